@@ -1,0 +1,45 @@
+#pragma once
+// The application's facts as the engine reports them. The executable (or a
+// test) fills them in before the first scene starts.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class RuntimePlatform {
+  OSXPlayer = 1,
+  WindowsPlayer = 2,
+  IPhonePlayer = 8,
+  Android = 11,
+  LinuxPlayer = 13,
+};
+
+struct Application {
+  // The shipped target is Android; the headless player reports it so that the
+  // system takes its phone paths.
+  static inline RuntimePlatform platform = RuntimePlatform::Android;
+  static inline std::string version = "1.0.0";
+  static inline bool isEditor = false;
+  static inline bool isDebugBuild = false;
+  static inline bool runInBackground = false;
+  static inline int targetFrameRate = -1;
+
+  // On a phone dataPath is the package file; files inside its "assets"
+  // folder are addressed as "<dataPath>!assets/...". Here the package is not
+  // a file: such addresses resolve into streamingAssetsPath.
+  static inline std::string dataPath;
+  static inline std::string streamingAssetsPath;
+  static inline std::string persistentDataPath;
+  static inline std::string temporaryCachePath;
+
+  // Maps "<dataPath>!assets/rest" to "<streamingAssetsPath>/rest"; any other
+  // path comes back unchanged.
+  static std::string ResolveFilePath(std::string_view path);
+
+  // Points all four folders below one root: <root>/data, <root>/data/StreamingAssets,
+  // <root>/persistent, <root>/cache, creating the folders that hold files.
+  static void UseFolders(const std::string& root);
+};
+
+}  // namespace platform

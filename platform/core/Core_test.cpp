@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Parse.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/core/Text.h"
+#include "platform/core/Time.h"
+
+using namespace platform;
+
+namespace {
+
+TEST(TextForms, MatchTheRuntime) {
+  EXPECT_EQ(ToText(true), "True");
+  EXPECT_EQ(ToText(false), "False");
+  EXPECT_EQ(ToText(5.0), "5");
+  EXPECT_EQ(ToText(2.5), "2.5");
+  EXPECT_EQ(ToText(0.1 + 0.2), "0.3");
+  EXPECT_EQ(ToText(0.1f), "0.1");
+  EXPECT_EQ(ToText(1e20), "1E+20");
+  EXPECT_EQ(ToText(int64_t{-42}), "-42");
+  EXPECT_EQ(ToText(Vector3{1, 2.5f, -3}), "(1.0, 2.5, -3.0)");
+  EXPECT_EQ(Format("URL={0},code={1},{0}", "u", 404), "URL=u,code=404,u");
+  EXPECT_EQ(Format("{{0}} {1} {x}", "a"), "{0} {1} {x}");
+}
+
+struct IntCase {
+  const char* text;
+  std::optional<int32_t> value;
+};
+
+TEST(Parsing, IntegersFollowThePlainParser) {
+  const IntCase cases[] = {
+      {"5", 5},          {" 8 ", 8},          {"+7", 7},          {"-5", -5},      {"\t12\n", 12},
+      {"7a", {}},        {"", {}},            {" ", {}},          {"5.0", {}},     {"1,000", {}},
+      {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"2147483648", {}}, {"--1", {}}, {"0x10", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseInt32(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_EQ(ParseByte("255"), uint8_t{255});
+  EXPECT_EQ(ParseByte("256"), std::nullopt);
+  EXPECT_EQ(ParseByte("-1"), std::nullopt);
+  EXPECT_EQ(ParseInt64("9223372036854775807"), INT64_MAX);
+}
+
+struct DoubleCase {
+  const char* text;
+  std::optional<double> value;
+};
+
+TEST(Parsing, FloatsAcceptGroupsFractionsAndExponents) {
+  const DoubleCase cases[] = {
+      {"2.5", 2.5},    {" -3 ", -3},     {"1,000.5", 1000.5}, {"34", 34},       {".5", 0.5},     {"5.", 5},
+      {"1e3", 1000},   {"1E-2", 0.01},   {"+4", 4},           {",5", {}},       {"1.2.3", {}},   {"e5", {}},
+      {"1e", {}},      {"abc", {}},      {"", {}},            {"1e400", {}},    {"1e-400", 0.0}, {"5 5", {}},
+      {"10e9223372036854775807", {}},   {"0.01e-9223372036854775808", 0.0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ParseDouble(c.text), c.value) << '"' << c.text << '"';
+  EXPECT_EQ(ParseFloat("1e39"), std::nullopt);
+  EXPECT_TRUE(std::isinf(*ParseDouble("Infinity")));
+  EXPECT_EQ(ParseBool(" TRUE "), true);
+  EXPECT_EQ(ParseBool("False"), false);
+  EXPECT_EQ(ParseBool("1"), std::nullopt);
+}
+
+TEST(ApplicationFacts, PackageAssetPathsResolveIntoStreamingAssets) {
+  std::string savedData = Application::dataPath, savedStreaming = Application::streamingAssetsPath;
+  Application::dataPath = "/app/base.apk";
+  Application::streamingAssetsPath = "/srv/streaming";
+  EXPECT_EQ(Application::ResolveFilePath("/app/base.apk!assets/Android/hdlq/ui.ab"),
+            "/srv/streaming/Android/hdlq/ui.ab");
+  EXPECT_EQ(Application::ResolveFilePath("/app/base.apk!assets"), "/srv/streaming");
+  EXPECT_EQ(Application::ResolveFilePath("/app/base.apk!assetsX/a"), "/app/base.apk!assetsX/a");
+  EXPECT_EQ(Application::ResolveFilePath("/other/file"), "/other/file");
+  Application::dataPath = savedData;
+  Application::streamingAssetsPath = savedStreaming;
+}
+
+TEST(FrameTime, FixedStepsFollowGameTime) {
+  PlayerLoop::Reset();
+  struct Counter : MonoBehaviour {
+    int fixed = 0;
+    double fixedDelta = 0;
+    void FixedUpdate() override {
+      ++fixed;
+      fixedDelta = Time::deltaTime();
+    }
+  };
+  FixedStepDriver driver(0.05);
+  auto* c = GameObject::Create("c")->AddComponent<Counter>();
+  driver.Step(4);  // 0.2 s of game time at a fixed step of 0.02
+  EXPECT_EQ(c->fixed, 10);
+  EXPECT_DOUBLE_EQ(c->fixedDelta, 0.02);
+  EXPECT_EQ(Time::frameCount(), 4);
+  EXPECT_NEAR(Time::deltaTime(), 0.05, 1e-12);
+  Time::set_timeScale(0);
+  driver.Step(4);
+  EXPECT_EQ(c->fixed, 10) << "a stopped clock runs no fixed steps";
+  EXPECT_NEAR(Time::unscaledTime(), 0.4, 1e-9);
+  PlayerLoop::Reset();
+}
+
+TEST(FrameTime, HooksRunOncePerFrameInTheirPhase) {
+  PlayerLoop::Reset();
+  std::vector<std::string> order;
+  struct Late : MonoBehaviour {
+    std::vector<std::string>* order = nullptr;
+    void Update() override { order->push_back("update"); }
+  };
+  FixedStepDriver driver(0.1);
+  GameObject::Create("l")->AddComponent<Late>()->order = &order;
+  PlayerLoop::AddHook(LoopPhase::Render, [&] { order.push_back("render"); });
+  int early = PlayerLoop::AddHook(LoopPhase::EarlyUpdate, [&] { order.push_back("early"); });
+  driver.Step();
+  PlayerLoop::RemoveHook(early);
+  driver.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"early", "update", "render", "update", "render"}));
+  PlayerLoop::Reset();
+}
+
+}  // namespace

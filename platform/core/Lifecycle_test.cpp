@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+struct Recorder : MonoBehaviour {
+  std::string id;
+  GameObject* destroyTargetOnUpdate = nullptr;
+  int destroyOnFrame = -1;
+  void Record(const char* what) { g_calls.push_back(id + "." + what + "@" + std::to_string(Time::frameCount())); }
+  void Awake() override { Record("Awake"); }
+  void OnEnable() override { Record("OnEnable"); }
+  void Start() override { Record("Start"); }
+  void FixedUpdate() override { Record("FixedUpdate"); }
+  void Update() override {
+    Record("Update");
+    if (Time::frameCount() == destroyOnFrame) Object::Destroy(this);
+  }
+  void LateUpdate() override { Record("LateUpdate"); }
+  void OnDisable() override { Record("OnDisable"); }
+  void OnDestroy() override { Record("OnDestroy"); }
+};
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PlayerLoop::Reset();
+    g_calls.clear();
+  }
+  void TearDown() override { PlayerLoop::Reset(); }
+};
+
+TEST_F(LifecycleTest, TwoComponentsOverThreeFramesWithDestroyDuringUpdate) {
+  // Frames of 0.02 s match the fixed step, so each frame has one fixed step.
+  FixedStepDriver driver(0.02);
+  GameObject* go = GameObject::Create("host");
+  auto* a = go->AddComponent<Recorder>();
+  a->id = "A";
+  auto* b = go->AddComponent<Recorder>();
+  b->id = "B";
+  b->destroyOnFrame = 2;
+  // Awake/OnEnable ran inside AddComponent, before the ids were set.
+  g_calls.clear();
+  Ref<Recorder> refB(b);
+
+  driver.Step(3);
+
+  const std::vector<std::string> expected = {
+      "A.Start@1",       "B.Start@1",       "A.FixedUpdate@1", "B.FixedUpdate@1", "A.Update@1",
+      "B.Update@1",      "A.LateUpdate@1",  "B.LateUpdate@1",  "A.FixedUpdate@2", "B.FixedUpdate@2",
+      "A.Update@2",      "B.Update@2",      "A.LateUpdate@2",  "B.LateUpdate@2",  "B.OnDisable@2",
+      "B.OnDestroy@2",   "A.FixedUpdate@3", "A.Update@3",      "A.LateUpdate@3",
+  };
+  EXPECT_EQ(g_calls, expected);
+  EXPECT_FALSE(refB);
+  EXPECT_EQ(go->GetComponents<Recorder>().size(), 1u);
+}
+
+TEST_F(LifecycleTest, AwakeAndEnableRunAtAddOnActiveObjectsOnly) {
+  FixedStepDriver driver(0.02);
+  GameObject* active = GameObject::Create("active");
+  active->AddComponent<Recorder>()->id = "x";  // id set after the callbacks
+  ASSERT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(g_calls[0], ".Awake@0");
+  EXPECT_EQ(g_calls[1], ".OnEnable@0");
+  Object::DestroyImmediate(active);
+
+  g_calls.clear();
+  GameObject* parent = GameObject::Create("parent");
+  parent->SetActive(false);
+  GameObject* child = GameObject::Create("child");
+  child->transform()->SetParent(parent->transform());
+  auto* r = child->AddComponent<Recorder>();
+  r->id = "C";
+  driver.Step();
+  EXPECT_TRUE(g_calls.empty()) << "nothing runs below an inactive parent";
+
+  parent->SetActive(true);
+  driver.Step();
+  std::vector<std::string> expected = {"C.Awake@1", "C.OnEnable@1", "C.Start@2", "C.FixedUpdate@2", "C.Update@2",
+                                       "C.LateUpdate@2"};
+  EXPECT_EQ(g_calls, expected);
+}
+
+TEST_F(LifecycleTest, EnableFlagsAndDestroyIdempotence) {
+  FixedStepDriver driver(0.02);
+  GameObject* go = GameObject::Create("go");
+  auto* r = go->AddComponent<Recorder>();
+  r->id = "R";
+  driver.Step();
+  g_calls.clear();
+
+  r->set_enabled(false);
+  r->set_enabled(false);
+  driver.Step();
+  r->set_enabled(true);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"R.OnDisable@1", "R.OnEnable@2"}));
+
+  g_calls.clear();
+  Object::Destroy(go);
+  Object::Destroy(go);
+  Object::Destroy(r);
+  EXPECT_FALSE(go->IsDestroyed()) << "deferred to the end of the frame";
+  Ref<GameObject> ref(go);
+  driver.Step();
+  EXPECT_FALSE(ref);
+  int destroys = 0;
+  for (auto& c : g_calls) destroys += c.find("OnDestroy") != std::string::npos;
+  EXPECT_EQ(destroys, 1);
+}
+
+TEST_F(LifecycleTest, NeverAwokenComponentGetsNoDestroyCallback) {
+  FixedStepDriver driver(0.02);
+  GameObject* go = GameObject::Create("sleeper");
+  go->SetActive(false);
+  go->AddComponent<Recorder>()->id = "S";
+  Object::DestroyImmediate(go);
+  EXPECT_TRUE(g_calls.empty());
+}
+
+TEST_F(LifecycleTest, DestroyImmediateOfParentRemovesChildrenAndCallsThemOnce) {
+  FixedStepDriver driver(0.02);
+  GameObject* parent = GameObject::Create("p");
+  GameObject* child = GameObject::Create("c");
+  child->transform()->SetParent(parent->transform());
+  child->AddComponent<Recorder>();
+  child->GetComponent<Recorder>()->id = "child";
+  g_calls.clear();
+  Ref<GameObject> childRef(child);
+  Object::DestroyImmediate(parent);
+  EXPECT_FALSE(childRef);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"child.OnDisable@0", "child.OnDestroy@0"}));
+  EXPECT_EQ(GameObject::Find("c"), nullptr);
+}
+
+TEST_F(LifecycleTest, ObjectsKeptAcrossSceneLoadsSurviveOthersDoNot) {
+  FixedStepDriver driver(0.02);
+  SceneManager::RegisterScene("Battle", [](const Scene&) { GameObject::Create("BattleRoot"); });
+  GameObject* keep = GameObject::Create("Engine");
+  Object::DontDestroyOnLoad(keep);
+  GameObject* drop = GameObject::Create("Lobby");
+  Ref<GameObject> keepRef(keep), dropRef(drop);
+
+  EXPECT_TRUE(SceneManager::LoadScene("Battle"));
+  EXPECT_TRUE(dropRef) << "loads complete at the end of the frame";
+  driver.Step();
+  EXPECT_TRUE(keepRef);
+  EXPECT_FALSE(dropRef);
+  EXPECT_NE(GameObject::Find("BattleRoot"), nullptr);
+  EXPECT_EQ(SceneManager::GetActiveScene().name, "Battle");
+
+  EXPECT_FALSE(SceneManager::LoadScene("Missing"));
+}
+
+TEST_F(LifecycleTest, DontDestroyOnLoadIgnoresChildren) {
+  GameObject* parent = GameObject::Create("parent");
+  GameObject* child = GameObject::Create("child");
+  child->transform()->SetParent(parent->transform());
+  Object::DontDestroyOnLoad(child);
+  EXPECT_EQ(child->transform()->parent(), parent->transform());
+  EXPECT_EQ(child->sceneHandle(), parent->sceneHandle());
+}
+
+}  // namespace

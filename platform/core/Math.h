@@ -1,0 +1,81 @@
+#pragma once
+// Value types of the engine: vectors, rotations and colours, 32-bit floats.
+
+#include <cmath>
+
+namespace platform {
+
+struct Vector2 {
+  float x = 0, y = 0;
+  constexpr Vector2() = default;
+  constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
+  constexpr Vector2 operator+(Vector2 o) const { return {x + o.x, y + o.y}; }
+  constexpr Vector2 operator-(Vector2 o) const { return {x - o.x, y - o.y}; }
+  constexpr Vector2 operator*(float s) const { return {x * s, y * s}; }
+  constexpr bool operator==(const Vector2&) const = default;
+};
+
+struct Vector3 {
+  float x = 0, y = 0, z = 0;
+  constexpr Vector3() = default;
+  constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+  static constexpr Vector3 zero() { return {0, 0, 0}; }
+  static constexpr Vector3 one() { return {1, 1, 1}; }
+  constexpr Vector3 operator+(Vector3 o) const { return {x + o.x, y + o.y, z + o.z}; }
+  constexpr Vector3 operator-(Vector3 o) const { return {x - o.x, y - o.y, z - o.z}; }
+  constexpr Vector3 operator-() const { return {-x, -y, -z}; }
+  constexpr Vector3 operator*(float s) const { return {x * s, y * s, z * s}; }
+  constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
+  static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+  static constexpr float Dot(Vector3 a, Vector3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+  static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+  }
+  float magnitude() const { return std::sqrt(Dot(*this, *this)); }
+  constexpr bool operator==(const Vector3&) const = default;
+};
+
+struct Quaternion {
+  float x = 0, y = 0, z = 0, w = 1;
+  static constexpr Quaternion identity() { return {}; }
+  // Rotation about Z, then X, then Y, angles in degrees.
+  static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+  Quaternion operator*(const Quaternion& b) const {
+    return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y + y * b.w + z * b.x - x * b.z,
+            w * b.z + z * b.w + x * b.y - y * b.x, w * b.w - x * b.x - y * b.y - z * b.z};
+  }
+  Vector3 operator*(Vector3 v) const {
+    Vector3 q{x, y, z};
+    Vector3 t = Vector3::Cross(q, v) * 2.0f;
+    return v + t * w + Vector3::Cross(q, t);
+  }
+  Quaternion Inverse() const {
+    float n = x * x + y * y + z * z + w * w;
+    return {-x / n, -y / n, -z / n, w / n};
+  }
+  bool operator==(const Quaternion&) const = default;
+};
+
+inline Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
+  constexpr float kHalfRad = 3.14159265358979323846f / 360.0f;
+  auto axis = [](float a, float ax, float ay, float az) {
+    float s = std::sin(a), c = std::cos(a);
+    return Quaternion{ax * s, ay * s, az * s, c};
+  };
+  Quaternion qx = axis(xDeg * kHalfRad, 1, 0, 0);
+  Quaternion qy = axis(yDeg * kHalfRad, 0, 1, 0);
+  Quaternion qz = axis(zDeg * kHalfRad, 0, 0, 1);
+  return qy * qx * qz;
+}
+
+struct Color {
+  float r = 0, g = 0, b = 0, a = 1;
+  constexpr Color() = default;
+  constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  static constexpr Color white() { return {1, 1, 1, 1}; }
+  static constexpr Color black() { return {0, 0, 0, 1}; }
+  static constexpr Color clear() { return {0, 0, 0, 0}; }
+  constexpr bool operator==(const Color&) const = default;
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+#pragma once
+// Scenes: named sets of root objects. Scenes are built by registered builder
+// functions (bundled scenes register theirs when their bundle is loaded); a
+// load requested during a frame completes at the end of that frame.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+class GameObject;
+
+struct Scene {
+  int handle = 0;
+  std::string name;
+  bool isLoaded = false;
+  bool IsValid() const { return handle != 0; }
+  std::vector<GameObject*> GetRootGameObjects() const;
+  bool operator==(const Scene& o) const { return handle == o.handle; }
+};
+
+enum class LoadSceneMode { Single = 0, Additive = 1 };
+
+class SceneManager {
+ public:
+  using Builder = std::function<void(const Scene&)>;
+
+  // Registers (or replaces) the builder of a scene name.
+  static void RegisterScene(std::string name, Builder builder);
+  static bool CanLoad(std::string_view name);
+
+  static Scene GetActiveScene();
+  static bool SetActiveScene(const Scene& scene);
+  static Scene GetSceneByName(std::string_view name);
+  static int sceneCount();
+  static Scene GetSceneAt(int index);
+
+  // Queues the load for the end of the frame. Single unloads every loaded
+  // scene first (objects kept with DontDestroyOnLoad survive). Returns false
+  // and logs when no builder is registered under the name.
+  static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
+  // Unloads at the end of the frame.
+  static bool UnloadScene(const Scene& scene);
+
+  // Called once per frame by the player loop (its last phase).
+  static void CompletePendingLoads();
+};
+
+}  // namespace platform

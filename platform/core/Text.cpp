@@ -1,0 +1,95 @@
+#include "platform/core/Text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/core/Math.h"
+#include "platform/core/Object.h"
+
+namespace platform {
+
+std::string ToText(std::string_view s) { return std::string(s); }
+std::string ToText(bool b) { return b ? "True" : "False"; }
+std::string ToText(char c) { return std::string(1, c); }
+std::string ToText(std::nullptr_t) { return std::string(); }
+
+std::string FormatGeneral(double value, int significantDigits) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*G", significantDigits, value);
+  std::string s(buf);
+  // printf writes "1E-05" / "1E+15"; the runtime writes "1E-05" and "1E+15" too,
+  // but with at least two exponent digits, which printf already guarantees.
+  return s;
+}
+
+std::string ToText(double d) { return FormatGeneral(d, 15); }
+std::string ToText(float f) { return FormatGeneral(static_cast<double>(f), 7); }
+
+std::string ToText(const Object* o) {
+  if (o == nullptr) return "Null";
+  return o->ToString();
+}
+
+static std::string F1(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+  return buf;
+}
+
+std::string ToText(const Vector2& v) { return "(" + F1(v.x) + ", " + F1(v.y) + ")"; }
+std::string ToText(const Vector3& v) { return "(" + F1(v.x) + ", " + F1(v.y) + ", " + F1(v.z) + ")"; }
+std::string ToText(const Color& c) {
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(c.r),
+                static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a));
+  return buf;
+}
+
+namespace detail {
+
+std::string FormatPlaceholders(std::string_view pattern, const std::string* args, size_t count) {
+  std::string out;
+  out.reserve(pattern.size() + 16 * count);
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c == '{') {
+      if (i + 1 < pattern.size() && pattern[i + 1] == '{') {
+        out += '{';
+        ++i;
+        continue;
+      }
+      size_t close = pattern.find('}', i + 1);
+      if (close != std::string_view::npos) {
+        std::string_view inner = pattern.substr(i + 1, close - i - 1);
+        size_t index = 0;
+        bool digits = !inner.empty();
+        for (char d : inner) {
+          if (d < '0' || d > '9') {
+            digits = false;
+            break;
+          }
+          index = index * 10 + static_cast<size_t>(d - '0');
+        }
+        if (digits && index < count) {
+          out += args[index];
+          i = close;
+          continue;
+        }
+      }
+      out += c;
+    } else if (c == '}' && i + 1 < pattern.size() && pattern[i + 1] == '}') {
+      out += '}';
+      ++i;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace detail
+}  // namespace platform

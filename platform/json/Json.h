@@ -1,0 +1,54 @@
+#pragma once
+// The JSON reader and writer of the engine, over nlohmann's ordered document
+// (members keep the order they were read or added in, so texts written back
+// list keys as they came).
+//
+// Absent nodes. Code that looks a member up holds `const JsonData*`: nullptr
+// when there is no node at all (no document, a missing key), or a pointer to
+// a JSON null value, which is what a member written as `null` in the text
+// holds. Both read as absent (IsAbsent). A freshly made JsonData is null too,
+// so a node "without kind yet" is absent as well. A pointer into a document
+// stays valid while the document lives and is not changed.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+using JsonData = nlohmann::ordered_json;
+
+inline bool IsAbsent(const JsonData* node) { return node == nullptr || node->is_null(); }
+
+// Reads a whole document. Never throws for bad input: on a syntax error, a
+// number out of range or invalid UTF-8 it returns nullopt and, when `error`
+// is given, stores nlohmann's message there. Duplicate keys keep the last value.
+std::optional<JsonData> ParseJson(std::string_view text, std::string* error = nullptr);
+
+// Compact JSON text:
+// - floating point in general form with up to 15 significant digits, always
+//   with a fraction or an exponent ("5.0", "0.3" for 0.1+0.2, "1E+15"); the
+//   rounding to 15 digits is what lets the number readers see the value the
+//   scripts wrote; a NaN or an infinity is written as null (JSON has no
+//   spelling for them);
+// - integers in decimal digits, booleans as true/false, null as null;
+// - strings in double quotes, with '"', '\\' and control characters escaped
+//   and every other byte (UTF-8 included) written as it is;
+// - objects and arrays in full, without white space, at any depth.
+std::string ToJson(const JsonData& node);
+
+// The node's text form, as scripts and logs see a value:
+// - a string: its text, without quotes or escapes;
+// - an integer: its decimal digits;
+// - floating point: general form with 15 significant digits ("5", "2.5");
+// - a boolean: "True" or "False";
+// - the other kinds: the fixed texts below.
+std::string ToTextForm(const JsonData& node);
+
+inline constexpr std::string_view kObjectTextForm = "JsonData (object)";
+inline constexpr std::string_view kArrayTextForm = "JsonData (array)";
+inline constexpr std::string_view kNoneTextForm = "JsonData (none)";
+
+}  // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+// Singleton bases of the studio framework. The map editor carries its own
+// copy of the framework, with instances separate from the game's: each copy
+// is one instantiation of these templates with its own tag type, so the
+// behaviour is written once.
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+
+namespace framework_detail {
+
+// A plain class made on first use with its parameterless constructor and
+// kept for the whole run.
+template <class T, class Copy>
+class SingletonBase {
+ public:
+  static T* Instance() {
+    if (ms_instance == nullptr) ms_instance = new T();
+    return ms_instance;
+  }
+
+ protected:
+  SingletonBase() = default;
+
+ private:
+  static inline T* ms_instance = nullptr;
+};
+
+// A component on its own persistent object, named after the class. A T
+// placed or added any other way is not the instance.
+template <class T, class Copy>
+class SingletonMonoBase : public platform::MonoBehaviour {
+ public:
+  static T* Instance() {
+    if (ms_instance.get() == nullptr) CreateInstance();
+    return ms_instance.get();
+  }
+
+  static T* CreateInstance() {
+    if (ms_instance.get() == nullptr) {
+      platform::GameObject* go = platform::GameObject::Create(platform::TypeNameOf<T>());
+      platform::Object::DontDestroyOnLoad(go);
+      ms_instance = go->AddComponent<T>();
+    }
+    return ms_instance.get();
+  }
+
+ private:
+  static inline platform::Ref<T> ms_instance;
+};
+
+struct FrameworkCopy {};
+struct MapEditorCopy {};
+
+}  // namespace framework_detail
+
+namespace Vexor {
+template <class T>
+using Singleton = framework_detail::SingletonBase<T, framework_detail::FrameworkCopy>;
+template <class T>
+using SingletonMono = framework_detail::SingletonMonoBase<T, framework_detail::FrameworkCopy>;
+}  // namespace Vexor
+
+namespace Vexor::MapEditor {
+template <class T>
+using Singleton = framework_detail::SingletonBase<T, framework_detail::MapEditorCopy>;
+template <class T>
+using SingletonMono = framework_detail::SingletonMonoBase<T, framework_detail::MapEditorCopy>;
+}  // namespace Vexor::MapEditor
