@@ -2,6 +2,13 @@
 // Scene objects: a name, a layer, a tag, an active flag, a transform and
 // components. Objects are owned by their parent (or their scene when they are
 // roots); code keeps Ref<GameObject> handles, never owning pointers.
+//
+// Templates: a detached tree (CreateDetached) belongs to no scene and is owned
+// by whoever created it (a loaded bundle, the instantiation step). Its objects
+// read as inactive in the hierarchy whatever their own flags, so no callback
+// ever runs on them and GameObject::Find never reaches them. Place moves a
+// freshly built tree into the active scene or below a parent, and only then
+// runs Awake/OnEnable, so every callback sees the whole tree with its values.
 
 #include <memory>
 #include <string>
@@ -20,6 +27,22 @@ class GameObject final : public Object {
   // An active object with the given name anywhere in the loaded scenes, or a
   // path "a/b" ("/a/b" anchored at a root). Inactive objects are not found.
   static GameObject* Find(std::string_view nameOrPath);
+
+  // The root of a new template tree, owned by the caller.
+  static std::shared_ptr<GameObject> CreateDetached(std::string name = "New Game Object");
+  // A new object appended to this object's children, in this object's scene or
+  // template. It has only its transform, so nothing runs yet.
+  GameObject* CreateChild(std::string name = "New Game Object");
+  // True for every object of a detached tree that has not been placed.
+  bool isTemplate() const;
+  // Moves detached roots (in order) into the active scene, or below `parent`
+  // keeping their local values, then runs Awake/OnEnable of the active ones,
+  // tree by tree. Below a template parent they join that template and nothing
+  // runs. A root that is not a detached root, or a destroyed parent, is
+  // refused with an error log (nullptr in its place).
+  static GameObject* Place(std::shared_ptr<GameObject> detachedRoot, Transform* parent = nullptr);
+  static std::vector<GameObject*> Place(std::vector<std::shared_ptr<GameObject>> detachedRoots,
+                                        Transform* parent = nullptr);
 
   Transform* transform() const { return transform_; }
 
@@ -105,6 +128,7 @@ class GameObject final : public Object {
   int layer_ = 0;
   std::string tag_ = "Untagged";
   bool activeSelf_ = true;
+  bool detached_ = false;  // for roots of templates
 };
 
 template <class T>

@@ -19,6 +19,12 @@ void PlayerLoop::RemoveHook(int id) { World::Get().RemoveHook(id); }
 
 void PlayerLoop::Reset() { World::Get().Reset(); }
 
+int PlayerLoop::AddResetListener(std::function<void()> listener) {
+  return World::Get().AddResetListener(std::move(listener));
+}
+
+void PlayerLoop::RemoveResetListener(int id) { World::Get().RemoveResetListener(id); }
+
 void PlayerLoop::RunRealtime(const std::function<bool()>& keepRunning) {
   using clock = std::chrono::steady_clock;
   auto next = clock::now();

@@ -43,6 +43,11 @@ class PlayerLoop {
   // Destroys every object and scene, stops every routine, drops the hooks and
   // restores the default clock and time settings. For tests and shutdown.
   static void Reset();
+  // Runs at the start of every Reset, before any object is destroyed, for
+  // services outside the core that own engine objects (loaded bundles).
+  // Listeners stay registered across resets.
+  static int AddResetListener(std::function<void()> listener);
+  static void RemoveResetListener(int id);
 };
 
 // Drives the loop on a manual clock with a fixed frame length.

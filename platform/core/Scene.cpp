@@ -23,6 +23,14 @@ void SceneManager::RegisterScene(std::string name, Builder builder) {
   World::Get().builders()[std::move(name)] = std::move(builder);
 }
 
+bool SceneManager::UnregisterScene(std::string_view name) {
+  auto& b = World::Get().builders();
+  auto it = b.find(name);
+  if (it == b.end()) return false;
+  b.erase(it);
+  return true;
+}
+
 bool SceneManager::CanLoad(std::string_view name) {
   auto& b = World::Get().builders();
   return b.find(name) != b.end();

@@ -29,6 +29,9 @@ class SceneManager {
 
   // Registers (or replaces) the builder of a scene name.
   static void RegisterScene(std::string name, Builder builder);
+  // Removes the builder of a scene name (an unloaded bundle's scenes); false
+  // when none was registered. Loaded scenes stay.
+  static bool UnregisterScene(std::string_view name);
   static bool CanLoad(std::string_view name);
 
   static Scene GetActiveScene();

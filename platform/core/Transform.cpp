@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -88,11 +89,30 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
   return false;
 }
 
+namespace {
+
+const GameObject* TemplateRootOf(const GameObject* go) {
+  if (go == nullptr || !go->isTemplate()) return nullptr;
+  return go->transform()->root()->gameObject();
+}
+
+}  // namespace
+
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   GameObject* go = gameObject();
   if (go == nullptr) return;
   if (newParent == parent()) return;
   if (newParent != nullptr && newParent->IsChildOf(this)) return;  // would make a cycle
+  // A scene object inside a template would have run callbacks a template
+  // never runs, and a template object in a scene would never get them.
+  const GameObject* mine = TemplateRootOf(go);
+  const GameObject* theirs = newParent ? TemplateRootOf(newParent->gameObject()) : nullptr;
+  if ((mine != nullptr || theirs != nullptr) && (mine == go || mine != theirs)) {
+    LogSink::Write(LogType::Error, "SetParent: '" + go->name() +
+                                       "' cannot move between a template and a scene; instantiate the template or "
+                                       "place a detached tree instead.");
+    return;
+  }
 
   Vector3 worldPos = position();
   Quaternion worldRot = rotation();

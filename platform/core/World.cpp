@@ -58,6 +58,11 @@ int World::dontDestroyScene() {
 void World::AddRoot(std::shared_ptr<GameObject> go, int sceneHandle) {
   SceneData* scene = FindScene(sceneHandle);
   if (scene == nullptr) scene = FindScene(activeScene_);
+  if (scene == nullptr) {
+    // Every scene was unloaded: a new object still needs one to live in.
+    activeScene_ = NewScene("Untitled").handle;
+    scene = FindScene(activeScene_);
+  }
   go->parent_ = nullptr;
   go->scene_ = scene->handle;
   scene->roots.push_back(std::move(go));
@@ -200,6 +205,10 @@ void World::KeepAcrossLoads(Object* o) {
     if (auto* c = dynamic_cast<Component*>(o)) go = c->gameObject_;
   }
   if (go == nullptr || go->destroyed_) return;
+  if (go->isTemplate()) {
+    LogSink::Write(LogType::Error, "DontDestroyOnLoad does not apply to '" + go->name() + "': a template belongs to no scene.");
+    return;
+  }
   if (go->parent_ != nullptr) {
     LogSink::Write(LogType::Warning, "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
     return;
@@ -453,7 +462,20 @@ void World::RunFrame() {
   CompactBehaviours();
 }
 
+int World::AddResetListener(std::function<void()> fn) {
+  int id = nextHookId_++;
+  resetListeners_.push_back(Hook{id, LoopPhase::EarlyUpdate, std::move(fn)});
+  return id;
+}
+
+void World::RemoveResetListener(int id) {
+  std::erase_if(resetListeners_, [id](const Hook& h) { return h.id == id; });
+}
+
 void World::Reset() {
+  // Owners outside the core (loaded bundles) release their objects while the
+  // scenes they may refer to still exist.
+  for (auto& l : std::vector(resetListeners_)) l.fn();
   pendingLoads_.clear();
   for (auto& t : std::vector(tasks_)) StopRoutine(t);
   tasks_.clear();

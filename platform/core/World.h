@@ -112,6 +112,9 @@ class World {
   };
   int AddHook(LoopPhase phase, std::function<void()> fn);
   void RemoveHook(int id);
+  // Kept across resets; each runs at the start of every Reset.
+  int AddResetListener(std::function<void()> fn);
+  void RemoveResetListener(int id);
 
  private:
   World();
@@ -136,6 +139,7 @@ class World {
   std::vector<Ref<Object>> pendingDestroy_;
   std::vector<std::shared_ptr<detail::RoutineTask>> tasks_;
   std::vector<Hook> hooks_;
+  std::vector<Hook> resetListeners_;
   int nextHookId_ = 1;
   bool inEndOfFrame_ = false;
   TimeState time_;

@@ -1,11 +1,6 @@
 #include "platform/storage/PlayerPrefs.h"
 
-#include <atomic>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <limits>
 #include <map>
@@ -15,13 +10,11 @@
 #include <variant>
 #include <vector>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/storage/FileHelpers.h"
 
 namespace platform {
 namespace {
@@ -224,107 +217,6 @@ bool FromDocument(const Json& doc, std::map<std::string, Value, std::less<>>& ou
   return true;
 }
 
-// ---- Files.
-
-std::string ErrnoText(int err) { return std::strerror(err); }
-
-// Temp file in the same folder, flushed to disk, renamed over the store: a
-// crash leaves the old file or the new one. The folder is synced too so the
-// rename itself survives a power cut.
-bool WriteAtomically(const std::string& path, const std::string& text, std::string& why) {
-  fs::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) {
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-      why = "cannot create folder: " + ec.message();
-      return false;
-    }
-  }
-  static std::atomic<unsigned> counter{0};
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (f == nullptr) {
-    why = "cannot create " + tmp + ": " + ErrnoText(errno);
-    return false;
-  }
-  bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size() && std::fflush(f) == 0;
-  int err = errno;
-  if (ok && ::fsync(::fileno(f)) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (std::fclose(f) != 0 && ok) {
-    ok = false;
-    err = errno;
-  }
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
-  if (!ok) {
-    why = ErrnoText(err);
-    std::remove(tmp.c_str());
-    return false;
-  }
-  std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
-  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
-  }
-  return true;
-}
-
-enum class ReadResult { Read, Missing, Failed };
-
-ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& why) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) {
-    // No file, or no folder yet: a first run, nothing to keep.
-    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-    why = ErrnoText(errno);
-    return ReadResult::Failed;
-  }
-  out.clear();
-  char buf[8192];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool failed = std::ferror(f) != 0;
-  int err = errno;
-  std::fclose(f);
-  if (failed) {
-    why = ErrnoText(err);
-    return ReadResult::Failed;
-  }
-  return ReadResult::Read;
-}
-
-std::string UtcStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
-  return buf;
-}
-
-// Renames a store file this build cannot read to "<file>.corrupt-<UTC time>",
-// so that the next write does not destroy it.
-bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
-  std::string base = path + ".corrupt-" + UtcStamp();
-  for (int n = 1; n < 1000; ++n) {
-    aside = n == 1 ? base : base + "-" + std::to_string(n);
-    std::error_code ec;
-    if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
-    if (std::rename(path.c_str(), aside.c_str()) == 0) return true;
-    why = ErrnoText(errno);
-    return false;
-  }
-  why = "too many files set aside already";
-  return false;
-}
-
 // ---- The store.
 
 class Store {
@@ -386,7 +278,7 @@ class Store {
     if (path_.empty() || !writable_) return;
     std::string text = ToDocument(values, s.logs).dump(2) + "\n";
     std::string why;
-    if (WriteAtomically(path_, text, why)) {
+    if (WriteFileAtomically(path_, text, why)) {
       dirty_ = false;
     } else {
       dirty_ = true;

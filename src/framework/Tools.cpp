@@ -1,20 +1,16 @@
 #include "framework/Tools.h"
 
-#include <openssl/evp.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <ctime>
-#include <fstream>
-#include <memory>
+#include <system_error>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Parse.h"
 #include "platform/core/Text.h"
 #include "platform/core/Transform.h"
+#include "platform/crypto/Md5.h"
 #include "platform/web/WebRequest.h"
 #include "settings/Debug.h"
 
@@ -96,40 +92,6 @@ T Truncate(T value, int decimals, Parse parse) {
   return parse(text).value_or(value);
 }
 
-std::string Hex(const unsigned char* bytes, unsigned length) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(length * 2);
-  for (unsigned i = 0; i < length; ++i) {
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 0xF];
-  }
-  return out;
-}
-
-struct DigestCtxDeleter {
-  void operator()(EVP_MD_CTX* ctx) const { EVP_MD_CTX_free(ctx); }
-};
-
-class Md5 {
- public:
-  Md5() : ctx_(EVP_MD_CTX_new()) {
-    if (!ctx_ || EVP_DigestInit_ex(ctx_.get(), EVP_md5(), nullptr) != 1) throw std::runtime_error("MD5 unavailable");
-  }
-  void Update(const void* data, size_t size) {
-    if (EVP_DigestUpdate(ctx_.get(), data, size) != 1) throw std::runtime_error("MD5 update failed");
-  }
-  std::string HexDigest() {
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned length = 0;
-    if (EVP_DigestFinal_ex(ctx_.get(), digest, &length) != 1) throw std::runtime_error("MD5 final failed");
-    return Hex(digest, length);
-  }
-
- private:
-  std::unique_ptr<EVP_MD_CTX, DigestCtxDeleter> ctx_;
-};
-
 }  // namespace
 
 const JsonData* Tools::FixJsonData(const JsonData* jData, Key key, const JsonData* defaultValue) {
@@ -201,30 +163,16 @@ double Tools::GetFourDoubleValue(double value) { return Truncate(value, 4, platf
 float Tools::GetTwoFloatValue(float value) { return Truncate(value, 2, platform::ParseFloat); }
 float Tools::GetThreeFloatValue(float value) { return Truncate(value, 3, platform::ParseFloat); }
 
-std::string Tools::md5(std::string_view bytes) {
-  Md5 digest;
-  digest.Update(bytes.data(), bytes.size());
-  return digest.HexDigest();
-}
+std::string Tools::md5(std::string_view bytes) { return platform::Md5::Hex(bytes); }
 
-std::string Tools::md5(std::span<const uint8_t> bytes) {
-  Md5 digest;
-  digest.Update(bytes.data(), bytes.size());
-  return digest.HexDigest();
-}
+std::string Tools::md5(std::span<const uint8_t> bytes) { return platform::Md5::Hex(bytes); }
 
 std::string Tools::md5file(const std::filesystem::path& file) {
-  constexpr std::string_view kPrefix = "md5file() fail, error:";
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(std::string(kPrefix) + "cannot open '" + file.string() + "': " + std::strerror(errno));
-  Md5 digest;
-  char buffer[64 * 1024];
-  while (in) {
-    in.read(buffer, sizeof buffer);
-    if (in.gcount() > 0) digest.Update(buffer, static_cast<size_t>(in.gcount()));
+  try {
+    return platform::Md5::FileHex(file);
+  } catch (const std::system_error& e) {
+    throw std::runtime_error(std::string("md5file() fail, error:") + e.what());
   }
-  if (in.bad()) throw std::runtime_error(std::string(kPrefix) + "cannot read '" + file.string() + "': " + std::strerror(errno));
-  return digest.HexDigest();
 }
 
 bool Tools::OrbisNetError(const platform::WebRequest* request) {

@@ -1,0 +1,182 @@
+#include "platform/crypto/Aes128Cbc.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "platform/crypto/Hex.h"
+
+namespace fs = std::filesystem;
+using platform::Aes128Cbc;
+using platform::CryptoError;
+using platform::FromHex;
+using platform::ToHex;
+
+namespace {
+
+std::string Unhex(std::string_view hex) {
+  auto bytes = FromHex(hex);
+  EXPECT_TRUE(bytes.has_value()) << hex;
+  return bytes.value_or("");
+}
+
+// Not all one value, so that a transform that loses or repeats a block shows.
+std::string Pattern(size_t size) {
+  std::string s(size, '\0');
+  for (size_t i = 0; i < size; ++i) s[i] = static_cast<char>((i * 131 + 7) % 256);
+  return s;
+}
+
+const std::string kKey = Unhex("2b7e151628aed2a6abf7158809cf4f3c");
+const std::string kIv = Unhex("000102030405060708090a0b0c0d0e0f");
+
+std::string MessageOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const CryptoError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(Aes128CbcTest, RoundTripPadsToTheNextWholeBlock) {
+  const Aes128Cbc aes(kKey, kIv);
+  for (size_t size : {0u, 1u, 15u, 16u, 17u, 31u, 32u, 4099u}) {
+    std::string plain = Pattern(size);
+    std::string cipher = aes.Encipher(plain);
+    EXPECT_EQ(cipher.size(), (size / 16 + 1) * 16) << size;
+    EXPECT_EQ(aes.Decipher(cipher), plain) << size;
+
+    std::vector<uint8_t> raw(plain.begin(), plain.end());
+    auto rawCipher = aes.Encipher(std::span<const uint8_t>(raw));
+    EXPECT_EQ(std::string(rawCipher.begin(), rawCipher.end()), cipher) << size;
+    EXPECT_EQ(aes.Decipher(std::span<const uint8_t>(rawCipher)), raw) << size;
+  }
+}
+
+// NIST SP 800-38A, F.2.1 (CBC-AES128.Encrypt): four blocks in, and PKCS#7
+// adds a fifth block of sixteen 0x10 bytes.
+TEST(Aes128CbcTest, KnownAnswerVector) {
+  const std::string plain = Unhex(
+      "6bc1bee22e409f96e93d7e117393172a"
+      "ae2d8a571e03ac9c9eb76fac45af8e51"
+      "30c81c46a35ce411e5fbc1191a0a52ef"
+      "f69f2445df4f9b17ad2b417be66c3710");
+  const Aes128Cbc aes(kKey, kIv);
+  std::string cipher = aes.Encipher(plain);
+  ASSERT_EQ(cipher.size(), 80u);
+  EXPECT_EQ(ToHex(cipher.substr(0, 64)),
+            "7649abac8119b246cee98e9b12e9197d"
+            "5086cb9b507219ee95db113a917678b2"
+            "73bed6b8e3c1743b7116e69e22229516"
+            "3ff1caa1681fac09120eca307586e1a7");
+  EXPECT_EQ(aes.Decipher(cipher), plain);
+}
+
+class ScratchDir {
+ public:
+  ScratchDir() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() / ("aes_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::create_directories(path_);
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  fs::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadFile(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(Aes128CbcTest, MatchesTheOpensslCommandLine) {
+  ASSERT_EQ(std::system("command -v openssl >/dev/null 2>&1"), 0) << "the openssl tool is missing: run scripts/setup";
+  const std::string key = Unhex("000102030405060708090a0b0c0d0e0f");
+  const std::string iv = Unhex("f0e1d2c3b4a5968778695a4b3c2d1e0f");
+  const Aes128Cbc aes(key, iv);
+  ScratchDir dir;
+  for (size_t size : {0u, 16u, 1000u}) {
+    const std::string plain = Pattern(size);
+    const fs::path in = dir / ("plain" + std::to_string(size)), out = dir / ("cipher" + std::to_string(size));
+    std::ofstream(in, std::ios::binary) << plain;
+    std::string command = "openssl enc -aes-128-cbc -K " + ToHex(key) + " -iv " + ToHex(iv) + " -in '" +
+                          in.string() + "' -out '" + out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    const std::string theirs = ReadFile(out);
+    EXPECT_EQ(ToHex(aes.Encipher(plain)), ToHex(theirs)) << size;
+    EXPECT_EQ(aes.Decipher(theirs), plain) << size;
+  }
+}
+
+TEST(Aes128CbcTest, KeyAndIvOfTheWrongSizeAreRefused) {
+  struct Case {
+    std::string key, iv, message;
+  };
+  const Case cases[] = {
+      {"", kIv, "AES-128-CBC: key is empty"},
+      {std::string(15, 'k'), kIv, "AES-128-CBC: key must be 16 bytes, got 15"},
+      {std::string(32, 'k'), kIv, "AES-128-CBC: key must be 16 bytes, got 32"},
+      {kKey, "", "AES-128-CBC: IV is empty"},
+      {kKey, std::string(8, 'v'), "AES-128-CBC: IV must be 16 bytes, got 8"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MessageOf([&] { (void)Aes128Cbc(c.key, c.iv); }), c.message);
+}
+
+TEST(Aes128CbcTest, CiphertextThatIsNotWholeBlocksIsRefused) {
+  const Aes128Cbc aes(kKey, kIv);
+  const std::string cipher = aes.Encipher(Pattern(40));  // 48 bytes
+  EXPECT_EQ(MessageOf([&] { aes.Decipher(std::string_view()); }),
+            "AES-128-CBC: ciphertext is empty (a padded ciphertext has at least one block)");
+  for (size_t size : {1u, 15u, 17u, 47u}) {
+    EXPECT_EQ(MessageOf([&] { aes.Decipher(std::string_view(cipher).substr(0, size)); }),
+              "AES-128-CBC: ciphertext length " + std::to_string(size) + " is not a multiple of the 16-byte block");
+  }
+}
+
+TEST(Aes128CbcTest, DamagedOrTruncatedCiphertextFailsThePaddingCheck) {
+  const Aes128Cbc aes(kKey, kIv);
+  // Every byte 'A' (0x41): no tail of the plaintext can pass for padding, so
+  // the outcome below is certain, not one in 256.
+  const std::string plain(40, 'A');
+  const std::string cipher = aes.Encipher(plain);
+  const std::string badPadding = "AES-128-CBC: bad padding (wrong key or damaged data)";
+  EXPECT_EQ(MessageOf([&] { aes.Decipher(cipher.substr(0, 32)); }), badPadding);
+
+  // A flipped bit in the second-to-last block changes the padding byte.
+  std::string damaged = cipher;
+  damaged[cipher.size() - 17] ^= 0x20;
+  EXPECT_EQ(MessageOf([&] { aes.Decipher(damaged); }), badPadding);
+}
+
+TEST(Aes128CbcTest, WrongKeyNeverGivesThePlaintextBack) {
+  const std::string plain = "correct horse battery staple";
+  const std::string cipher = Aes128Cbc(kKey, kIv).Encipher(plain);
+  for (int i = 0; i < 64; ++i) {
+    std::string other = kKey;
+    other[static_cast<size_t>(i) % 16] ^= static_cast<char>(1 + i);
+    try {
+      EXPECT_NE(Aes128Cbc(other, kIv).Decipher(cipher), plain);
+    } catch (const CryptoError& e) {
+      EXPECT_STREQ(e.what(), "AES-128-CBC: bad padding (wrong key or damaged data)");
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+#pragma once
+// Lowercase hexadecimal text of bytes, the form digests and stored
+// ciphertexts take in text files.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+std::string ToHex(std::span<const uint8_t> bytes);
+std::string ToHex(std::string_view bytes);
+// Either letter case; nullopt for an odd length or a character that is no digit.
+std::optional<std::string> FromHex(std::string_view hex);
+
+}  // namespace platform

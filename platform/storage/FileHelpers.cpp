@@ -1,0 +1,128 @@
+#include "platform/storage/FileHelpers.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ErrnoText(int err) { return std::strerror(err); }
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+std::string UtcStamp() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y%m%dT%H%M%SZ", &utc);
+  return buf;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& why, FileAccess access) {
+  fs::path target(path);
+  std::error_code ec;
+  if (target.has_parent_path()) {
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) {
+      why = "cannot create folder: " + ec.message();
+      return false;
+    }
+  }
+  static std::atomic<unsigned> counter{0};
+  std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  const bool ownerOnly = access == FileAccess::OwnerOnly;
+  // O_NOFOLLOW: a link planted at the temp name must not redirect the write.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, ownerOnly ? 0600 : 0666);
+  if (fd < 0) {
+    int err = errno;
+    why = "cannot create " + tmp + ": " + ErrnoText(err);
+    return false;
+  }
+  // A stale temp file of the same name keeps its old mode through O_TRUNC,
+  // and a umask may strip the owner's bits: set the mode outright.
+  bool ok = !ownerOnly || ::fchmod(fd, 0600) == 0;
+  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  int err = errno;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) {
+    why = ErrnoText(err);
+    std::remove(tmp.c_str());
+    return false;
+  }
+  // The rename itself survives a power cut only once the folder is synced.
+  std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& why) {
+  FILE* f = std::fopen(path.c_str(), "rbe");
+  if (f == nullptr) {
+    // No file, or no folder yet: a first run, nothing to keep.
+    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
+    why = ErrnoText(errno);
+    return ReadResult::Failed;
+  }
+  out.clear();
+  char buf[8192];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
+  bool failed = std::ferror(f) != 0;
+  int err = errno;
+  std::fclose(f);
+  if (failed) {
+    why = ErrnoText(err);
+    return ReadResult::Failed;
+  }
+  return ReadResult::Read;
+}
+
+bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
+  std::string base = path + ".corrupt-" + UtcStamp();
+  for (int n = 1; n < 1000; ++n) {
+    aside = n == 1 ? base : base + "-" + std::to_string(n);
+    std::error_code ec;
+    if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
+    if (std::rename(path.c_str(), aside.c_str()) == 0) return true;
+    why = ErrnoText(errno);
+    return false;
+  }
+  why = "too many files set aside already";
+  return false;
+}
+
+}  // namespace platform

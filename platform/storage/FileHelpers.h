@@ -1,0 +1,33 @@
+#pragma once
+// The file operations the stores share: atomic replace, whole-file read and
+// setting an unreadable file aside.
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+enum class FileAccess {
+  Default,    // 0666 less the process umask, like any file the program writes
+  OwnerOnly,  // exactly 0600, whatever the umask: for files holding secrets
+};
+
+// Writes a temp file "<path>.tmp-<pid>-<n>" in the same folder (creating the
+// folder), flushes and fsyncs it, renames it over `path` and fsyncs the
+// folder: a crash leaves the old file or the new one, never half of one. An
+// OwnerOnly file is never readable by others, not even while it is written.
+// On failure returns false with the reason in `why` and leaves no temp file.
+bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& why,
+                         FileAccess access = FileAccess::Default);
+
+enum class ReadResult { Read, Missing, Failed };
+
+// The whole file or nothing. Missing is a file (or folder) that does not exist.
+ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& why);
+
+// Renames a file that cannot be read or understood to
+// "<path>.corrupt-<UTC yyyymmddThhmmssZ>" (with "-2", "-3"... when taken), so
+// that the next write does not destroy it.
+bool MoveAside(const std::string& path, std::string& aside, std::string& why);
+
+}  // namespace platform

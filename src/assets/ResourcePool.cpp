@@ -1,0 +1,49 @@
+#include "assets/ResourcePool.h"
+
+#include <vector>
+
+#include "settings/LogUtils.h"
+
+namespace com::engine::massload {
+
+ResourcePool* ResourcePool::Instance() {
+  static ResourcePool* instance = new ResourcePool();  // lives for the run
+  return instance;
+}
+
+void ResourcePool::AddCache(const std::string& key, const LoaderItemPtr& item) {
+  if (pool.count(key) != 0) {
+    LogUtils::Log("资源池已存在" + key + "!!!~", LogUtilsTag::Load);
+    return;
+  }
+  pool[key] = item;
+}
+
+LoaderItemPtr ResourcePool::GetCache(const std::string& key) const {
+  auto it = pool.find(key);
+  return it == pool.end() ? nullptr : it->second;
+}
+
+void ResourcePool::RemoveCache(const std::string& key) {
+  auto it = pool.find(key);
+  if (it == pool.end()) return;
+  if (const LoaderItemPtr& record = it->second) {
+    // The objects loaded from the bundle go with it, the first asset included.
+    record->asset = nullptr;
+    if (platform::AssetBundle* ab = record->assetAb.get()) ab->Unload(true);
+    record->assetAb = nullptr;
+  }
+  pool.erase(key);
+}
+
+void ResourcePool::ReleaseWhenClearMemory() {
+  std::vector<std::string> keys;
+  for (const auto& [key, record] : pool)
+    if (record && (record->unLoadType == UnLoadType::Real || record->unLoadType == UnLoadType::Part))
+      keys.push_back(key);
+  for (const auto& key : keys) RemoveCache(key);
+}
+
+void ResourcePool::ClearMemory() { Instance()->ReleaseWhenClearMemory(); }
+
+}  // namespace com::engine::massload

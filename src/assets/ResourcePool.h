@@ -1,0 +1,27 @@
+#pragma once
+// Pooled bundles by key. Records with the release policy Real or Part stay
+// until ClearMemory; those with No until they are removed by key.
+
+#include <map>
+#include <string>
+
+#include "assets/LoaderItem.h"
+
+namespace com::engine::massload {
+
+class ResourcePool {
+ public:
+  static ResourcePool* Instance();
+
+  std::map<std::string, LoaderItemPtr> pool;
+
+  // Keeps the first record of a key; a second one is logged and dropped.
+  void AddCache(const std::string& key, const LoaderItemPtr& item);
+  LoaderItemPtr GetCache(const std::string& key) const;
+  // Unloads the bundle with every object loaded from it.
+  void RemoveCache(const std::string& key);
+  void ReleaseWhenClearMemory();
+  static void ClearMemory();
+};
+
+}  // namespace com::engine::massload
