@@ -1,7 +1,8 @@
 // Deciphering a downloaded bundle is one whole-buffer AES-128-CBC transform.
-// The wrapper should stay close to the raw EVP calls on the same 4 MB buffer;
-// what it adds is a context per call and the output buffer it allocates and
-// zeroes (the baseline reuses one).
+// The wrapper, and the asset cipher GetAbDc on top of it (which also reads
+// its key from the settings), should stay close to the raw EVP calls on the
+// same 4 MB buffer; what they add is a context per call and the output buffer
+// they allocate and zero (the baseline reuses one).
 
 #include <benchmark/benchmark.h>
 
@@ -11,7 +12,13 @@
 
 #include <openssl/evp.h>
 
+#include <filesystem>
+#include <fstream>
+#include <unistd.h>
+
+#include "assets/Loaders.h"
 #include "platform/crypto/Aes128Cbc.h"
+#include "settings/Settings.h"
 #include "platform/crypto/SecretBytes.h"
 
 namespace {
@@ -66,5 +73,27 @@ void BM_Aes128Cbc_Decipher(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(f.cipher.size()));
 }
 BENCHMARK(BM_Aes128Cbc_Decipher)->Unit(benchmark::kMillisecond);
+
+void BM_GetAbDc_Decipher(benchmark::State& state) {
+  // GetAbDc takes its key from the settings file, the key doubling as the IV.
+  const std::string key = "0123456789abcdef";
+  const auto file = std::filesystem::temp_directory_path() / ("bench_cipher_" + std::to_string(::getpid()) + ".json");
+  std::ofstream(file) << R"({"assetCipherKey": ")" << key << R"("})";
+  if (!BuildSettings::Load(file.string())) {
+    state.SkipWithError("settings file");
+    return;
+  }
+  std::filesystem::remove(file);
+  std::string plain(kSize, '\0');
+  platform::RandomBytes(std::span<uint8_t>(reinterpret_cast<uint8_t*>(plain.data()), plain.size()));
+  const std::string cipher = com::engine::massload::AssetBundleLoader::GetAbDc(plain, true);
+  for (auto _ : state) {
+    std::string out = com::engine::massload::AssetBundleLoader::GetAbDc(cipher, false);
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(cipher.size()));
+}
+BENCHMARK(BM_GetAbDc_Decipher)->Unit(benchmark::kMillisecond);
 
 }  // namespace
