@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
@@ -142,6 +143,26 @@ TEST_F(LifecycleTest, DestroyImmediateOfParentRemovesChildrenAndCallsThemOnce) {
   EXPECT_FALSE(childRef);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"child.OnDisable@0", "child.OnDestroy@0"}));
   EXPECT_EQ(GameObject::Find("c"), nullptr);
+}
+
+TEST_F(LifecycleTest, AThrowingCallbackIsLoggedAndTheFrameGoesOn) {
+  struct Faulty : MonoBehaviour {
+    void Awake() override { throw std::runtime_error("bad awake"); }
+    void Update() override { throw std::runtime_error("bad update"); }
+  };
+  FixedStepDriver driver(0.02);
+  platform::LogCapture log;
+  GameObject* go = GameObject::Create("go");
+  go->AddComponent<Faulty>();
+  auto* r = go->AddComponent<Recorder>();
+  r->id = "R";
+  g_calls.clear();
+  driver.Step(2);
+  int updates = 0;
+  for (auto& c : g_calls) updates += c.rfind("R.Update", 0) == 0;
+  EXPECT_EQ(updates, 2);
+  EXPECT_TRUE(log.Contains("Faulty.Awake: bad awake"));
+  EXPECT_TRUE(log.Contains("Faulty.Update: bad update"));
 }
 
 TEST_F(LifecycleTest, ObjectsKeptAcrossSceneLoadsSurviveOthersDoNot) {

@@ -13,6 +13,20 @@ namespace {
 constexpr double kTimeEpsilon = 1e-7;
 }  // namespace
 
+// An exception escaping a component's callback is logged with the component
+// and the callback, and the frame goes on: one faulty script or component
+// must not stop every other one.
+template <class F>
+void World::Guarded(MonoBehaviour* b, const char* callback, F&& f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    LogSink::Write(LogType::Error, ShortTypeName(typeid(*b)) + "." + callback + ": " + e.what(), b);
+  } catch (...) {
+    LogSink::Write(LogType::Error, ShortTypeName(typeid(*b)) + "." + callback + ": unknown exception", b);
+  }
+}
+
 World& World::Get() {
   static World* world = new World();  // never destroyed: objects may log at exit
   return *world;
@@ -97,19 +111,19 @@ void World::AwakeAndEnable(MonoBehaviour* b) {
   if (b->IsDestroyed()) return;
   if (!b->awoken_) {
     b->awoken_ = true;
-    b->Awake();
+    Guarded(b, "Awake", [b] { b->Awake(); });
   }
   if (b->IsDestroyed() || b->IsDestroyRequested()) return;
   if (b->enabled_ && !b->enableCalled_ && b->gameObject_ && b->gameObject_->activeInHierarchy()) {
     b->enableCalled_ = true;
-    b->OnEnable();
+    Guarded(b, "OnEnable", [b] { b->OnEnable(); });
   }
 }
 
 void World::DisableBehaviour(MonoBehaviour* b) {
   if (b->enableCalled_) {
     b->enableCalled_ = false;
-    b->OnDisable();
+    Guarded(b, "OnDisable", [b] { b->OnDisable(); });
   }
 }
 
@@ -165,7 +179,7 @@ void World::DestroyGameObjectNow(GameObject* go) {
         StopRoutinesOf(b);
         if (b->awoken_ && !b->destroyed_) {
           b->destroyed_ = true;  // OnDestroy sees itself as going; handles read null
-          b->OnDestroy();
+          Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
         }
       }
       c->destroyed_ = true;
@@ -190,7 +204,7 @@ void World::DestroyComponentNow(Component* c) {
     StopRoutinesOf(b);
     if (b->awoken_) {
       b->destroyed_ = true;
-      b->OnDestroy();
+      Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
     }
   }
   c->destroyed_ = true;
@@ -407,7 +421,7 @@ void World::RunStarts() {
     MonoBehaviour* b = behaviours_[i].get();
     if (b == nullptr || b->started_ || !b->enabled_ || !b->enableCalled_) continue;
     b->started_ = true;
-    b->Start();
+    Guarded(b, "Start", [b] { b->Start(); });
   }
 }
 
@@ -442,18 +456,18 @@ void World::RunFrame() {
     t.fixedTime += t.fixedDelta;
     t.inFixed = true;
     ForEachLiveBehaviour([](MonoBehaviour* b) {
-      if (b->started_) b->FixedUpdate();
+      if (b->started_) Guarded(b, "FixedUpdate", [b] { b->FixedUpdate(); });
     });
     t.inFixed = false;
   }
   RunStarts();
 
   ForEachLiveBehaviour([](MonoBehaviour* b) {
-    if (b->started_) b->Update();
+    if (b->started_) Guarded(b, "Update", [b] { b->Update(); });
   });
   ResumeAfterUpdate();
   ForEachLiveBehaviour([](MonoBehaviour* b) {
-    if (b->started_) b->LateUpdate();
+    if (b->started_) Guarded(b, "LateUpdate", [b] { b->LateUpdate(); });
   });
   RunHooks(LoopPhase::Render);
   ResumeEndOfFrame();

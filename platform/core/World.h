@@ -124,6 +124,8 @@ class World {
   void RunHooks(LoopPhase phase);
   template <class F>
   void ForEachLiveBehaviour(F&& f);
+  template <class F>
+  static void Guarded(MonoBehaviour* b, const char* callback, F&& f);
   void CollectSubtree(GameObject* go, std::vector<std::shared_ptr<GameObject>>& out);
   void RunDeferredDestroys();
   void CompactBehaviours();

@@ -1,0 +1,55 @@
+#include "lua_host/GameManager.h"
+
+#include "lua_host/LuaManager.h"
+#include "lua_host/Util.h"
+#include "platform/core/Application.h"
+#include "settings/Debug.h"
+#include "settings/GameDefine.h"
+
+namespace {
+std::function<void(const std::string&)>& Mark() {
+  static std::function<void(const std::string&)> mark;
+  return mark;
+}
+}  // namespace
+
+void GameManager::SetReportMark(std::function<void(const std::string&)> mark) { Mark() = std::move(mark); }
+
+void GameManager::Start() {
+  if (!initialize) StartLua();
+}
+
+void GameManager::StartLua() {
+  if (Mark()) Mark()("StartLua");
+  ::LuaManager* lua = LuaManager();
+  if (lua == nullptr) return;
+  platform::Ref<GameManager> self(this);
+  lua->InitStart([self] {
+    GameManager* gm = self.get();
+    if (gm == nullptr) return;
+    if (::LuaManager* l = gm->LuaManager()) l->DoFile("Main");
+    gm->StartCoroutine(gm->EnterAfterMain());
+  });
+}
+
+platform::Routine GameManager::EnterAfterMain() {
+  co_await platform::WaitForSeconds{0.3};
+  Corvane::Util::CallMethod("Main", "Enter");
+  initialize = true;
+}
+
+void GameManager::OnDestroy() {
+  if (::LuaManager* lua = AppFacade::Instance()->GetManager<::LuaManager>(ManagerName::Lua)) lua->Close();
+  Debug::Log("~GameManager was destroyed");
+}
+
+std::string LuaConst::osDir() {
+  std::string mark = GameDefine::ExtraMark();
+  return mark.empty() ? std::string("Android") : "Android/" + mark;
+}
+
+std::string LuaConst::luaResDir() {
+  return platform::Format("{0}/{1}/Lua", platform::Application::persistentDataPath, osDir());
+}
+
+std::string LuaConst::streamDir() { return platform::Application::streamingAssetsPath + "/" + osDir() + "/"; }
