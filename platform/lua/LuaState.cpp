@@ -73,6 +73,8 @@ void LuaRef::Push(lua_State* L) const {
 
 LuaState* LuaRef::state() const { return valid() ? box_->state : nullptr; }
 
+void LuaRef::PushUnchecked(lua_State* L) const { lua_rawgeti(L, LUA_REGISTRYINDEX, box_->ref); }
+
 void LuaRef::Release() {
   if (box_ && box_->live()) {
     luaL_unref(box_->state->L(), LUA_REGISTRYINDEX, box_->ref);
@@ -90,6 +92,8 @@ LuaState::LuaState() : alive_(std::make_shared<bool>(true)) {
   L_ = luaL_newstate();
   if (L_ == nullptr) throw std::runtime_error("cannot create a Lua state");
   luaL_openlibs(L_);
+  lua_pushcfunction(L_, MessageHandler);
+  handlerRef_ = luaL_ref(L_, LUA_REGISTRYINDEX);
   lua_pushlightuserdata(L_, &kStateKey);
   lua_pushlightuserdata(L_, this);
   lua_rawset(L_, LUA_REGISTRYINDEX);
@@ -113,22 +117,32 @@ LuaState* LuaState::From(lua_State* L) {
   return s;
 }
 
-void LuaState::PCall(int nargs, int nresults) {
+void LuaState::PCall(int nargs, int nresults, bool traceback) {
+  if (!traceback) {
+    if (lua_pcall(L_, nargs, nresults, 0) != 0) {
+      std::string message = lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "unknown Lua error";
+      lua_pop(L_, 1);
+      throw LuaException(std::move(message), "");
+    }
+    return;
+  }
   int base = lua_gettop(L_) - nargs;  // the function's slot
-  lua_pushcfunction(L_, MessageHandler);
+  // The handler is made once (a fresh C closure per call would allocate on
+  // every call into Lua).
+  lua_rawgeti(L_, LUA_REGISTRYINDEX, handlerRef_);
   lua_insert(L_, base);
   int rc = lua_pcall(L_, nargs, nresults, base);
   lua_remove(L_, base);
   if (rc != 0) {
     std::string message = lua_tostring(L_, -1) ? lua_tostring(L_, -1) : "unknown Lua error";
     lua_pop(L_, 1);
-    std::string traceback;
+    std::string trace;
     lua_getfield(L_, LUA_REGISTRYINDEX, "vexor.traceback");
-    if (const char* tb = lua_tostring(L_, -1)) traceback = tb;
+    if (const char* tb = lua_tostring(L_, -1)) trace = tb;
     lua_pop(L_, 1);
     lua_pushnil(L_);
     lua_setfield(L_, LUA_REGISTRYINDEX, "vexor.traceback");
-    throw LuaException(std::move(message), std::move(traceback));
+    throw LuaException(std::move(message), std::move(trace));
   }
 }
 

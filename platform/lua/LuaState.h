@@ -42,6 +42,8 @@ class LuaRef {
   int type() const;  // LUA_TNIL when released
   void Push(lua_State* L) const;
   LuaState* state() const;
+  // Push for a reference already known to be valid on L.
+  void PushUnchecked(lua_State* L) const;
   void Release();
   bool operator==(const LuaRef& o) const { return box_ == o.box_; }
 
@@ -59,6 +61,10 @@ class LuaFunction : public LuaRef {
   void Call(const A&... args) const;
   template <class... A>
   auto CallResult(const A&... args) const;
+  // The same call without collecting a traceback on error: for callers on a
+  // per-frame path, where the message handler would cost more than the call.
+  template <class... A>
+  void CallFast(const A&... args) const;
 };
 
 class LuaTable : public LuaRef {
@@ -110,7 +116,7 @@ class LuaState {
 
   // Calls the function on the stack below `nargs` arguments under a message
   // handler; pops them and leaves `nresults` results. Throws LuaException.
-  void PCall(int nargs, int nresults);
+  void PCall(int nargs, int nresults, bool traceback = true);
 
   // The LuaState that owns a lua_State (for C functions).
   static LuaState* From(lua_State* L);
@@ -126,6 +132,7 @@ class LuaState {
   void Lookup(std::string_view dottedName);  // pushes the value or nil
 
   lua_State* L_ = nullptr;
+  int handlerRef_ = LUA_NOREF;
   FileLoader loader_;
   std::shared_ptr<bool> alive_;  // shared with the reference boxes
 };
@@ -157,9 +164,19 @@ void LuaFunction::Call(const A&... args) const {
   LuaState* s = state();
   if (s == nullptr) return;
   lua_State* L = s->L();
-  Push(L);
+  PushUnchecked(L);
   (platform::lua::Push(L, args), ...);
   s->PCall(static_cast<int>(sizeof...(A)), 0);
+}
+
+template <class... A>
+void LuaFunction::CallFast(const A&... args) const {
+  LuaState* s = state();
+  if (s == nullptr) return;
+  lua_State* L = s->L();
+  PushUnchecked(L);
+  (platform::lua::Push(L, args), ...);
+  s->PCall(static_cast<int>(sizeof...(A)), 0, false);
 }
 
 template <class... A>
@@ -167,7 +184,7 @@ auto LuaFunction::CallResult(const A&... args) const {
   LuaState* s = state();
   if (s == nullptr) return LuaValue{};
   lua_State* L = s->L();
-  Push(L);
+  PushUnchecked(L);
   (platform::lua::Push(L, args), ...);
   s->PCall(static_cast<int>(sizeof...(A)), 1);
   LuaValue v = s->ToValue(-1);

@@ -3,6 +3,9 @@
 #include "lua_host/Util.h"
 #include "platform/core/Time.h"
 
+// The three calls go without a traceback: they run every frame, and an error
+// still reaches the engine log with its Lua text.
+
 void LuaMono::Start() {
   updateFunc = Corvane::Util::GetMethod("MonoEvent", "Update");
   lateUpdateFunc = Corvane::Util::GetMethod("MonoEvent", "LateUpdate");
@@ -10,15 +13,15 @@ void LuaMono::Start() {
 }
 
 void LuaMono::Update() {
-  if (updateFunc.valid()) updateFunc.Call(platform::Time::deltaTime(), platform::Time::unscaledDeltaTime());
+  updateFunc.CallFast(platform::Time::deltaTime(), platform::Time::unscaledDeltaTime());
 }
 
 void LuaMono::LateUpdate() {
-  if (lateUpdateFunc.valid()) lateUpdateFunc.Call();
+  lateUpdateFunc.CallFast();  // a missing function does nothing
 }
 
 void LuaMono::FixedUpdate() {
-  if (fixedUpdateFunc.valid()) fixedUpdateFunc.Call(platform::Time::fixedDeltaTime());
+  fixedUpdateFunc.CallFast(platform::Time::fixedDeltaTime());
 }
 
 void LuaMono::Release() {

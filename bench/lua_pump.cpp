@@ -1,0 +1,95 @@
+// The per-frame pump into Lua must cost little more than calling the two Lua
+// functions by hand: the pump's frame (LuaMono's Update and LateUpdate through
+// the player loop) next to a bare lua_pcall of "MonoEvent.Update" and
+// "MonoEvent.LateUpdate" on the same state; target at most 1.3x. And a call
+// by name (looked up every time) next to the cached handle.
+
+#include <benchmark/benchmark.h>
+
+#include "lua_host/Facade.h"
+#include "lua_host/LuaManager.h"
+#include "lua_host/LuaMono.h"
+#include "lua_host/Util.h"
+#include "platform/core/Log.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/core/Time.h"
+
+namespace {
+
+constexpr const char* kScript = R"(
+  MonoEvent = {}
+  local total, lates = 0, 0
+  function MonoEvent.Update(dt, udt) total = total + dt + udt end
+  function MonoEvent.LateUpdate() lates = lates + 1 end
+  M = { f = function(x) return x end }
+)";
+
+LuaManager* Boot() {
+  platform::LogSink::SetConsoleOutput(false);
+  platform::PlayerLoop::Reset();
+  Facade::ResetForTests();
+  auto* lua = AppFacade::Instance()->AddManager<LuaManager>(ManagerName::Lua);
+  lua->lua->DoString(kScript);
+  return lua;
+}
+
+void BM_Baseline_BarePcallOfBothFunctions(benchmark::State& state) {
+  LuaManager* lua = Boot();
+  lua_State* L = lua->lua->L();
+  lua_getglobal(L, "MonoEvent");
+  lua_getfield(L, -1, "Update");
+  int update = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_getfield(L, -1, "LateUpdate");
+  int late = luaL_ref(L, LUA_REGISTRYINDEX);
+  lua_pop(L, 1);
+  for (auto _ : state) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, update);
+    lua_pushnumber(L, 1.0 / 60);
+    lua_pushnumber(L, 1.0 / 60);
+    if (lua_pcall(L, 2, 0, 0) != 0) state.SkipWithError("pcall");
+    lua_rawgeti(L, LUA_REGISTRYINDEX, late);
+    if (lua_pcall(L, 0, 0, 0) != 0) state.SkipWithError("pcall");
+  }
+  platform::PlayerLoop::Reset();
+}
+BENCHMARK(BM_Baseline_BarePcallOfBothFunctions);
+
+void BM_PumpCallbacks(benchmark::State& state) {
+  LuaManager* lua = Boot();
+  auto* pump = lua->gameObject()->AddComponent<LuaMono>();
+  pump->Start();
+  for (auto _ : state) {
+    pump->Update();
+    pump->LateUpdate();
+  }
+  platform::PlayerLoop::Reset();
+}
+BENCHMARK(BM_PumpCallbacks);
+
+void BM_PumpFrameThroughThePlayerLoop(benchmark::State& state) {
+  // The whole engine frame with only the pump in it, for scale.
+  LuaManager* lua = Boot();
+  lua->gameObject()->AddComponent<LuaMono>();
+  platform::FixedStepDriver driver(1.0 / 60);
+  driver.Step();
+  for (auto _ : state) driver.Step();
+  platform::PlayerLoop::Reset();
+}
+BENCHMARK(BM_PumpFrameThroughThePlayerLoop);
+
+void BM_CallMethodByName(benchmark::State& state) {
+  Boot();
+  for (auto _ : state) Corvane::Util::CallMethod("M", "f", 1);
+  platform::PlayerLoop::Reset();
+}
+BENCHMARK(BM_CallMethodByName);
+
+void BM_CachedGetMethodHandle(benchmark::State& state) {
+  Boot();
+  auto f = Corvane::Util::GetMethod("M", "f");
+  for (auto _ : state) f.Call(1);
+  platform::PlayerLoop::Reset();
+}
+BENCHMARK(BM_CachedGetMethodHandle);
+
+}  // namespace
