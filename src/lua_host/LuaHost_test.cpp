@@ -174,6 +174,20 @@ TEST_F(LuaHostTest, GetMethodCachesFoundFunctionsUntilClearMemory) {
   EXPECT_TRUE(first.valid());
 }
 
+TEST_F(LuaHostTest, TheStateOpensTheNativeModules) {
+  AppFacade::Instance()->AddManager<LuaManager>(ManagerName::Lua);
+  Lua()->lua->DoString(R"(
+    local cjson, safe = require('cjson'), require('cjson.safe')
+    assert(cjson.decode('{"a":[1,2]}').a[2] == 2)
+    assert(safe.decode('{broken') == nil)
+    assert(require('lpeg').match(require('lpeg').R('09')^1, '123') == 4)
+    assert(type(require('socket.core').gettime()) == 'number')
+    assert(require('bit').band(0xF0, 0x3C) == 0x30)
+    assert(type(require('pb').load) == 'function')
+  )");
+  EXPECT_EQ(lua_gettop(L()), 0);
+}
+
 TEST_F(LuaHostTest, AddManagerTwiceKeepsTheFirst) {
   auto* a = AppFacade::Instance()->AddManager<LuaManager>(ManagerName::Lua);
   auto* b = AppFacade::Instance()->AddManager<LuaManager>(ManagerName::Lua);

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "assets/LoaderHelp.h"
+#include "lua_host/AppConst.h"
 #include "lua_host/LuaMono.h"
+#include "platform/lua/Modules.h"
 #include "platform/core/Time.h"
 #include "settings/Debug.h"
 
@@ -34,11 +36,14 @@ void LuaManager::ClearStateHooks() { Hooks().clear(); }
 void LuaManager::SetLoadDisplay(std::function<void(float)> display) { Display() = std::move(display); }
 
 void LuaManager::Awake() {
+  Corvane::AppConst::Init();
   loader = std::make_unique<LuaLoader>();
   funcs.clear();
   lua = std::make_unique<platform::lua::LuaState>();
   LuaLoader* l = loader.get();
   lua->SetFileLoader([l](std::string_view name) { return l->ReadFile(name); });
+  platform::lua::OpenNativeModules(*lua);
+  lua_settop(lua->L(), 0);
   for (const auto& hook : Hooks()) hook(*lua);
   lua_settop(lua->L(), 0);
 }
