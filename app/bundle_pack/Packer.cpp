@@ -8,6 +8,7 @@
 
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/Template.h"
+#include "platform/crypto/Hex.h"
 #include "platform/json/Json.h"
 
 namespace bundle_pack {
@@ -64,22 +65,6 @@ bool Hidden(const fs::path& relative) {
   return false;
 }
 
-bool HexToBytes(std::string_view hex, std::string& out) {
-  auto digit = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  if (hex.size() % 2 != 0) return false;
-  out.clear();
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    int hi = digit(hex[i]), lo = digit(hex[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    out += static_cast<char>(hi * 16 + lo);
-  }
-  return true;
-}
 
 // A manifest file path: relative, inside the manifest's folder.
 bool ResolveSource(const fs::path& base, const std::string& file, const std::string& where, fs::path& out,
@@ -256,9 +241,13 @@ bool PackManifest(const fs::path& manifest, const fs::path& output, std::string&
         error = at + ": a texture needs \"width\" and \"height\" of 1.." + std::to_string(platform::kMaxTextureSide);
         return false;
       }
-      if (!e.contains("file") && (!e["pixels"].is_string() || !HexToBytes(e["pixels"].get<std::string>(), bytes))) {
-        error = at + ": \"pixels\" must be hex digits, two for each byte of RGBA";
-        return false;
+      if (!e.contains("file")) {
+        std::optional<std::string> pixels;
+        if (!e["pixels"].is_string() || !(pixels = platform::FromHex(e["pixels"].get<std::string>()))) {
+          error = at + ": \"pixels\" must be hex digits, two for each byte of RGBA";
+          return false;
+        }
+        bytes = std::move(*pixels);
       }
       added = writer.AddTexture(name, static_cast<uint32_t>(w->get<uint64_t>()), static_cast<uint32_t>(h->get<uint64_t>()),
                                 bytes);

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <limits>
 #include <map>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -14,6 +15,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/crypto/Hex.h"
 #include "platform/storage/FileHelpers.h"
 
 namespace platform {
@@ -65,34 +67,6 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-std::string ToHex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(bytes.size() * 2);
-  for (char ch : bytes) {
-    auto b = static_cast<unsigned char>(ch);
-    out += kDigits[b >> 4];
-    out += kDigits[b & 0xF];
-  }
-  return out;
-}
-
-bool FromHex(std::string_view hex, std::string& out) {
-  auto nibble = [](char c) -> int {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  };
-  if (hex.size() % 2 != 0) return false;
-  out.clear();
-  for (size_t i = 0; i < hex.size(); i += 2) {
-    int hi = nibble(hex[i]), lo = nibble(hex[i + 1]);
-    if (hi < 0 || lo < 0) return false;
-    out += static_cast<char>((hi << 4) | lo);
-  }
-  return true;
-}
 
 Json FloatToJson(float f) {
   // A float widens to a double exactly and the writer prints doubles in a form
@@ -206,8 +180,11 @@ bool FromDocument(const Json& doc, std::map<std::string, Value, std::less<>>& ou
       if (value != e.end()) {
         if (!value->is_string()) return bad("string value is not text");
         text = value->get<std::string>();
-      } else if (hex == e.end() || !hex->is_string() || !FromHex(hex->get_ref<const std::string&>(), text)) {
-        return bad("string value is not text");
+      } else {
+        std::optional<std::string> decoded;
+        if (hex == e.end() || !hex->is_string() || !(decoded = FromHex(hex->get_ref<const std::string&>())))
+          return bad("string value is not text");
+        text = std::move(*decoded);
       }
       out[key] = std::move(text);
     } else {
