@@ -38,8 +38,10 @@ function(client_module target)
 
   if(CLIENT_BUILD_TESTS AND _tests)
     add_executable(${target}_tests ${_tests})
-    # gtest's parameterised-name macros shadow their own parameter.
-    target_compile_options(${target}_tests PRIVATE ${CLIENT_WARNINGS} -Wno-shadow)
+    # gtest's parameterised-name macros shadow their own parameter, and
+    # <regex> trips GCC's maybe-uninitialized check under the sanitizers.
+    target_compile_options(${target}_tests PRIVATE ${CLIENT_WARNINGS} -Wno-shadow
+      $<$<CXX_COMPILER_ID:GNU>:-Wno-maybe-uninitialized>)
     target_compile_definitions(${target}_tests PRIVATE
       TESTDATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/testdata")
     target_link_libraries(${target}_tests PRIVATE ${target} ${M_TEST_DEPS}

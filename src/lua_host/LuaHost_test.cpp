@@ -87,7 +87,9 @@ TEST_F(LuaHostTest, StartsTheScriptsOnTheTimelineAndPumpsFrames) {
       EXPECT_FALSE(gm->initialize);
     }
     if (mainRanAt >= 0 && Number("EnterCount") == 1) enteredAt = platform::Time::time();
-    if (enteredAt < 0) EXPECT_FALSE(gm->initialize);
+    if (enteredAt < 0) {
+      EXPECT_FALSE(gm->initialize);
+    }
   }
   ASSERT_GE(mainRanAt, 0) << "Main never ran";
   ASSERT_GE(enteredAt, 0) << "Main.Enter never called";

@@ -20,8 +20,7 @@ class ITimerBehaviour {
 
 class TimerInfo {
  public:
-  TimerInfo(std::string className, platform::Object* target)
-      : className(std::move(className)), target(target) {}
+  TimerInfo(std::string className_, platform::Object* target_) : target(target_), className(std::move(className_)) {}
   int64_t tick = 0;
   bool stop = false;
   bool delete_ = false;  // "delete" to Lua
