@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/Log.h"
+#include "platform/lua/Bind.h"
 
 namespace platform::lua {
 
@@ -65,7 +66,8 @@ int LuaRef::type() const {
 }
 
 void LuaRef::Push(lua_State* L) const {
-  if (valid() && box_->state->L() == L)
+  // L may be a coroutine of the state: the registry is shared with it.
+  if (valid() && (box_->state->L() == L || LuaState::From(L) == box_->state))
     lua_rawgeti(L, LUA_REGISTRYINDEX, box_->ref);
   else
     lua_pushnil(L);
@@ -98,6 +100,12 @@ LuaState::LuaState() : alive_(std::make_shared<bool>(true)) {
   lua_pushlightuserdata(L_, this);
   lua_rawset(L_, LUA_REGISTRYINDEX);
   InstallScriptSearch();
+  try {
+    Registry::Apply(*this);  // the class bindings exist as soon as the state does
+  } catch (...) {
+    Dispose();
+    throw;
+  }
 }
 
 LuaState::~LuaState() { Dispose(); }

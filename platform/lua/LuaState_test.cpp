@@ -96,6 +96,21 @@ TEST_F(LuaStateTest, ScriptsComeOnlyThroughTheLoader) {
   lua.DoString("assert(dofile('Common/util').twice(2) == 4); local f, err = loadfile('Missing'); assert(f == nil and err)");
 }
 
+TEST_F(LuaStateTest, ReferencesPushOntoTheStateCoroutines) {
+  lua.DoString("function F() return 'held' end; Co = coroutine.create(function() end)");
+  LuaFunction f = lua.GetFunction("F");
+  lua_getglobal(lua.L(), "Co");
+  lua_State* co = lua_tothread(lua.L(), -1);
+  f.Push(co);
+  EXPECT_EQ(lua_type(co, -1), LUA_TFUNCTION);
+  lua_pop(co, 1);
+  lua_pop(lua.L(), 1);
+  LuaState other;
+  f.Push(other.L());
+  EXPECT_EQ(lua_type(other.L(), -1), LUA_TNIL) << "never onto another state";
+  lua_pop(other.L(), 1);
+}
+
 TEST_F(LuaStateTest, ReferencesAreReleasedAndOutliveNothing) {
   lua.DoString("function F() return 1 end");
   LuaFunction f = lua.GetFunction("F");
