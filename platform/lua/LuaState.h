@@ -159,13 +159,32 @@ inline void Push(lua_State* L, const char* s) {
 inline void Push(lua_State* L, const LuaRef& r) { r.Push(L); }
 void Push(lua_State* L, const LuaValue& v);
 
+// The binding layer's conversion trait (Convert.h): values of bound C++ types
+// (engine objects, shared records, std::any...) cross through it.
+template <class T>
+struct Convert;
+
+// One argument of a call into Lua: the plain forms above, or the binding
+// layer's conversion for everything else. Pointers never take the boolean
+// form.
+template <class T>
+void PushArg(lua_State* L, const T& v) {
+  if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, const char*> && !std::is_same_v<T, char*>) {
+    Convert<T>::Push(L, v);
+  } else if constexpr (requires { platform::lua::Push(L, v); }) {
+    platform::lua::Push(L, v);
+  } else {
+    Convert<T>::Push(L, v);
+  }
+}
+
 template <class... A>
 void LuaFunction::Call(const A&... args) const {
   LuaState* s = state();
   if (s == nullptr) return;
   lua_State* L = s->L();
   PushUnchecked(L);
-  (platform::lua::Push(L, args), ...);
+  (PushArg(L, args), ...);
   s->PCall(static_cast<int>(sizeof...(A)), 0);
 }
 
@@ -175,7 +194,7 @@ void LuaFunction::CallFast(const A&... args) const {
   if (s == nullptr) return;
   lua_State* L = s->L();
   PushUnchecked(L);
-  (platform::lua::Push(L, args), ...);
+  (PushArg(L, args), ...);
   s->PCall(static_cast<int>(sizeof...(A)), 0, false);
 }
 
@@ -185,7 +204,7 @@ auto LuaFunction::CallResult(const A&... args) const {
   if (s == nullptr) return LuaValue{};
   lua_State* L = s->L();
   PushUnchecked(L);
-  (platform::lua::Push(L, args), ...);
+  (PushArg(L, args), ...);
   s->PCall(static_cast<int>(sizeof...(A)), 1);
   LuaValue v = s->ToValue(-1);
   lua_pop(L, 1);

@@ -13,6 +13,7 @@
 #include "lua_host/Util.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/LogCapture.h"
+#include "platform/lua/Bind.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
 #include "settings/GameConsts.h"
@@ -188,6 +189,31 @@ TEST_F(LuaHostTest, TheStateOpensTheNativeModules) {
     assert(type(require('pb').load) == 'function')
   )");
   EXPECT_EQ(lua_gettop(L()), 0);
+}
+
+TEST_F(LuaHostTest, ADestroyedSceneObjectReadsAsNilInLua) {
+  LuaManager::AddStateHook([](platform::lua::LuaState& s) {
+    platform::lua::Class<platform::GameObject>(s, "test.GameObject")
+        .Property("name", [](const platform::GameObject& g) { return g.name(); });
+  });
+  AppFacade::Instance()->AddManager<LuaManager>(ManagerName::Lua);
+  LuaManager::ClearStateHooks();
+  Lua()->lua->DoString(R"(
+    M = {}
+    function M.keep(go) Held = go; Seen = go and go.name end
+    function M.use() return Held.name end
+  )");
+  platform::GameObject* go = platform::GameObject::Create("UIRoot");
+  Corvane::Util::CallMethod("M", "keep", go);
+  EXPECT_EQ(Text("Seen"), "UIRoot");
+  platform::Object::DestroyImmediate(go);
+  Corvane::Util::CallMethod("M", "keep", go);
+  EXPECT_EQ(Text("Held"), "nil") << "a destroyed object crosses as nil";
+
+  platform::GameObject* other = platform::GameObject::Create("Other");
+  Corvane::Util::CallMethod("M", "keep", other);
+  platform::Object::DestroyImmediate(other);
+  EXPECT_THROW(Corvane::Util::CallMethod("M", "use"), LuaException) << "a stale proxy raises instead of reaching freed memory";
 }
 
 TEST_F(LuaHostTest, AddManagerTwiceKeepsTheFirst) {
