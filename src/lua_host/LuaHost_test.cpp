@@ -203,11 +203,13 @@ TEST_F(LuaHostTest, ADestroyedSceneObjectReadsAsNilInLua) {
     function M.keep(go) Held = go; Seen = go and go.name end
     function M.use() return Held.name end
   )");
-  platform::GameObject* go = platform::GameObject::Create("UIRoot");
-  Corvane::Util::CallMethod("M", "keep", go);
+  // C++ keeps scene objects through weak handles; a destroyed one reads as
+  // null there and crosses into Lua as nil.
+  platform::Ref<platform::GameObject> go(platform::GameObject::Create("UIRoot"));
+  Corvane::Util::CallMethod("M", "keep", go.get());
   EXPECT_EQ(Text("Seen"), "UIRoot");
-  platform::Object::DestroyImmediate(go);
-  Corvane::Util::CallMethod("M", "keep", go);
+  platform::Object::DestroyImmediate(go.get());
+  Corvane::Util::CallMethod("M", "keep", nullptr, go.get());
   EXPECT_EQ(Text("Held"), "nil") << "a destroyed object crosses as nil";
 
   platform::GameObject* other = platform::GameObject::Create("Other");
