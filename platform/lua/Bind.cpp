@@ -87,13 +87,20 @@ std::string Destroyed(const ClassInfo* owner, const std::string& member, const B
   return owner->name + "." + member + ": the " + b->cls->name + " has been destroyed";
 }
 
-int InstanceIndex(lua_State* L) {
+// The proxy at 1 and the member named at 2, found through the class chain
+// (its entry is pushed); both index metamethods start here.
+Box* ProxyMember(lua_State* L, const ClassInfo** owner) {
   Box* b = ToBox(L, 1);
   if (b == nullptr) throw ScriptError("attempt to index a released object");
   const ClassInfo* ci = b->cls;
   if (lua_type(L, 2) != LUA_TSTRING) throw ScriptError(ci->name + " has no member " + KeyText(L, 2));
+  if (!FindMember(L, ci, 2, owner)) throw ScriptError(ci->name + " has no member " + KeyText(L, 2));
+  return b;
+}
+
+int InstanceIndex(lua_State* L) {
   const ClassInfo* owner = nullptr;
-  if (!FindMember(L, ci, 2, &owner)) throw ScriptError(ci->name + " has no member " + KeyText(L, 2));
+  Box* b = ProxyMember(L, &owner);
   if (b->Get() == nullptr) throw ScriptError(Destroyed(owner, lua_tostring(L, 2), b));
   if (lua_isfunction(L, -1)) return 1;
   auto* a = static_cast<const Accessor*>(lua_touserdata(L, -1));
@@ -103,12 +110,8 @@ int InstanceIndex(lua_State* L) {
 }
 
 int InstanceNewIndex(lua_State* L) {
-  Box* b = ToBox(L, 1);
-  if (b == nullptr) throw ScriptError("attempt to index a released object");
-  const ClassInfo* ci = b->cls;
-  if (lua_type(L, 2) != LUA_TSTRING) throw ScriptError(ci->name + " has no member " + KeyText(L, 2));
   const ClassInfo* owner = nullptr;
-  if (!FindMember(L, ci, 2, &owner)) throw ScriptError(ci->name + " has no member " + KeyText(L, 2));
+  Box* b = ProxyMember(L, &owner);
   std::string key = lua_tostring(L, 2);
   if (lua_isfunction(L, -1)) throw ScriptError(owner->name + ":" + key + " is a method and cannot be assigned");
   auto* a = static_cast<const Accessor*>(lua_touserdata(L, -1));

@@ -125,4 +125,21 @@ bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
   return false;
 }
 
+DocumentResult ReadJsonDocument(const std::string& path, nlohmann::json& doc, std::string& problem) {
+  std::string text, why;
+  switch (ReadWholeFile(path, text, why)) {
+    case ReadResult::Missing: return DocumentResult::Missing;
+    case ReadResult::Failed:
+      problem = "cannot be read: " + why;
+      return DocumentResult::Unusable;
+    case ReadResult::Read: break;
+  }
+  doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) {
+    problem = "is not valid JSON";
+    return DocumentResult::Unusable;
+  }
+  return DocumentResult::Read;
+}
+
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 namespace platform {
 
 enum class FileAccess {
@@ -24,6 +26,12 @@ enum class ReadResult { Read, Missing, Failed };
 
 // The whole file or nothing. Missing is a file (or folder) that does not exist.
 ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& why);
+
+// A store file read whole and parsed as JSON. Unusable: `problem` says why
+// ("cannot be read: ..." or "is not valid JSON"), for the caller to log
+// before it sets the file aside.
+enum class DocumentResult { Read, Missing, Unusable };
+DocumentResult ReadJsonDocument(const std::string& path, nlohmann::json& doc, std::string& problem);
 
 // Renames a file that cannot be read or understood to
 // "<path>.corrupt-<UTC yyyymmddThhmmssZ>" (with "-2", "-3"... when taken), so

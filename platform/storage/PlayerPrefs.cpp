@@ -297,20 +297,14 @@ class Store {
       s.logs.push_back({LogType::Warning, "PlayerPrefs: no persistent data folder; preferences live in memory only"});
       return;
     }
-    std::string text, why;
-    switch (ReadWholeFile(path_, text, why)) {
-      case ReadResult::Missing:
+    Json doc;
+    std::string why;
+    switch (ReadJsonDocument(path_, doc, why)) {
+      case DocumentResult::Missing: return;
+      case DocumentResult::Unusable:
+        SetAside(s, why);
         return;
-      case ReadResult::Failed:
-        SetAside(s, "cannot be read: " + why);
-        return;
-      case ReadResult::Read:
-        break;
-    }
-    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded()) {
-      SetAside(s, "is not valid JSON");
-      return;
+      case DocumentResult::Read: break;
     }
     std::map<std::string, Value, std::less<>> read;
     if (!FromDocument(doc, read, why)) {

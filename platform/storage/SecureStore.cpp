@@ -232,21 +232,17 @@ class Store {
       logs.push_back({LogType::Warning, "SecureStore: no persistent data folder; credentials live in memory only"});
       return;
     }
-    std::string text, why;
-    switch (ReadWholeFile(path_, text, why)) {
-      case ReadResult::Missing:
+    Json doc;
+    std::string why;
+    switch (ReadJsonDocument(path_, doc, why)) {
+      case DocumentResult::Missing: return;
+      case DocumentResult::Unusable:
+        SetAside(logs, why);
         return;
-      case ReadResult::Failed:
-        SetAside(logs, "cannot be read: " + why);
-        return;
-      case ReadResult::Read:
-        break;
+      case DocumentResult::Read: break;
     }
-    Json doc = Json::parse(text, nullptr, /*allow_exceptions=*/false);
     std::map<std::string, Entry, std::less<>> read;
-    if (doc.is_discarded()) {
-      SetAside(logs, "is not valid JSON");
-    } else if (!FromDocument(doc, read, why)) {
+    if (!FromDocument(doc, read, why)) {
       SetAside(logs, "is not a credential store (" + why + ")");
     } else {
       entries_ = std::move(read);
