@@ -24,6 +24,9 @@ struct Application {
   static inline bool isDebugBuild = false;
   static inline bool runInBackground = false;
   static inline int targetFrameRate = -1;
+  // Set by Quit; the executable's loop ends at the end of that frame.
+  static inline bool quitRequested = false;
+  static void Quit() { quitRequested = true; }
 
   // On a phone dataPath is the package file; files inside its "assets"
   // folder are addressed as "<dataPath>!assets/...". Here the package is not

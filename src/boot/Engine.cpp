@@ -1,9 +1,39 @@
 #include "boot/Engine.h"
 
 #include <array>
+#include <filesystem>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
+#include "assets/LoaderHelp.h"
+#include "assets/MassLoader.h"
+#include "assets/Loaders.h"
+#include "assets/UrlHelp.h"
 #include "boot/LanguageContrl.h"
+#include "boot/StartGameView.h"
+#include "framework/Tools.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/core/Application.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Text.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/crash/CrashReport.h"
+#include "platform/json/Json.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/web/WebRequest.h"
+#include "settings/Debug.h"
+#include "settings/DebugConsts.h"
+#include "settings/EngineHost.h"
+#include "settings/GameConsts.h"
+#include "settings/GameDefine.h"
+#include "settings/LogUtils.h"
+#include "settings/Settings.h"
+
+namespace fs = std::filesystem;
+using namespace com::engine::massload;
 
 namespace {
 
@@ -13,7 +43,52 @@ constexpr std::array<std::string_view, 15> kBootTexts = {
     "开始更新",         "已取消更新!",         "更新完成",       "网络异常是否重试？",
     "加载失败是否重试？", "正在下载资源包",     "正在解压资源包"};
 
+constexpr std::string_view kBundleVersionKey = "bundleVersionStr";
+constexpr std::string_view kDefaultBundleVersion = "1.2.1";
+constexpr size_t kWipeFilesPerFrame = 10;
+constexpr double kReportStallSeconds = 5.0;
+
+// The crash-report service's application id: ten hexadecimal digits handed
+// out by the service, so a setting of the installation.
+constexpr TextSetting kCrashAppIdKey{"crashReportAppId", ""};
+
+struct Steps {
+  Engine::StepAdder packageDownload;
+  Engine::StepAdder hotUpdate;
+  std::function<void(platform::GameObject&)> inputHandler;
+};
+
+Steps& TheSteps() {
+  static Steps steps;
+  return steps;
+}
+
+// Waits for a web request the way every boot request waits: until it is done
+// or failed at network level, or until its progress has not moved for five
+// seconds of game time.
+platform::Routine WaitWithStallTimer(std::shared_ptr<platform::WebRequest> req, double stallSeconds) {
+  double timer = 0;
+  float lastProgress = req->downloadProgress();
+  while (!req->isDone() && !req->isNetworkError()) {
+    co_await platform::NextFrame{};
+    const double dt = platform::Time::deltaTime();
+    if (dt > 0) timer += dt;
+    if (req->downloadProgress() != lastProgress) {
+      timer = 0;
+      lastProgress = req->downloadProgress();
+    }
+    if (timer >= stallSeconds) break;
+  }
+}
+
+// MERGE: the SDK bridge and the device id
+std::string DeviceId() { return "device"; }
+std::string ChannelId() { return "1010"; }
+
 }  // namespace
+
+bool Engine::IS_DEBUG() { return LogSwitch::IS_DEBUG.load(std::memory_order_relaxed); }
+void Engine::set_IS_DEBUG(bool on) { LogSwitch::IS_DEBUG.store(on, std::memory_order_relaxed); }
 
 std::string Engine::GetRealText(int index) {
   if (index < 1 || index > static_cast<int>(kBootTexts.size())) return {};
@@ -23,4 +98,279 @@ std::string Engine::GetRealText(int index) {
 void Engine::ReportMark(const std::string&) {}
 void Engine::ReportMarkAndMsg(const std::string&, const std::string&) {}
 
-void Engine::Awake() { instance_ = this; }
+void Engine::SetPackageDownloadStep(StepAdder adder) { TheSteps().packageDownload = std::move(adder); }
+void Engine::SetHotUpdateStep(StepAdder adder) { TheSteps().hotUpdate = std::move(adder); }
+void Engine::SetInputHandlerStep(std::function<void(platform::GameObject&)> adder) {
+  TheSteps().inputHandler = std::move(adder);
+}
+
+void Engine::ResetStatics(bool runChain) {
+  runChainOnStart_ = runChain;
+  TheSteps() = Steps{};
+  instance_ = nullptr;
+  LogUtils::SetFilterSource({});
+}
+
+void Engine::Awake() {
+  instance_ = this;
+  EngineHost::Register(gameObject());
+  LogUtils::SetFilterSource([]() -> std::optional<std::string> {
+    Engine* e = instance();
+    return e ? e->LogTagFilter : std::nullopt;
+  });
+}
+
+void Engine::Start() {
+  if (runChainOnStart_) Init();
+}
+
+void Engine::OnDestroy() {
+  if (instance_.get() == this) instance_ = nullptr;
+}
+
+std::string Engine::GetReadTxtFileName(const std::string& fileName) {
+  if (GameDefine::IsAssetsEncryption && !fileName.ends_with(GameConsts::DEC_TXT_END)) {
+    return fileName + std::string(GameConsts::DEC_TXT_END);
+  }
+  return fileName;
+}
+
+bool Engine::IsInnerHighVersion(const std::string& persistentVersionStr, const std::string& innerVersionStr) {
+  if (persistentVersionStr.empty() || innerVersionStr.empty()) return false;
+  auto split = [](std::string_view text) {
+    std::vector<std::string_view> parts;
+    size_t start = 0;
+    while (true) {
+      const size_t dot = text.find('.', start);
+      parts.push_back(text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+      if (dot == std::string_view::npos) break;
+      start = dot + 1;
+    }
+    return parts;
+  };
+  const auto p = split(persistentVersionStr);
+  const auto a = split(innerVersionStr);
+  if (p.size() != 3 || a.size() != 3) return false;
+  for (size_t i = 0; i < 3; ++i) {
+    const int32_t pv = Vexor::Tools::StrToInt(p[i], 0);
+    const int32_t av = Vexor::Tools::StrToInt(a[i], 0);
+    if (pv != av) return av > pv;
+  }
+  return false;
+}
+
+bool Engine::isLiuHaiScreen() {
+  const int longSide = std::max(platform::Screen::width, platform::Screen::height);
+  const int shortSide = std::min(platform::Screen::width, platform::Screen::height);
+  if (shortSide <= 0) return false;
+  return static_cast<double>(longSide) / shortSide >= 1.98;
+}
+
+void Engine::CreateUIView(const std::string& viewName, ViewAction action) {
+  LoaderHelp::LoadAB(
+      UrlHelp::GetViewUrl(viewName),
+      [viewName, action = std::move(action)](const LoaderItemPtr& item) {
+        platform::GameObject* obj = dynamic_cast<platform::GameObject*>(item->asset.get());
+        platform::AssetBundle* bundle = obj ? nullptr : dynamic_cast<platform::AssetBundle*>(item->asset.get());
+        if (!obj && !bundle) bundle = item->assetAb.get();
+        platform::GameObject* view = StartCreatePanel(viewName, bundle, obj);
+        if (action) action(view);
+      },
+      UnLoadType::Part, false, {}, {}, false, LoadLevel::LEVEL_200);
+}
+
+platform::GameObject* Engine::StartCreatePanel(const std::string& viewName, platform::AssetBundle* bundle,
+                                               platform::GameObject* obj) {
+  if (!obj && bundle) obj = bundle->LoadAsset<platform::GameObject>(viewName);
+  if (!obj) {
+    Debug::LogError("StartCreatePanel: the view " + viewName + " is not in its bundle");
+    return nullptr;
+  }
+  platform::GameObject* parent = platform::GameObject::Find("UIRoot/Container_Load");
+  platform::GameObject* go = platform::Instantiate(obj, parent ? parent->transform() : nullptr);
+  if (!go) return nullptr;
+  go->set_name(viewName);
+  go->transform()->set_localScale(platform::Vector3{1, 1, 1});
+  go->transform()->set_localPosition(platform::Vector3{0, 0, 0});
+  return go;
+}
+
+void Engine::Exit() { /* the SDK bridge's exit is wired with the bridge */ }
+
+void Engine::QuitApplication() { platform::Application::Quit(); }
+
+void Engine::Init() {
+  PirntPath();
+  InitSkorr();
+  // SDK.Init comes with the SDK bridge.
+  LanguageContrl::Instance()->Init();
+  if (auto* root = platform::GameObject::Find("UIRoot")) {
+    UIRootGo = root;
+    platform::Object::DontDestroyOnLoad(root);
+  }
+  platform::GameObject* pool = platform::GameObject::Create("container_effect");
+  pool->set_layer(platform::LayerMask::NameToLayer("Default"));
+  platform::Object::DontDestroyOnLoad(pool);
+  effectPool = pool;
+  MassLoader::Instance()->init();
+  StartCoroutine(StartGame());
+}
+
+platform::Routine Engine::StartGame() { co_return; }
+platform::Routine Engine::CheckDownloadPkg() { co_return; }
+platform::Routine Engine::CheckUpdate() { co_return; }
+platform::Routine Engine::LoadingGameResource() { co_return; }
+platform::Routine Engine::StartCorvane() { co_return; }
+void Engine::MsgFromSDK(const std::string&) {}
+
+void Engine::PirntPath() {
+  using platform::Application;
+  Debug::Log(platform::ToText(static_cast<int>(Application::platform)));
+  Debug::Log("dataPath---" + Application::dataPath);
+  Debug::Log("streamingAssetsPath---" + Application::streamingAssetsPath);
+  Debug::Log("persistentDataPath---" + Application::persistentDataPath);
+  Debug::Log("temporaryCachePath---" + Application::temporaryCachePath);
+  Debug::Log("GameConsts.StreamingAssetsPath---" + GameConsts::StreamingAssetsPath());
+  Debug::Log(std::string(26, '-'));
+}
+
+void Engine::InitSkorr() {
+  using platform::crash::CrashReport;
+  CrashReport::SetDebugMode(true);
+  CrashReport::Start(kCrashAppIdKey.Get());
+  CrashReport::EnableExceptionHandler();
+}
+
+platform::Routine Engine::ReadConfig() {
+  const std::string name = GetReadTxtFileName("config.txt");
+  const std::string persistentPath = GameConsts::PersistentDataPath() + name;
+  const std::string persistentUrl = GameConsts::PersistentDataUrl() + name;
+  const std::string streamingPath = GameConsts::StreamingAssetsPath() + name;
+  const std::string streamingUrl = GameConsts::StreamingAssetsUrl() + name;
+
+  const std::string stored = platform::PlayerPrefs::GetString(kBundleVersionKey, kDefaultBundleVersion);
+  const std::string app = platform::Application::version;
+  const bool wipe = IsInnerHighVersion(stored, app) && !GameDefine::IsDownloadPackage();
+  Debug::LogFormat("【比较版本】当前版本{0},包体版本{1}", stored, app);
+  if (wipe) {
+    const std::string folder = platform::Application::persistentDataPath + "/" + GameConsts::GetOS();
+    Debug::LogFormat("【清除本地文件】{0},当前版本{1},包体版本{2}", folder, stored, app);
+    co_await WipeDownloads(folder, app);
+  }
+
+  version.clear();
+  std::error_code ec;
+  if (fs::is_regular_file(platform::Application::ResolveFilePath(persistentPath), ec)) co_await ReadVersionFrom(persistentPath, persistentUrl);
+  if (version.empty() && fs::is_regular_file(platform::Application::ResolveFilePath(streamingPath), ec)) {
+    co_await ReadVersionFrom(streamingPath, streamingUrl);
+  }
+  if (version.empty()) version = app;
+  appVersion = app;
+
+  if (GameDefine::IsForceDebug) DebugConsts::PrintLog = true;
+  set_IS_DEBUG(DebugConsts::PrintLog);
+  co_await platform::NextFrame{};
+}
+
+platform::Routine Engine::ReadVersionFrom(std::string path, std::string url) {
+  Debug::LogWarning("ReadConfig:" + url);
+  auto req = platform::WebRequest::Get(url);
+  req->Send();
+  // Named, and capturing no owner: GCC 12 destroys a temporary awaitable's
+  // captures twice.
+  platform::WebRequest* pending = req.get();
+  platform::WaitUntil loaded{[pending] { return pending->isDone(); }};
+  co_await loaded;
+  std::string text;
+  bool ok = !req->isNetworkError() && !req->isHttpError();
+  if (ok && GameDefine::IsAssetsEncryption) {
+    try {
+      text = AssetBundleLoader::GetAbDc(req->data(), false);
+    } catch (const std::exception& e) {
+      Debug::LogError("ReadConfig: " + path + " cannot be deciphered: " + e.what());
+      ok = false;
+    }
+  } else if (ok) {
+    text = req->data();
+  }
+  req->Dispose();
+  if (!ok) {
+    Debug::LogError("ReadConfig Fail!!!");
+    co_return;
+  }
+  Debug::Log(text);
+  auto doc = platform::ParseJson(text);
+  if (!doc) {
+    Debug::LogError("ReadConfig Fail!!!");
+    co_return;
+  }
+  version = Vexor::Tools::FixJsonDataToString(&*doc, "version", platform::Application::version);
+}
+
+platform::Routine Engine::WipeDownloads(std::string folder, std::string appVersion) {
+  std::error_code ec;
+  if (!fs::is_directory(folder, ec)) {
+    platform::PlayerPrefs::SetString(kBundleVersionKey, appVersion);
+    co_return;
+  }
+  std::vector<fs::path> files;
+  std::vector<fs::path> dirs;
+  try {
+    Vexor::Tools::GetDir(folder, files, dirs);
+  } catch (const fs::filesystem_error& e) {
+    Debug::LogError(std::string("【清除本地文件】cannot list the folder: ") + e.what());
+  }
+  const size_t total = files.size();
+  size_t taken = 0;
+  size_t done = 0;
+  std::vector<fs::path> pending;
+  while (done < total) {
+    while (pending.size() < kWipeFilesPerFrame && taken < total) {
+      const fs::path& file = files[taken++];
+      std::error_code rm;
+      fs::remove(file, rm);
+      // A file that stays would hold the boot screen for good; it is
+      // reported and counted so that the start goes on.
+      if (rm && fs::exists(file, rm)) {
+        Debug::LogError("【清除本地文件】cannot delete " + file.string() + ": " + rm.message());
+        ++done;
+        continue;
+      }
+      pending.push_back(file);
+    }
+    for (size_t i = pending.size(); i-- > 0;) {
+      std::error_code ex;
+      if (!fs::exists(pending[i], ex)) {
+        ++done;
+        pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
+        const float percent = Vexor::Tools::GetTwoFloatValue(static_cast<float>(done) * 100.0f / total);
+        StartGameView::Instance()->SetTip(platform::Format("{0}{1}%", GetRealText(2), percent));
+      }
+    }
+    if (done < total) co_await platform::NextFrame{};
+  }
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    std::error_code rm;
+    if (entry.is_directory(rm)) fs::remove_all(entry.path(), rm);
+    if (rm) Debug::LogError("【清除本地文件】cannot delete " + entry.path().string() + ": " + rm.message());
+  }
+  co_await platform::NextFrame{};
+  platform::PlayerPrefs::SetString(kBundleVersionKey, appVersion);
+}
+
+platform::Routine Engine::RequestRunApp() {
+  auto req = platform::WebRequest::PostForm(
+      DebugConsts::LoginUrl() + "/firstRunApp",
+      {{"deviceid", DeviceId()}, {"channelId", ChannelId()}});
+  req->Send();
+  co_await WaitWithStallTimer(req, kReportStallSeconds);
+  const bool failed = Vexor::Tools::OrbisNetError(req.get()) || !req->isDone() || req->downloadProgress() < 1.0f;
+  req->Abort();
+  req->Dispose();
+  if (failed) {
+    Debug::LogWarning("RequestRunApp Fail");
+    co_return;
+  }
+  co_await platform::NextFrame{};
+  Debug::LogWarning("RequestRunApp Success");
+}

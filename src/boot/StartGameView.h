@@ -1,0 +1,54 @@
+#pragma once
+// The boot screen: one tip line, a version line, a progress bar with its
+// label, the update dialogs, a two-button window and the loading display,
+// built from the view "StartGame" under "UIRoot/Container_Load".
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
+
+class StartGameView {
+ public:
+  enum class StartStep : int32_t { None = 0, Logo = 1, CheckUpdate = 2, Loading = 3 };
+
+  static StartGameView* Instance();
+
+  platform::Ref<platform::GameObject> curViewGo;
+  StartStep step = StartStep::None;
+
+  void InitGUI();
+  void SetTip(const std::string& text);
+  void SetVersion(const std::string& version);
+  void SetLoadingText(const std::string& text);
+  void SetLoadingProgess(float val);
+  void SetLoading(const std::string& text, float val);
+  void SetLoadGameResource(float val);
+  void SetUpdateAssets(double curSize, double allSize, float val);
+  void SetDownloadPkgAssets(double curSize, double allSize, float val);
+  void SetLoadProgressActive(bool active);
+  void SetUpdateSize(const std::string& text);
+  void SetHotfix(bool isNeedUpdate, bool isForceUpdate, std::function<void(const std::string&)> ok,
+                 std::function<void(const std::string&)> cancel);
+  void SetHotfixActive(bool active);
+  void SetWindowTip(bool isShow, const std::string& content, std::function<void(const std::string&)> ok,
+                    std::function<void(const std::string&)> cancel);
+  void InitLoadGui();
+  bool IsLoadOpen() const { return step == StartStep::Loading; }
+  void RefreshProgress();
+  void Unload();
+  std::string GetRealText(int index);
+  void CloseView();
+  void InitLogoGui() { InitCheckUpdateGui(); }
+  void InitCheckUpdateGui();
+  void OnShilingTipOpen(const std::string& arg);
+  void OnShilingTipClose(const std::string& arg);
+  void RefreshShilingTip();
+
+  // What tests read back until the widgets exist.
+  std::string tipText;
+
+  static void ResetForTests();
+};
