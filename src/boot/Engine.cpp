@@ -11,7 +11,10 @@
 #include "assets/Loaders.h"
 #include "assets/UrlHelp.h"
 #include "boot/LanguageContrl.h"
+#include "boot/ServerCfg.h"
+#include "boot/SetLanguageView.h"
 #include "boot/StartGameView.h"
+#include "lua_host/Facade.h"
 #include "framework/Tools.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Instantiate.h"
@@ -216,11 +219,90 @@ void Engine::Init() {
   StartCoroutine(StartGame());
 }
 
-platform::Routine Engine::StartGame() { co_return; }
-platform::Routine Engine::CheckDownloadPkg() { co_return; }
-platform::Routine Engine::CheckUpdate() { co_return; }
-platform::Routine Engine::LoadingGameResource() { co_return; }
-platform::Routine Engine::StartCorvane() { co_return; }
+platform::Routine Engine::StartGame() {
+  co_await platform::EndOfFrame{};
+  StartGameView* view = StartGameView::Instance();
+  view->InitGUI();
+  while (view->step != StartGameView::StartStep::CheckUpdate) co_await platform::NextFrame{};
+  co_await platform::WaitForSeconds{0.2};
+
+  co_await ServerCfg::Request();
+  while (ServerCfg::data.empty()) co_await platform::NextFrame{};
+
+  view->SetTip(GetRealText(2));
+  co_await ReadConfig();
+  co_await platform::WaitForSeconds{0.2};
+  co_await platform::NextFrame{};
+
+  co_await RequestRunApp();
+  co_await platform::NextFrame{};
+
+  view->RefreshProgress();
+  co_await CheckDownloadPkg();
+  co_await CheckUpdate();
+  co_await platform::NextFrame{};
+  co_await platform::NextFrame{};
+
+  if (GameDefine::IsUseMultLanguage) {
+    SetLanguageView* picker = SetLanguageView::Instance();
+    picker->InitGUI();
+    while (picker->step != SetLanguageView::SetStep::Saved) co_await platform::NextFrame{};
+  }
+  co_await LoadingGameResource();
+}
+
+namespace {
+
+// Runs a step that a later component provides and waits for its `done`. A
+// build without that component logs it and goes on rather than holding the
+// boot screen with nothing on it.
+platform::Routine RunProvidedStep(const Engine::StepAdder& adder, Engine& engine, const char* what) {
+  if (!adder) {
+    Debug::LogError(std::string(what) + " is needed but this build has none; the start goes on without it");
+    co_return;
+  }
+  auto finished = std::make_shared<bool>(false);
+  adder(*engine.gameObject(), [finished] { *finished = true; });
+  while (!*finished) co_await platform::NextFrame{};
+}
+
+}  // namespace
+
+platform::Routine Engine::CheckDownloadPkg() {
+  Debug::Log("CheckDownloadPkg");
+  if (!GameDefine::IsDownloadPackage()) co_return;
+  StartGameView::Instance()->SetTip(GetRealText(2));
+  co_await platform::WaitForSeconds{0.2};
+  const std::string local = platform::PlayerPrefs::GetString("packageVersion", "");
+  const std::string server = ServerCfg::packageVersion;
+  Debug::Log("localPkgVersion = " + local + "   serverpkgVersion = " + server);
+  if (local == server) co_return;
+  co_await RunProvidedStep(TheSteps().packageDownload, *this, "The whole-package download");
+}
+
+platform::Routine Engine::CheckUpdate() {
+  if (!DebugConsts::HotFix || ServerCfg::hotFix != "1") co_return;
+  StartGameView::Instance()->SetTip(GetRealText(2));
+  co_await platform::WaitForSeconds{0.2};
+  co_await RunProvidedStep(TheSteps().hotUpdate, *this, "The hot update");
+}
+
+platform::Routine Engine::LoadingGameResource() {
+  StartGameView* view = StartGameView::Instance();
+  view->SetTip(GetRealText(3));
+  co_await platform::WaitForSeconds{0.3};
+  view->InitLoadGui();
+  view->SetLoadGameResource(0);
+  co_await platform::EndOfFrame{};
+  co_await StartCorvane();
+}
+
+platform::Routine Engine::StartCorvane() {
+  co_await platform::EndOfFrame{};
+  if (TheSteps().inputHandler) TheSteps().inputHandler(*gameObject());
+  AppFacade::Instance()->StartUp();
+}
+
 void Engine::MsgFromSDK(const std::string&) {}
 
 void Engine::PirntPath() {

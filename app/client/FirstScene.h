@@ -1,0 +1,11 @@
+#pragma once
+// The first scene of the client, built in code: a phone build ships it as a
+// scene file, the headless player builds the same objects.
+
+namespace client_app {
+
+// "Boot" holding "AppStart" (the start component), "UIRoot" with
+// "Container_Load" and the UI camera, and "Main Camera" tagged as main.
+void BuildFirstScene();
+
+}  // namespace client_app
