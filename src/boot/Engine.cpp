@@ -15,6 +15,9 @@
 #include "boot/SetLanguageView.h"
 #include "boot/StartGameView.h"
 #include "lua_host/Facade.h"
+#include "lua_host/SDK.h"
+#include "platform/core/Messages.h"
+#include "platform/core/SystemInfo.h"
 #include "framework/Tools.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Instantiate.h"
@@ -84,9 +87,7 @@ platform::Routine WaitWithStallTimer(std::shared_ptr<platform::WebRequest> req, 
   }
 }
 
-// MERGE: the SDK bridge and the device id
-std::string DeviceId() { return "device"; }
-std::string ChannelId() { return "1010"; }
+std::string ChannelId() { return SDK::Instance ? SDK::Instance->GetChannel() : std::string("1010"); }
 
 }  // namespace
 
@@ -116,6 +117,7 @@ void Engine::ResetStatics(bool runChain) {
 
 void Engine::Awake() {
   instance_ = this;
+  platform::Messages::Register<Engine>("MsgFromSDK", &Engine::MsgFromSDK);
   EngineHost::Register(gameObject());
   LogUtils::SetFilterSource([]() -> std::optional<std::string> {
     Engine* e = instance();
@@ -198,14 +200,16 @@ platform::GameObject* Engine::StartCreatePanel(const std::string& viewName, plat
   return go;
 }
 
-void Engine::Exit() { /* the SDK bridge's exit is wired with the bridge */ }
+void Engine::Exit() {
+  if (SDK::Instance) SDK::Instance->OnExit();
+}
 
 void Engine::QuitApplication() { platform::Application::Quit(); }
 
 void Engine::Init() {
   PirntPath();
   InitSkorr();
-  // SDK.Init comes with the SDK bridge.
+  if (SDK::Instance) SDK::Instance->Init();
   LanguageContrl::Instance()->Init();
   if (auto* root = platform::GameObject::Find("UIRoot")) {
     UIRootGo = root;
@@ -303,7 +307,29 @@ platform::Routine Engine::StartCorvane() {
   AppFacade::Instance()->StartUp();
 }
 
-void Engine::MsgFromSDK(const std::string&) {}
+void Engine::MsgFromSDK(const std::string& msg) {
+  // Through the gate, and never with the data: login results travel in it.
+  Debug::Log("Engine MsgFromSDK MSG 111: " + std::to_string(msg.size()) + " bytes");
+  auto doc = platform::ParseJson(msg);
+  if (!doc || !doc->is_object()) {
+    Debug::LogWarning("Engine MsgFromSDK: not a JSON object; dropped");
+    return;
+  }
+  const std::string mark = Vexor::Tools::FixJsonDataToString(&*doc, "mark", "");
+  std::string data;
+  if (mark == "InitSuccess") {
+    data = Vexor::Tools::FixJsonDataToString(&*doc, "data", "");
+  } else {
+    auto it = doc->find("data");
+    if (it == doc->end()) {
+      Debug::LogWarning("Engine MsgFromSDK " + mark + ": no data; dropped");
+      return;
+    }
+    data = platform::ToJson(*it);
+  }
+  Debug::Log("Engine MsgFromSDK 222:" + mark);
+  if (SDK::Instance && SDK::Instance->sdkCallbackCtrl) SDK::Instance->sdkCallbackCtrl->MsgFromSDK(mark, data);
+}
 
 void Engine::PirntPath() {
   using platform::Application;
@@ -443,7 +469,7 @@ platform::Routine Engine::WipeDownloads(std::string folder, std::string appVersi
 platform::Routine Engine::RequestRunApp() {
   auto req = platform::WebRequest::PostForm(
       DebugConsts::LoginUrl() + "/firstRunApp",
-      {{"deviceid", DeviceId()}, {"channelId", ChannelId()}});
+      {{"deviceid", platform::SystemInfo::deviceUniqueIdentifier()}, {"channelId", ChannelId()}});
   req->Send();
   co_await WaitWithStallTimer(req, kReportStallSeconds);
   const bool failed = Vexor::Tools::OrbisNetError(req.get()) || !req->isDone() || req->downloadProgress() < 1.0f;
