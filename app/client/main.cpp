@@ -3,11 +3,15 @@
 // UI camera) and runs the player loop in real time at the target frame rate.
 //
 //   client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]
-//          [--app-version <x.y.z>] [--frames <n>] [--seconds <s>] [--until-enter]
+//          [--app-version <x.y.z>] [--edition <app type>] [--frames <n>] [--seconds <s>]
+//          [--until-enter]
 //
 // --root puts all engine folders below one directory (default: ./client-data);
 // --persistent and --streaming then replace those two. Without --settings the
 // file "client-settings.json" beside the executable is read when it exists.
+// --edition stores the edition on the device before the start, as the
+// in-house builds' edition switch does (1 is the in-house edition, whose
+// configuration comes from the LAN host over http).
 // --until-enter ends the run once Lua's "Main.Enter" has been called; with a
 // frame or time limit as well, reaching the limit first is a failure.
 //
@@ -27,6 +31,8 @@
 #include "platform/core/Parse.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "settings/GameDefine.h"
 #include "settings/Settings.h"
 
 namespace fs = std::filesystem;
@@ -35,7 +41,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]\n"
-    "              [--app-version <x.y.z>] [--frames <n>] [--seconds <s>] [--until-enter]\n";
+    "              [--app-version <x.y.z>] [--edition <app type>] [--frames <n>] [--seconds <s>]\n"
+    "              [--until-enter]\n";
 
 struct Options {
   std::optional<std::string> settings;
@@ -43,6 +50,7 @@ struct Options {
   std::optional<std::string> persistent;
   std::optional<std::string> streaming;
   std::optional<std::string> appVersion;
+  std::optional<int32_t> edition;
   std::optional<long long> frames;
   std::optional<double> seconds;
   bool untilEnter = false;
@@ -87,6 +95,10 @@ int main(int argc, char** argv) {
       o.streaming = v;
     } else if (a == "--app-version") {
       o.appVersion = v;
+    } else if (a == "--edition") {
+      auto n = platform::ParseInt32(v);
+      if (!n || *n <= 0) return UsageError("--edition needs a positive whole number");
+      o.edition = *n;
     } else if (a == "--frames") {
       auto n = platform::ParseInt64(v);
       if (!n || *n <= 0) return UsageError("--frames needs a positive whole number");
@@ -120,6 +132,8 @@ int main(int argc, char** argv) {
   if (o.persistent) platform::Application::persistentDataPath = fs::absolute(*o.persistent, ec).string();
   if (o.streaming) platform::Application::streamingAssetsPath = fs::absolute(*o.streaming, ec).string();
   if (o.appVersion) platform::Application::version = *o.appVersion;
+  platform::PlayerPrefs::Reload();
+  if (o.edition) platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, std::to_string(*o.edition));
 
   InstallClientServices();
   client_app::BuildFirstScene();

@@ -10,6 +10,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 #include "platform/core/Transform.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/ScrollView.h"
 
 class SetLanguageView {
  public:
@@ -38,5 +40,14 @@ class SetLanguageView {
   void HideChild(platform::Transform* tr);
   platform::GameObject* GetOrSpawnChild(platform::Transform* itemParent, int index, platform::GameObject* tmepObj);
 
+  std::map<std::string, platform::Ref<platform::Object>> assets;
+  platform::Ref<platform::toolkit::Label> version_lb, tip_lb;
+  platform::Ref<platform::Transform> windowTipTr;
+  platform::Ref<platform::GameObject> itemTemp;
+  platform::Ref<platform::toolkit::ScrollView> scr;
+
   static void ResetForTests();
+
+ private:
+  void Build(platform::GameObject* view);
 };

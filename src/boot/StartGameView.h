@@ -9,6 +9,12 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Transform.h"
+#include "platform/toolkit/ButtonScale.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/Slider.h"
+#include "platform/toolkit/Texture.h"
 
 class StartGameView {
  public:
@@ -47,8 +53,21 @@ class StartGameView {
   void OnShilingTipClose(const std::string& arg);
   void RefreshShilingTip();
 
-  // What tests read back until the widgets exist.
-  std::string tipText;
+  // Loaded support assets by bundle name (the atlas only).
+  std::map<std::string, platform::Ref<platform::Object>> assets;
+  platform::Ref<platform::toolkit::Label> version_lb, tip_lb, window_tip_lb, load_lb, updateSize_lb;
+  platform::Ref<platform::toolkit::Slider> load_slider;
+  platform::Ref<platform::Transform> hotfixTr, updateTipTr, forceUpdateTipTr, windowTipTr;
+  platform::Ref<platform::toolkit::ButtonScale> forceUpdateOk, forceUpdateCancel, updateOk, updateCancel, windowTipOk,
+      windowTipCancel, wcntipBtn, shilingTipMaskBtn;
+  platform::Ref<platform::toolkit::Texture> progress_bar, progress_barfg, progress_barthumb;
+  platform::Ref<platform::GameObject> progress_go, shilingTip_go, logo_jp, logo_en;
+  bool isShowWcntip = false;
+  bool isLookWcntipOnce = false;
 
   static void ResetForTests();
+
+ private:
+  platform::Routine StartLoadAssets();
+  void Build(platform::GameObject* view);
 };
