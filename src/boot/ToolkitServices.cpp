@@ -8,11 +8,17 @@
 #include "lua_host/Util.h"
 #include "platform/core/GameObject.h"
 #include "platform/lua/Convert.h"
+#include "platform/toolkit/ButtonScale.h"
 #include "settings/Debug.h"
+#include "settings/GameDefine.h"
 
 namespace {
 
 using namespace com::engine::massload;
+
+// The toolkit carries sound types as plain numbers.
+static_assert(platform::toolkit::ButtonScale::kSoundNone == static_cast<int32_t>(GameDefine::UISoundType::None));
+static_assert(platform::toolkit::ButtonScale::kSoundClick == static_cast<int32_t>(GameDefine::UISoundType::Click));
 
 LoadCompleteDelegate Handing(platform::toolkit::AssetArrived arrived) {
   return [arrived = std::move(arrived)](const LoaderItemPtr& item) {

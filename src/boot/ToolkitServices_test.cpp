@@ -185,7 +185,8 @@ TEST_F(ToolkitServicesTest, SpriteAtlasNameLoadsTheNamedAtlasEveryTime) {
   sprite->set_atlasName("atlas_common(New)");
   ASSERT_TRUE(Settle([&] { return sprite->atlas() != nullptr; }));
   EXPECT_EQ(sprite->atlasName(), "atlas_common(New)");
-  EXPECT_EQ(ResourcePool::Instance()->GetCache("ui/art/atlas/atlas_common(new).ab"), nullptr) << "atlases are not pooled";
+  EXPECT_EQ(ResourcePool::Instance()->GetCache("ui/art/atlas/atlas_common(new).ab"), nullptr)
+      << "atlases are not pooled";
 
   // The same name again is read again and gives the new bundle's atlas.
   auto* first = sprite->atlas();
