@@ -1,0 +1,20 @@
+#include "platform/toolkit/Services.h"
+
+namespace platform::toolkit {
+
+Services& Services::Installed() {
+  static Services services;
+  return services;
+}
+
+void Services::Install(Services services) { Installed() = std::move(services); }
+
+void Log(LogType type, std::string_view text, const Object* context) {
+  const auto& log = Services::Installed().log;
+  if (log)
+    log(type, text, context);
+  else
+    LogSink::Write(type, text, context);
+}
+
+}  // namespace platform::toolkit
