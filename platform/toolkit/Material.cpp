@@ -14,8 +14,8 @@ std::shared_ptr<Material> Material::Create(std::string name, const std::vector<s
 void Material::SetTexture(std::string_view property, Texture2D* texture) {
   auto it = slots_.find(property);
   if (it == slots_.end()) {
-    Log(LogType::Warning, "Material.SetTexture: " + name() + " has no texture property '" + std::string(property) + "'.",
-        this);
+    Log(LogType::Warning,
+        "Material.SetTexture: " + name() + " has no texture property '" + std::string(property) + "'.", this);
     return;
   }
   it->second = texture;

@@ -1,0 +1,87 @@
+#include "boot/ToolkitServices.h"
+
+#include "assets/LoaderHelp.h"
+#include "assets/UrlHelp.h"
+#include "boot/LanguageContrl.h"
+#include "lua_host/Facade.h"
+#include "lua_host/LuaManager.h"
+#include "lua_host/Util.h"
+#include "platform/core/GameObject.h"
+#include "platform/lua/Convert.h"
+#include "platform/toolkit/ButtonScale.h"
+#include "settings/Debug.h"
+#include "settings/GameDefine.h"
+
+namespace {
+
+using namespace com::engine::massload;
+
+// The toolkit carries sound types as plain numbers.
+static_assert(platform::toolkit::ButtonScale::kSoundNone == static_cast<int32_t>(GameDefine::UISoundType::None));
+static_assert(platform::toolkit::ButtonScale::kSoundClick == static_cast<int32_t>(GameDefine::UISoundType::Click));
+
+LoadCompleteDelegate Handing(platform::toolkit::AssetArrived arrived) {
+  return [arrived = std::move(arrived)](const LoaderItemPtr& item) {
+    if (arrived) arrived(item->asset.get());
+  };
+}
+
+void LoadAtlasBundle(const std::string& name, platform::toolkit::AssetArrived arrived) {
+  LoaderHelp::LoadAB(UrlHelp::GetAtlasUrl(name), Handing(std::move(arrived)), UnLoadType::Part, false, {}, {}, false,
+                     LoadLevel::LEVEL_200);
+}
+
+// Lua receives one argument with the fields of the UI's event record:
+// evtKey, arg and obj (the button's scene object).
+void SendUIEvent(const std::string& evtKey, const std::string& arg, platform::GameObject* obj) {
+  ::LuaManager* manager = AppFacade::Instance()->GetManager<::LuaManager>(ManagerName::Lua);
+  if (manager == nullptr || !manager->lua || manager->lua->disposed()) return;
+  platform::lua::LuaState& state = *manager->lua;
+  lua_State* L = state.L();
+  const int top = lua_gettop(L);
+  platform::lua::LuaTable args;
+  try {
+    lua_createtable(L, 0, 3);
+    platform::lua::Push(L, evtKey);
+    lua_setfield(L, -2, "evtKey");
+    platform::lua::Push(L, arg);
+    lua_setfield(L, -2, "arg");
+    platform::lua::Convert<platform::GameObject*>::Push(L, obj);
+    lua_setfield(L, -2, "obj");
+    args = platform::lua::LuaTable(state.PopRef());
+  } catch (...) {
+    lua_settop(L, top);
+    throw;
+  }
+  Corvane::Util::CallMethod("EventHandle", "Call", args);
+}
+
+void PlaySound(int32_t soundType, const std::string& soundArg) {
+  Corvane::Util::CallMethod("AudioMgr", "PlayUICommonSound", soundType, soundArg);
+}
+
+void GateLog(platform::LogType type, std::string_view text, const platform::Object* context) {
+  switch (type) {
+    case platform::LogType::Error: Debug::LogError(text, context); break;
+    case platform::LogType::Warning: Debug::LogWarning(text, context); break;
+    default: Debug::Log(text, context); break;
+  }
+}
+
+}  // namespace
+
+void LoadTextureBundle(const std::string& name, platform::toolkit::AssetArrived arrived) {
+  LoaderHelp::LoadAB(UrlHelp::GetTextureUrl(name), Handing(std::move(arrived)), UnLoadType::Part, true, {}, {}, false,
+                     LoadLevel::LEVEL_200);
+}
+
+void InstallToolkitServices() {
+  platform::toolkit::Services s;
+  s.textFilter = [](std::string_view text) { return LanguageContrl::Instance()->GetContent(text); };
+  s.atlasLoader = LoadAtlasBundle;
+  s.textureLoader = LoadTextureBundle;
+  s.eventSender = SendUIEvent;
+  s.soundSender = PlaySound;
+  s.log = GateLog;
+  platform::toolkit::Services::Install(std::move(s));
+}

@@ -1,0 +1,94 @@
+#pragma once
+// Test-only: the boot widgets on the fixed-step loop, with the toolkit's
+// services installed as the client installs them, bundles served from a
+// scratch streaming-assets folder and the language controller's choice.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "assets/MassLoader.h"
+#include "assets/ResourcePool.h"
+#include "boot/LanguageCom.h"
+#include "boot/LanguageContrl.h"
+#include "boot/ToolkitServices.h"
+#include "lua_host/Facade.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/BundleFormat.h"
+#include "platform/core/Application.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/storage/PlayerPrefs.h"
+#include "platform/toolkit/Services.h"
+#include "platform/web/testing/TestHttpServer.h"
+#include "settings/GameConsts.h"
+#include "settings/GameDefine.h"
+#include "settings/SettingsTestSupport.h"
+
+namespace boot_test {
+
+constexpr int32_t kEnApp = 2102;
+constexpr int32_t kJpApp = 2201;
+
+class WidgetTest : public settings_test::SettingsStateTest {
+ protected:
+  using L = LanguageContrl::LanguageType;
+
+  void SetUp() override {
+    SettingsStateTest::SetUp();
+    platform::PlayerLoop::Reset();
+    Facade::ResetForTests();
+    platform::AssetBundle::UnloadAllAssetBundles(true);
+    com::engine::massload::ResourcePool::Instance()->pool.clear();
+    platform::Application::UseFolders(root.path());
+    platform::PlayerPrefs::Reload();
+    driver = std::make_unique<platform::FixedStepDriver>(0.1);
+    com::engine::massload::MassLoader::Instance()->init();
+    RegisterBootComponents();
+    InstallToolkitServices();
+  }
+  void TearDown() override {
+    platform::toolkit::Services::Reset();
+    platform::PlayerLoop::Reset();
+    Facade::ResetForTests();
+    com::engine::massload::ResourcePool::Instance()->pool.clear();
+    platform::AssetBundle::UnloadAllAssetBundles(true);
+    SettingsStateTest::TearDown();
+  }
+
+  // The edition decides the dictionary in use, so it is stored first.
+  static void Choose(L type, int32_t app = kJpApp) {
+    platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, std::to_string(app));
+    LanguageContrl::Instance()->SaveUserLanguage(type);
+  }
+
+  // A bundle file under the streaming assets, by its bundle key.
+  void Put(const std::string& key, const std::string& bytes) {
+    std::string file = GameConsts::StreamingAssetsUrl() + key;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+  static std::string AtlasBundle(const std::string& atlasName) {
+    platform::BundleWriter w;
+    w.AddTemplate(atlasName, {{"name", atlasName}, {"components", {{{"type", "Atlas"}}}}});
+    return w.Finish();
+  }
+  static std::string TextureBundle(const std::string& textureName, uint32_t width, uint32_t height) {
+    platform::BundleWriter w;
+    w.AddTexture(textureName, width, height, std::string(width * height * 4, '\x7f'));
+    return w.Finish();
+  }
+
+  bool Settle(const std::function<bool()>& done) { return platform::testing::RunFramesUntil(*driver, done, 100); }
+  void Frames(int n) { driver->Step(n); }
+
+  settings_test::TempDir root;
+  std::unique_ptr<platform::FixedStepDriver> driver;
+  platform::LogCapture log;
+};
+
+}  // namespace boot_test
