@@ -1,15 +1,21 @@
 #include "boot/ClientServices.h"
 
+#include "boot/BootLua.h"
 #include "boot/Engine.h"
+#include "boot/LanguageCom.h"
+#include "boot/ToolkitServices.h"
 #include "boot/StartGameView.h"
 #include "lua_host/GameManager.h"
 #include "boot/LanguageContrl.h"
 #include "lua_host/LuaManager.h"
 #include "lua_host/SDK.h"
-#include "platform/toolkit/Toolkit.h"
+#include "platform/lua/EngineTypes.h"
 
 void InstallClientServices() {
-  platform::toolkit::RegisterComponents();
+  platform::lua::RegisterEngineTypes();
+  RegisterBootComponents();
+  InstallToolkitServices();
+  RegisterBootLua();
   LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
   GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
   SDK::InstallHooks({[](const std::string& mark) { Engine::ReportMark(mark); },

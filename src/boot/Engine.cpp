@@ -27,6 +27,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/crash/CrashReport.h"
+#include "platform/toolkit/UICamera.h"
 #include "platform/json/Json.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/web/WebRequest.h"
@@ -214,6 +215,7 @@ void Engine::Init() {
   if (auto* root = platform::GameObject::Find("UIRoot")) {
     UIRootGo = root;
     platform::Object::DontDestroyOnLoad(root);
+    platform::toolkit::UICamera::SetUIRoot(root);
   }
   platform::GameObject* pool = platform::GameObject::Create("container_effect");
   pool->set_layer(platform::LayerMask::NameToLayer("Default"));

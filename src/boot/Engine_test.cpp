@@ -12,6 +12,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/toolkit/Label.h"
 #include "platform/web/testing/TestHttpServer.h"
 #include "settings/Debug.h"
 #include "settings/DebugConsts.h"
@@ -56,6 +57,15 @@ class EngineTest : public settings_test::SettingsStateTest {
     return platform::testing::RunFramesUntil(*driver, [&] { return !c.running(); }, maxFrames);
   }
 
+  // The boot screen's tip line, as the wipe writes it.
+  std::string TipText() {
+    if (!tip) {
+      tip = platform::GameObject::Create("tip")->AddComponent<platform::toolkit::Label>();
+      StartGameView::Instance()->tip_lb = tip;
+    }
+    return tip->text();
+  }
+
   std::string Persistent(std::string_view name) const { return GameConsts::PersistentDataPath() + std::string(name); }
   std::string Streaming(std::string_view name) const {
     return platform::Application::ResolveFilePath(GameConsts::StreamingAssetsPath() + std::string(name));
@@ -68,6 +78,7 @@ class EngineTest : public settings_test::SettingsStateTest {
   settings_test::TempDir dir;
   std::unique_ptr<platform::FixedStepDriver> driver;
   Engine* engine = nullptr;
+  platform::toolkit::Label* tip = nullptr;
   bool savedDebug = true;
 };
 
@@ -113,16 +124,17 @@ TEST_F(EngineTest, AppUpgradeWipesTenFilesPerFrameThenTheFoldersThenStoresTheVer
     return n;
   };
 
+  TipText();
   auto c = engine->StartCoroutine(engine->ReadConfig());
   // The first batch goes inside the start call, one batch per frame after it.
   EXPECT_EQ(countFiles(), 15);
-  EXPECT_EQ(StartGameView::Instance()->tipText, "正在检查内容40%");
+  EXPECT_EQ(TipText(), "正在检查内容40%");
   driver->Step();
   EXPECT_EQ(countFiles(), 5);
-  EXPECT_EQ(StartGameView::Instance()->tipText, "正在检查内容80%");
+  EXPECT_EQ(TipText(), "正在检查内容80%");
   driver->Step();
   EXPECT_EQ(countFiles(), 0);
-  EXPECT_EQ(StartGameView::Instance()->tipText, "正在检查内容100%");
+  EXPECT_EQ(TipText(), "正在检查内容100%");
   EXPECT_FALSE(fs::exists(folder / "ui"));
   EXPECT_FALSE(fs::exists(folder / "lua"));
   EXPECT_TRUE(fs::is_directory(folder));

@@ -107,6 +107,8 @@ class ServerCfgTest : public settings_test::SettingsStateTest {
     ASSERT_TRUE(BuildSettings::Load(
         dir.Write("settings.json", R"({"configHostInner":"127.0.0.1:)" + std::to_string(server.port()) + "\"}")));
     driver = std::make_unique<platform::FixedStepDriver>(0.05);
+    // The host of the attempts only; the boot chain stays off.
+    Engine::ResetStatics(false);
     engine = platform::GameObject::Create("Engine")->AddComponent<Engine>();
   }
 
@@ -115,6 +117,7 @@ class ServerCfgTest : public settings_test::SettingsStateTest {
     platform::PlayerLoop::Reset();
     ResetCase();
     platform::SystemInfo::SetDeviceUniqueIdentifier("");
+    Engine::ResetStatics();
     SettingsStateTest::TearDown();
   }
 
