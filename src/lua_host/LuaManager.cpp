@@ -9,6 +9,8 @@
 #include "platform/core/Time.h"
 #include "settings/Debug.h"
 
+namespace Corvane {
+
 namespace {
 
 std::vector<LuaManager::StateHook>& Hooks() {
@@ -144,3 +146,5 @@ void LuaManager::Close() {
   lua.reset();
   loader.reset();
 }
+
+}  // namespace Corvane

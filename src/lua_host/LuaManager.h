@@ -15,6 +15,8 @@
 
 class LuaMono;
 
+namespace Corvane {
+
 class LuaManager : public Manager {
  public:
   std::unique_ptr<platform::lua::LuaState> lua;
@@ -94,3 +96,5 @@ class LuaManager : public Manager {
     else return a;
   }
 };
+
+}  // namespace Corvane
