@@ -58,7 +58,8 @@ class Registry {
   using Binder = std::function<void(LuaState&)>;
   static int Add(Binder binder);
   static void Remove(int id);
-  // Built-ins, then every binder. LuaState's constructor calls it.
+  // Built-ins, then every binder, once per state. LuaState's constructor
+  // calls it, unless the state was made with LuaState::Bindings::ByOwner.
   static void Apply(LuaState& state);
 };
 
