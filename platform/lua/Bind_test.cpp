@@ -187,6 +187,8 @@ void Bind(lua::LuaState& s) {
                 return m;
               })
       .Static("Same", [](const lua::LuaValue& v) { return v; })
+      .Static("Carry", [](std::any v, std::any fallback) { return v.has_value() ? v : fallback; },
+              lua::Defaults(std::any(std::string("none"))))
       .Static("Fail", [](const std::string& why) -> int { throw std::runtime_error(why); })
       .Static("FailOddly", [] { throw 42; });
 }
@@ -548,6 +550,10 @@ TEST_F(BindTest, AnyOptionalAndArrayValues) {
   Run("assert(order.data == 'cargo' and order.note == nil)");
   order->data = order;
   Run("assert(rawequal(order.data, order), 'a bound record in std::any crosses as itself')");
+  Run(R"lua(
+    local t = {}
+    assert(arena.Probe.Carry(t) == t and arena.Probe.Carry(nil) == "none" and arena.Probe.Carry(nil, 3) == 3)
+  )lua");
   order->data = std::vector<int>{1};
   EXPECT_THAT(ErrorOf("local x = order.data"), HasSubstr("cannot pass a std::any holding vector"));
   order->data.reset();
