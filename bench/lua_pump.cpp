@@ -16,6 +16,8 @@
 
 namespace {
 
+using Corvane::LuaManager;
+
 constexpr const char* kScript = R"(
   MonoEvent = {}
   local total, lates = 0, 0

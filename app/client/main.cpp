@@ -62,7 +62,7 @@ int UsageError(const std::string& message) {
 }
 
 bool MainEntered() {
-  auto* gm = AppFacade::Instance()->GetManager<GameManager>(ManagerName::Game);
+  auto* gm = AppFacade::Instance()->GetManager<Corvane::GameManager>(ManagerName::Game);
   return gm != nullptr && gm->initialize;
 }
 

@@ -58,7 +58,8 @@ class Registry {
   using Binder = std::function<void(LuaState&)>;
   static int Add(Binder binder);
   static void Remove(int id);
-  // Built-ins, then every binder. LuaState's constructor calls it.
+  // Built-ins, then every binder, once per state. LuaState's constructor
+  // calls it, unless the state was made with LuaState::Bindings::ByOwner.
   static void Apply(LuaState& state);
 };
 
@@ -120,13 +121,16 @@ class Slot {
   static constexpr bool kRef = std::is_lvalue_reference_v<R>;
   using Stored = std::conditional_t<kRef, std::remove_reference_t<R>*, D>;
 
-  explicit Slot(Stored v) : v_(std::move(v)) {}
+  // Tagged: with a plain Slot(Stored), copying a Slot<std::any> would ask
+  // std::any whether it can hold a Slot, which needs Slot complete.
+  struct FromValue {};
+  Slot(FromValue, Stored v) : v_(std::move(v)) {}
 
   static Slot FromLua(lua_State* L, int i) {
     if constexpr (kRef)
-      return Slot(&Convert<D>::Check(L, i));
+      return Slot(FromValue{}, &Convert<D>::Check(L, i));
     else
-      return Slot(Convert<D>::Check(L, i));
+      return Slot(FromValue{}, Convert<D>::Check(L, i));
   }
 
   decltype(auto) get() {
@@ -225,7 +229,7 @@ class FnOverload final : public Overload {
     using S = Slot<LuaParam<I>>;
     if constexpr (static_cast<int>(I) >= kFirstDefault) {
       if (static_cast<int>(I) >= n)
-        return S(static_cast<typename S::Stored>(std::get<I - kFirstDefault>(defs_)));
+        return S(typename S::FromValue{}, static_cast<typename S::Stored>(std::get<I - kFirstDefault>(defs_)));
     }
     try {
       return S::FromLua(L, first + static_cast<int>(I));

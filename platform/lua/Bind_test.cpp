@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -179,6 +180,15 @@ void Bind(lua::LuaState& s) {
                 Tracker t;  // must be destroyed when a Lua error passes through
                 return f(x);
               })
+      .Static("Bytes", [](const lua::LuaByteBuffer& b) { return lua::LuaByteBuffer{b.buffer + '\0'}; })
+      .Static("Doubled",
+              [](std::map<std::string, int> m) {
+                for (auto& [k, v] : m) v *= 2;
+                return m;
+              })
+      .Static("Same", [](const lua::LuaValue& v) { return v; })
+      .Static("Carry", [](std::any v, std::any fallback) { return v.has_value() ? v : fallback; },
+              lua::Defaults(std::any(std::string("none"))))
       .Static("Fail", [](const std::string& why) -> int { throw std::runtime_error(why); })
       .Static("FailOddly", [] { throw 42; });
 }
@@ -540,6 +550,10 @@ TEST_F(BindTest, AnyOptionalAndArrayValues) {
   Run("assert(order.data == 'cargo' and order.note == nil)");
   order->data = order;
   Run("assert(rawequal(order.data, order), 'a bound record in std::any crosses as itself')");
+  Run(R"lua(
+    local t = {}
+    assert(arena.Probe.Carry(t) == t and arena.Probe.Carry(nil) == "none" and arena.Probe.Carry(nil, 3) == 3)
+  )lua");
   order->data = std::vector<int>{1};
   EXPECT_THAT(ErrorOf("local x = order.data"), HasSubstr("cannot pass a std::any holding vector"));
   order->data.reset();
@@ -553,9 +567,36 @@ TEST_F(BindTest, RegistryBindsEveryLaterState) {
     lua::LuaState other;
     other.DoString("assert(Corvane.Extra.answer == 42)");
   }
+  {
+    // Its owner applies the bindings when it is ready, e.g. after its native
+    // modules; until then not even the built-ins exist.
+    lua::LuaState later(lua::LuaState::Bindings::ByOwner);
+    later.DoString("assert(Corvane == nil and Vector3 == nil and Int64 == nil)");
+    lua::Registry::Apply(later);
+    later.DoString("assert(Corvane.Extra.answer == 42 and Vector3.New(1, 2, 3).z == 3)");
+  }
   lua::Registry::Remove(id);
   lua::LuaState without;
   EXPECT_THROW(without.DoString("return Corvane.Extra.answer"), LuaException);
+}
+
+TEST_F(BindTest, ByteStringsTextKeyedTablesAndReadBackValuesCross) {
+  Run(R"lua(
+    assert(arena.Probe.Bytes("a\0b") == "a\0b\0", "bytes with zeros, both ways")
+    local d = arena.Probe.Doubled({a = 1, b = 2})
+    assert(d.a == 2 and d.b == 4 and next(arena.Probe.Doubled({})) == nil)
+    local t = {}
+    assert(arena.Probe.Same(t) == t and arena.Probe.Same("s") == "s" and arena.Probe.Same(nil) == nil)
+    assert(arena.Probe.Same(false) == false and arena.Probe.Same(2.5) == 2.5)
+    coroutine.wrap(function()
+      local u = {}
+      assert(arena.Probe.Same(u) == u, "a table from a coroutine comes back as itself")
+    end)()
+  )lua");
+  EXPECT_THAT(ErrorOf("arena.Probe.Bytes(5)"), HasSubstr("bad argument #1 to 'Probe.Bytes' (string expected, got number)"));
+  EXPECT_THAT(ErrorOf("arena.Probe.Doubled({1})"), HasSubstr("string keys expected, got a number key"));
+  EXPECT_THAT(ErrorOf("arena.Probe.Doubled({a = 1, b = {}})"), HasSubstr("value of 'b': int32 expected, got table"));
+  EXPECT_EQ(lua_gettop(lua.L()), 0) << "a refused table leaves the stack as it was";
 }
 
 TEST_F(BindTest, MisdeclarationsAreRefusedAtRegistration) {

@@ -13,6 +13,7 @@
 #include <concepts>
 #include <functional>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 #include "platform/lua/BindTypes.h"
+#include "platform/lua/LuaByteBuffer.h"
 #include "platform/lua/LuaState.h"
 
 namespace platform::lua {
@@ -255,6 +257,20 @@ struct Convert<const char*> {
   static std::string Name(lua_State*) { return "string"; }
 };
 
+// Byte strings: only Lua strings, never numbers, pass as bytes.
+template <>
+struct Convert<LuaByteBuffer> {
+  static void Push(lua_State* L, const LuaByteBuffer& b) { lua_pushlstring(L, b.buffer.data(), b.buffer.size()); }
+  static int Match(lua_State* L, int i) { return lua_type(L, i) == LUA_TSTRING ? 2 : 0; }
+  static LuaByteBuffer Check(lua_State* L, int i) {
+    if (lua_type(L, i) != LUA_TSTRING) detail::Mismatch(L, i, "string");
+    size_t n = 0;
+    const char* s = lua_tolstring(L, i, &n);
+    return LuaByteBuffer{std::string(s, n)};
+  }
+  static std::string Name(lua_State*) { return "string"; }
+};
+
 // ---- Lua values held for C++
 
 template <>
@@ -291,6 +307,29 @@ struct Convert<LuaTable> {
     return LuaTable(detail::ToRef(L, i));
   }
   static std::string Name(lua_State*) { return "table"; }
+};
+
+// A value read back from Lua (LuaState::ToValue), e.g. a call's first result.
+template <>
+struct Convert<LuaValue> {
+  static void Push(lua_State* L, const LuaValue& v) {
+    if (const auto* r = std::get_if<LuaRef>(&v))
+      detail::PushRef(L, *r);
+    else
+      platform::lua::Push(L, v);
+  }
+  static int Match(lua_State*, int) { return 1; }
+  static LuaValue Check(lua_State* L, int i) {
+    switch (lua_type(L, i)) {
+      case LUA_TNONE:
+      case LUA_TNIL: return std::monostate{};
+      case LUA_TBOOLEAN: return lua_toboolean(L, i) != 0;
+      case LUA_TNUMBER: return static_cast<double>(lua_tonumber(L, i));
+      case LUA_TSTRING: return Convert<std::string>::Check(L, i);
+      default: return detail::ToRef(L, i);
+    }
+  }
+  static std::string Name(lua_State*) { return "any"; }
 };
 
 // Anything: nil, booleans, numbers (double), strings and Int64 values as
@@ -355,6 +394,48 @@ struct Convert<std::vector<T>> {
     return out;
   }
   static std::string Name(lua_State* L) { return Convert<T>::Name(L) + "[]"; }
+};
+
+// Tables with text keys, copied each way like arrays: a change to the Lua
+// table is not seen in C++ until the whole table is written back.
+template <class V, class C, class A>
+struct Convert<std::map<std::string, V, C, A>> {
+  using M = std::map<std::string, V, C, A>;
+  static void Push(lua_State* L, const M& m) {
+    lua_createtable(L, 0, static_cast<int>(m.size()));
+    for (const auto& [k, v] : m) {
+      lua_pushlstring(L, k.data(), k.size());
+      Convert<V>::Push(L, v);
+      lua_rawset(L, -3);
+    }
+  }
+  static int Match(lua_State* L, int i) { return lua_type(L, i) == LUA_TTABLE ? 2 : 0; }
+  static M Check(lua_State* L, int i) {
+    i = detail::AbsIndex(L, i);
+    if (lua_type(L, i) != LUA_TTABLE) detail::Mismatch(L, i, Name(L));
+    M out;
+    lua_pushnil(L);
+    while (lua_next(L, i) != 0) {
+      // lua_tolstring on a number key would change the key under lua_next.
+      if (lua_type(L, -2) != LUA_TSTRING) {
+        std::string kind = detail::TypeName(L, -2);
+        lua_pop(L, 2);
+        throw detail::ConversionError("string keys expected, got a " + kind + " key");
+      }
+      size_t n = 0;
+      const char* k = lua_tolstring(L, -2, &n);
+      std::string key(k, n);
+      try {
+        out.insert_or_assign(key, Convert<V>::Check(L, -1));
+      } catch (const detail::ConversionError& e) {
+        lua_pop(L, 2);
+        throw detail::ConversionError("value of '" + key + "': " + e.what());
+      }
+      lua_pop(L, 1);
+    }
+    return out;
+  }
+  static std::string Name(lua_State* L) { return "table<string, " + Convert<V>::Name(L) + ">"; }
 };
 
 // ---- engine objects: userdata holding a weak handle

@@ -90,7 +90,7 @@ void Push(lua_State* L, const LuaValue& v) {
 
 // ---------------------------------------------------------------- state
 
-LuaState::LuaState() : alive_(std::make_shared<bool>(true)) {
+LuaState::LuaState(Bindings bindings) : alive_(std::make_shared<bool>(true)) {
   L_ = luaL_newstate();
   if (L_ == nullptr) throw std::runtime_error("cannot create a Lua state");
   luaL_openlibs(L_);
@@ -100,6 +100,7 @@ LuaState::LuaState() : alive_(std::make_shared<bool>(true)) {
   lua_pushlightuserdata(L_, this);
   lua_rawset(L_, LUA_REGISTRYINDEX);
   InstallScriptSearch();
+  if (bindings == Bindings::ByOwner) return;
   try {
     Registry::Apply(*this);  // the class bindings exist as soon as the state does
   } catch (...) {

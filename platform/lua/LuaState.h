@@ -83,7 +83,12 @@ class LuaState {
   // when there is none.
   using FileLoader = std::function<std::optional<std::string>(std::string_view name)>;
 
-  LuaState();
+  // When the class bindings (Registry::Apply) are made: as the state is
+  // created, or by the owner, who then calls Registry::Apply once itself, for
+  // example after opening native modules that must come first.
+  enum class Bindings { AtCreation, ByOwner };
+
+  explicit LuaState(Bindings bindings = Bindings::AtCreation);
   ~LuaState();
   LuaState(const LuaState&) = delete;
   LuaState& operator=(const LuaState&) = delete;

@@ -16,8 +16,8 @@ void InstallClientServices() {
   RegisterBootComponents();
   InstallToolkitServices();
   RegisterBootLua();
-  LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
-  GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
+  Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
+  Corvane::GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
   SDK::InstallHooks({[](const std::string& mark) { Engine::ReportMark(mark); },
                      [](std::string_view locale) { LanguageContrl::Instance()->SetGamelanguage(locale); }});
 }

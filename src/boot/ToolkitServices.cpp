@@ -34,7 +34,7 @@ void LoadAtlasBundle(const std::string& name, platform::toolkit::AssetArrived ar
 // Lua receives one argument with the fields of the UI's event record:
 // evtKey, arg and obj (the button's scene object).
 void SendUIEvent(const std::string& evtKey, const std::string& arg, platform::GameObject* obj) {
-  ::LuaManager* manager = AppFacade::Instance()->GetManager<::LuaManager>(ManagerName::Lua);
+  Corvane::LuaManager* manager = AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua);
   if (manager == nullptr || !manager->lua || manager->lua->disposed()) return;
   platform::lua::LuaState& state = *manager->lua;
   lua_State* L = state.L();

@@ -108,7 +108,7 @@ class ButtonTest : public ToolkitServicesTest {
         platform::lua::Class<GameObject>(s, "GameObject");
     });
     (void)binder;
-    AppFacade::Instance()->AddManager<LuaManager>(ManagerName::Lua);
+    AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
     Lua().DoString(R"(
       Calls = {}
       local function record(s) Calls[#Calls + 1] = s end
@@ -122,7 +122,7 @@ class ButtonTest : public ToolkitServicesTest {
     )");
   }
 
-  platform::lua::LuaState& Lua() { return *AppFacade::Instance()->GetManager<LuaManager>(ManagerName::Lua)->lua; }
+  platform::lua::LuaState& Lua() { return *AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua)->lua; }
   std::string Dump() { return std::get<std::string>(Lua().GetFunction("Dump").CallResult()); }
   void SetPressed(GameObject* go) {
     platform::lua::Convert<GameObject*>::Push(Lua().L(), go);

@@ -12,10 +12,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine_utils/LuaBindings.h"
 #include "framework/Tools.h"
 #include "platform/core/Application.h"
 #include "platform/core/LogCapture.h"
 #include "platform/crypto/Hex.h"
+#include "platform/lua/LuaState.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/SecureStore.h"
 #include "settings/Settings.h"
@@ -239,6 +241,51 @@ TEST_F(LocalVarTest, APasswordSavedUnderAnotherKeyReadsAsTheDefault) {
   LogCapture log;
   EXPECT_EQ(LocalVarManager::GetString(LocalVarConst::LoginPsw, "none"), "none");
   EXPECT_TRUE(log.Contains("'LoginPsw' does not decipher"));
+}
+
+TEST_F(LocalVarTest, LuaSeesTheStoreTheCacheAndTheKeyNames) {
+  RegisterEngineUtilsLua();
+  RegisterEngineUtilsLua();  // a second call must not bind anything twice
+  platform::lua::LuaState lua;
+  lua.DoString(R"lua(
+    local L, K = com.engine.LocalVarManager, com.engine.LocalVarConst
+    L.SetInt("quality", 2)
+    assert(L.GetInt("quality") == 2 and L.GetInt("never") == 0 and L.GetInt("never2", 5) == 5)
+    L.SetBool("music", true)
+    assert(L.GetBool("music") and L.GetInt("music") == 1 and L.GetBool("never3") == false)
+    L.SetFloat("volume", 0.5)
+    assert(L.GetFloat("volume") == 0.5 and L.GetFloat("never4") == 0)
+    L.SetString(K.LoginName, "pilot")
+    assert(L.GetString("LoginName", "") == "pilot")
+    assert(L.cache.quality == "2" and L.cache.music == "1")
+    local c = L.cache
+    c.quality = "3"
+    assert(L.GetInt("quality") == 2, "the table read is a copy")
+    L.cache = c
+    assert(L.GetInt("quality") == 3)
+    assert(K.LoginPsw == "LoginPsw" and K.LoginServer == "LoginServer" and L.useUserIdKey == true)
+    L.SetString(K.LoginPsw, "pw")
+    assert(L.cache.LoginPsw == nil and L.GetString(K.LoginPsw, "") == "pw")
+  )lua");
+  EXPECT_EQ(LocalVarManager::GetInt("quality"), 3);
+  ExpectPasswordNowhereInClear("pw");
+
+  auto errorOf = [&](const char* code) -> std::string {
+    try {
+      lua.DoString(code);
+    } catch (const platform::lua::LuaException& e) {
+      return e.what();
+    }
+    return "<no error>";
+  };
+  EXPECT_NE(errorOf("com.engine.LocalVarManager.GetInt('LoginName')").find("the value of 'LoginName' is not an integer"),
+            std::string::npos);
+  EXPECT_NE(errorOf("com.engine.LocalVarConst.LoginName = 'x'").find("LocalVarConst.LoginName is read-only"),
+            std::string::npos);
+  EXPECT_NE(errorOf("com.engine.LocalVarManager.cache = {quality = {}}")
+                .find("bad value for 'LocalVarManager.cache' (value of 'quality': string expected, got table)"),
+            std::string::npos);
+  EXPECT_EQ(LocalVarManager::cache.at("quality"), "3") << "a refused cache leaves the old one";
 }
 
 }  // namespace

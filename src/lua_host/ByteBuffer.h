@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/lua/LuaByteBuffer.h"
+
 namespace Corvane {
 
 // The binding layer's byte string as Lua hands it over.
-struct LuaByteBuffer {
-  std::string buffer;
-};
+using LuaByteBuffer = platform::lua::LuaByteBuffer;
 
 class ByteBuffer {
  public:

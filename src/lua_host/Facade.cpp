@@ -69,11 +69,11 @@ AppFacade* AppFacade::Instance() {
 }
 
 void AppFacade::StartUp() {
-  AddManager<LuaManager>(ManagerName::Lua);
-  AddManager<EffectManager>(ManagerName::Effect);
-  AddManager<PanelManager>(ManagerName::Panel);
+  AddManager<Corvane::LuaManager>(ManagerName::Lua);
+  AddManager<Corvane::EffectManager>(ManagerName::Effect);
+  AddManager<Corvane::PanelManager>(ManagerName::Panel);
   AddManager<Corvane::TimerManager>(ManagerName::Timer);
-  AddManager<NetworkManager>(ManagerName::Network);
+  AddManager<Corvane::NetworkManager>(ManagerName::Network);
   AddManager<Corvane::ResourceManager>(ManagerName::Resource);
-  AddManager<GameManager>(ManagerName::Game);
+  AddManager<Corvane::GameManager>(ManagerName::Game);
 }

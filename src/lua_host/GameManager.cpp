@@ -13,6 +13,8 @@ std::function<void(const std::string&)>& Mark() {
 }
 }  // namespace
 
+namespace Corvane {
+
 void GameManager::SetReportMark(std::function<void(const std::string&)> mark) { Mark() = std::move(mark); }
 
 void GameManager::Start() {
@@ -21,13 +23,13 @@ void GameManager::Start() {
 
 void GameManager::StartLua() {
   if (Mark()) Mark()("StartLua");
-  ::LuaManager* lua = LuaManager();
+  Corvane::LuaManager* lua = LuaManager();
   if (lua == nullptr) return;
   platform::Ref<GameManager> self(this);
   lua->InitStart([self] {
     GameManager* gm = self.get();
     if (gm == nullptr) return;
-    if (::LuaManager* l = gm->LuaManager()) l->DoFile("Main");
+    if (Corvane::LuaManager* l = gm->LuaManager()) l->DoFile("Main");
     gm->StartCoroutine(gm->EnterAfterMain());
   });
 }
@@ -39,9 +41,11 @@ platform::Routine GameManager::EnterAfterMain() {
 }
 
 void GameManager::OnDestroy() {
-  if (::LuaManager* lua = AppFacade::Instance()->GetManager<::LuaManager>(ManagerName::Lua)) lua->Close();
+  if (auto* lua = AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua)) lua->Close();
   Debug::Log("~GameManager was destroyed");
 }
+
+}  // namespace Corvane
 
 std::string LuaConst::osDir() {
   std::string mark = GameDefine::ExtraMark();

@@ -8,6 +8,8 @@
 #include "lua_host/Managers.h"
 #include "platform/core/Routine.h"
 
+namespace Corvane {
+
 class GameManager : public Manager {
  public:
   bool initialize = false;
@@ -25,6 +27,8 @@ class GameManager : public Manager {
  private:
   platform::Routine EnterAfterMain();
 };
+
+}  // namespace Corvane
 
 struct LuaConst {
   static std::string osDir();

@@ -20,6 +20,8 @@
 #include "settings/SettingsTestSupport.h"
 
 namespace fs = std::filesystem;
+using Corvane::GameManager;
+using Corvane::LuaManager;
 using platform::lua::LuaException;
 
 namespace {

@@ -4,10 +4,14 @@
 
 #include "assets/LoaderHelp.h"
 #include "lua_host/AppConst.h"
+#include "lua_host/LuaBindings.h"
 #include "lua_host/LuaMono.h"
+#include "platform/lua/Bind.h"
 #include "platform/lua/Modules.h"
 #include "platform/core/Time.h"
 #include "settings/Debug.h"
+
+namespace Corvane {
 
 namespace {
 
@@ -36,15 +40,25 @@ void LuaManager::ClearStateHooks() { Hooks().clear(); }
 void LuaManager::SetLoadDisplay(std::function<void(float)> display) { Display() = std::move(display); }
 
 void LuaManager::Awake() {
-  Corvane::AppConst::Init();
+  AppConst::Init();
+  RegisterSystemLua();
   loader = std::make_unique<LuaLoader>();
   funcs.clear();
-  lua = std::make_unique<platform::lua::LuaState>();
+  // The native modules come before the class bindings: the state is made
+  // without them and this manager applies them itself.
+  lua = std::make_unique<platform::lua::LuaState>(platform::lua::LuaState::Bindings::ByOwner);
   LuaLoader* l = loader.get();
   lua->SetFileLoader([l](std::string_view name) { return l->ReadFile(name); });
   platform::lua::OpenNativeModules(*lua);
   lua_settop(lua->L(), 0);
+  // Every class of the system; the delegate factory is part of these
+  // bindings and needs nothing more.
+  platform::lua::Registry::Apply(*lua);
   for (const auto& hook : Hooks()) hook(*lua);
+  if (platform::GameObject* host = gameObject()) {
+    routines = host->AddComponent<platform::lua::LuaRoutineHost>();
+    routines->ServeGlobals(*lua);
+  }
   lua_settop(lua->L(), 0);
 }
 
@@ -140,7 +154,11 @@ void LuaManager::Close() {
   if (auto* pump = loop.get()) pump->Release();
   loop = nullptr;
   funcs.clear();
+  if (auto* host = routines.get()) platform::Object::Destroy(host);
+  routines = nullptr;
   if (lua) lua->Dispose();
   lua.reset();
   loader.reset();
 }
+
+}  // namespace Corvane

@@ -2,6 +2,7 @@
 // The one Lua state of the process, its script loader, and calls into Lua by
 // dotted name ("Module.func").
 
+#include <any>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,9 +12,12 @@
 #include "lua_host/LuaLoader.h"
 #include "lua_host/Managers.h"
 #include "platform/core/Routine.h"
+#include "platform/lua/LuaRoutineHost.h"
 #include "platform/lua/LuaState.h"
 
 class LuaMono;
+
+namespace Corvane {
 
 class LuaManager : public Manager {
  public:
@@ -21,9 +25,12 @@ class LuaManager : public Manager {
   std::unique_ptr<LuaLoader> loader;
   platform::Ref<LuaMono> loop;
   std::map<std::string, platform::lua::LuaFunction, std::less<>> funcs;
+  // The component on "Engine" that runs the scripts' resumable routines
+  // (StartRoutine); it serves this state's globals.
+  platform::Ref<platform::lua::LuaRoutineHost> routines;
 
   // Hooks of the state's creation: each runs once on the new state, in the
-  // order added (the native modules first, then the class bindings).
+  // order added, after the native modules and the class bindings.
   using StateHook = std::function<void(platform::lua::LuaState&)>;
   static void AddStateHook(StateHook hook);
   static void ClearStateHooks();
@@ -86,6 +93,7 @@ class LuaManager : public Manager {
   static bool IsNull(const A& a) {
     if constexpr (std::is_same_v<A, std::nullptr_t>) return true;
     else if constexpr (std::is_pointer_v<A>) return a == nullptr;
+    else if constexpr (std::is_same_v<A, std::any>) return !a.has_value();  // nil from Lua
     else return false;
   }
   template <class A>
@@ -94,3 +102,5 @@ class LuaManager : public Manager {
     else return a;
   }
 };
+
+}  // namespace Corvane

@@ -12,7 +12,7 @@ T* Cached(platform::Ref<T>& ref, std::string_view name) {
 }  // namespace
 
 AppFacade* Base::facade() { return AppFacade::Instance(); }
-LuaManager* Base::LuaManager() { return Cached(m_LuaMgr, ManagerName::Lua); }
+Corvane::LuaManager* Base::LuaManager() { return Cached(m_LuaMgr, ManagerName::Lua); }
 Corvane::ResourceManager* Base::ResManager() { return Cached(m_ResMgr, ManagerName::Resource); }
-NetworkManager* Base::NetManager() { return Cached(m_NetMgr, ManagerName::Network); }
+Corvane::NetworkManager* Base::NetManager() { return Cached(m_NetMgr, ManagerName::Network); }
 Corvane::TimerManager* Base::TimerManager() { return Cached(m_TimerMgr, ManagerName::Timer); }

@@ -5,9 +5,9 @@
 #include "lua_host/Facade.h"
 #include "platform/core/Component.h"
 
+namespace Corvane {
 class LuaManager;
 class NetworkManager;
-namespace Corvane {
 class ResourceManager;
 class TimerManager;
 }  // namespace Corvane
@@ -16,15 +16,15 @@ class TimerManager;
 class Base : public platform::MonoBehaviour {
  public:
   AppFacade* facade();
-  ::LuaManager* LuaManager();
+  Corvane::LuaManager* LuaManager();
   Corvane::ResourceManager* ResManager();
-  ::NetworkManager* NetManager();
+  Corvane::NetworkManager* NetManager();
   Corvane::TimerManager* TimerManager();
 
  private:
-  platform::Ref<::LuaManager> m_LuaMgr;
+  platform::Ref<Corvane::LuaManager> m_LuaMgr;
   platform::Ref<Corvane::ResourceManager> m_ResMgr;
-  platform::Ref<::NetworkManager> m_NetMgr;
+  platform::Ref<Corvane::NetworkManager> m_NetMgr;
   platform::Ref<Corvane::TimerManager> m_TimerMgr;
 };
 
@@ -35,13 +35,13 @@ class View : public Base {
   virtual void OnMessage(const std::any& /*message*/) {}
 };
 
+namespace Corvane {
 // Registered at start-up; their services arrive with the effects and panels
 // and with the game-server connection.
 class EffectManager : public Manager {};
 class PanelManager : public Manager {};
 class NetworkManager : public Manager {};
 
-namespace Corvane {
 // An empty manager, distinct from the studio framework's resource manager.
 class ResourceManager : public Manager {};
 }  // namespace Corvane

@@ -138,7 +138,7 @@ class SDKCallbackTest : public SDKTest {
     platform::PlayerLoop::Reset();
     Facade::ResetForTests();
     platform::Application::UseFolders(root.path());
-    lua = AppFacade::Instance()->AddManager<LuaManager>(ManagerName::Lua);
+    lua = AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
     lua->lua->DoString(R"(
       Journal = {}
       local function recorder(name)
@@ -178,7 +178,7 @@ class SDKCallbackTest : public SDKTest {
   }
 
   settings_test::TempDir root;
-  LuaManager* lua = nullptr;
+  Corvane::LuaManager* lua = nullptr;
 };
 
 TEST_F(SDKCallbackTest, MarksDispatchToLuaByName) {

@@ -9,14 +9,14 @@
 namespace Corvane {
 
 platform::lua::LuaFunction Util::GetMethod(std::string_view module, std::string_view func) {
-  ::LuaManager* lua = Lua();
+  LuaManager* lua = Lua();
   return lua ? lua->GetFunction(Name(module, func)) : platform::lua::LuaFunction{};
 }
 
 void Util::ClearMemory() {
   com::engine::massload::ResourcePool::ClearMemory();
   platform::DestroyReleasedAssets();
-  if (::LuaManager* lua = Lua()) lua->LuaGC();
+  if (LuaManager* lua = Lua()) lua->LuaGC();
 }
 
 std::string Util::DataPath() {

@@ -16,16 +16,16 @@ class Util {
   template <class... A>
     requires(sizeof...(A) <= 3)
   static void CallMethod(std::string_view module, std::string_view func, const A&... args) {
-    if (::LuaManager* lua = Lua()) lua->CallFunction(Name(module, func), args...);
+    if (LuaManager* lua = Lua()) lua->CallFunction(Name(module, func), args...);
   }
 
   static platform::lua::LuaValue CallMethodResult(std::string_view module, std::string_view func) {
-    ::LuaManager* lua = Lua();
+    LuaManager* lua = Lua();
     return lua ? lua->CallFunctionResult(Name(module, func)) : platform::lua::LuaValue{};
   }
   template <class A>
   static platform::lua::LuaValue CallMethodResult(std::string_view module, std::string_view func, const A& a) {
-    ::LuaManager* lua = Lua();
+    LuaManager* lua = Lua();
     return lua ? lua->CallFunctionResult(Name(module, func), a) : platform::lua::LuaValue{};
   }
 
@@ -40,7 +40,7 @@ class Util {
   static std::string DataPath();
 
  private:
-  static ::LuaManager* Lua() { return AppFacade::Instance()->GetManager<::LuaManager>(ManagerName::Lua); }
+  static LuaManager* Lua() { return AppFacade::Instance()->GetManager<LuaManager>(ManagerName::Lua); }
   static std::string Name(std::string_view module, std::string_view func) {
     return std::string(module) + "." + std::string(func);
   }

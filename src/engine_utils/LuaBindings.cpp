@@ -1,0 +1,11 @@
+#include "engine_utils/LuaBindings.h"
+
+#include "platform/lua/Bind.h"
+
+void RegisterEngineUtilsLua() {
+  static const bool registered = [] {
+    platform::lua::Registry::Add([](platform::lua::LuaState& s) { engine_utils_lua::BindLocalVarManager(s); });
+    return true;
+  }();
+  (void)registered;
+}

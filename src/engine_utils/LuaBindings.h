@@ -1,0 +1,16 @@
+#pragma once
+// What Lua sees of the engine utilities: the preference store
+// com.engine.LocalVarManager and its key names com.engine.LocalVarConst.
+// The task runner is native only.
+
+namespace platform::lua {
+class LuaState;
+}
+
+// Adds these bindings to every Lua state created afterwards. Call it before
+// the state is made; calling it again adds nothing.
+void RegisterEngineUtilsLua();
+
+namespace engine_utils_lua {
+void BindLocalVarManager(platform::lua::LuaState& state);  // with LocalVarConst
+}  // namespace engine_utils_lua

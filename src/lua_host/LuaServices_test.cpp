@@ -1,0 +1,218 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "lua_host/LuaBehaviour.h"
+#include "lua_host/LuaHelper.h"
+#include "lua_host/testing/LuaHostFixture.h"
+#include "platform/gui/Button.h"
+
+using namespace Corvane;
+using platform::GameObject;
+using platform::gui::Button;
+using ::testing::HasSubstr;
+
+namespace {
+
+class LuaHelperTest : public lua_host_test::LuaHostFixture {};
+
+TEST_F(LuaHelperTest, GetTypeKnowsTheSystemsClassesByFullName) {
+  StartLua();
+  Run(R"lua(
+    local H = Corvane.LuaHelper
+    local item = H.GetType("com.engine.massload.LoaderItem")
+    assert(item ~= nil and item == H.GetType("com.engine.massload.LoaderItem"), "one object per name")
+    assert(tostring(item) == "com.engine.massload.LoaderItem")
+    assert(tostring(H.GetType("Corvane.LuaBehaviour")) == "Corvane.LuaBehaviour")
+    assert(H.GetType("LoaderItem") == nil, "the full name only")
+    assert(H.GetType("UnityEngine.GameObject") == nil)
+  )lua");
+  auto token = LuaHelper::GetType("GameConsts");
+  ASSERT_NE(token, nullptr);
+  struct Later {};
+  LuaHelper::RegisterType("test.Later", typeid(Later));
+  LuaHelper::RegisterType("test.Later", typeid(Later));  // the same again is fine
+  EXPECT_EQ(LuaHelper::GetType("test.Later")->type(), std::type_index(typeid(Later)));
+  EXPECT_THROW(LuaHelper::RegisterType("test.Later", typeid(int)), std::logic_error);
+  EXPECT_THROW(LuaHelper::RegisterType("GameConsts", typeid(int)), std::logic_error);
+}
+
+TEST_F(LuaHelperTest, ManagersByTheirRegisteredNames) {
+  StartLua();
+  Run("assert(Corvane.LuaHelper.GetPanelManager() == nil and Corvane.LuaHelper.GetNetManager() == nil)");
+  SetGlobal("panels", AppFacade::Instance()->AddManager<PanelManager>(ManagerName::Panel));
+  SetGlobal("effects", AppFacade::Instance()->AddManager<EffectManager>(ManagerName::Effect));
+  SetGlobal("net", AppFacade::Instance()->AddManager<NetworkManager>(ManagerName::Network));
+  SetGlobal("res", AppFacade::Instance()->AddManager<ResourceManager>(ManagerName::Resource));
+  Run(R"lua(
+    local H = Corvane.LuaHelper
+    assert(H.GetPanelManager() == panels and H.GetEffectManager() == effects)
+    assert(H.GetNetManager() == net and H.GetResManager() == res)
+  )lua");
+}
+
+TEST_F(LuaHelperTest, DelegatesOverLuaFunctions) {
+  StartLua();
+  Run(R"lua(
+    Hits, Seen = 0, nil
+    function Hit() Hits = Hits + 1 end
+    function See(go) Seen = go and go.name or "nil" end
+    assert(Corvane.LuaHelper.Action(Hit) == Hit, "a delegate over a Lua function is that function to Lua")
+    assert(Corvane.LuaHelper.Action(nil) == nil)
+  )lua");
+  auto action = LuaHelper::Action(Lua()->GetFunction("Hit"));
+  action();
+  action();
+  EXPECT_EQ(Number("Hits"), 2);
+  EXPECT_FALSE(LuaHelper::Action({})) << "no function, no delegate";
+
+  auto listener = LuaHelper::VoidDelegate(Lua()->GetFunction("See"));
+  listener(GameObject::Create("Ok"));
+  EXPECT_EQ(Text("Seen"), "Ok");
+  listener(nullptr);
+  EXPECT_EQ(Text("Seen"), "nil");
+}
+
+TEST_F(LuaHelperTest, CallbackHelpersLogTheirWarningsAroundTheCall) {
+  StartLua();
+  Run(R"lua(
+    function Keep(d) Got = d end
+    function Fail() error("callback failed") end
+    Corvane.LuaHelper.OnCallLuaFunc("a\0b", Keep)
+    assert(Got == "a\0b")
+    Corvane.LuaHelper.OnJsonCallFunc('{"名":1}', Keep)
+    assert(Got == '{"名":1}')
+    Corvane.LuaHelper.OnJsonCallFunc("\240\159\152\128", nil)
+  )lua");
+  EXPECT_TRUE(log.Contains("OnCallLuaFunc length:>>3"));
+  EXPECT_TRUE(log.Contains("OnJsonCallback data:>>{\"名\":1} lenght:>>7")) << "UTF-16 units, not bytes";
+  EXPECT_TRUE(log.Contains("OnJsonCallback data:>>\xF0\x9F\x98\x80 lenght:>>2"));
+
+  // The order shows when the Lua function fails: OnCallLuaFunc warns after
+  // the call, OnJsonCallFunc before it.
+  log.Clear();
+  EXPECT_THAT(ErrorOf("Corvane.LuaHelper.OnCallLuaFunc('xy', Fail)"), HasSubstr("callback failed"));
+  EXPECT_FALSE(log.Contains("OnCallLuaFunc length:"));
+  EXPECT_THAT(ErrorOf("Corvane.LuaHelper.OnJsonCallFunc('{}', Fail)"), HasSubstr("callback failed"));
+  EXPECT_TRUE(log.Contains("OnJsonCallback data:>>{} lenght:>>2"));
+}
+
+// A panel "Panel" with two buttons and a plain child; its script records the
+// calls it receives.
+class LuaBehaviourTest : public lua_host_test::LuaHostFixture {
+ protected:
+  void SetUp() override {
+    LuaHostFixture::SetUp();
+    ok = GameObject::Create("Ok")->AddComponent<Button>();
+    cancel = GameObject::Create("Cancel")->AddComponent<Button>();
+    plain = GameObject::Create("Label");
+  }
+  void StartScripts() {
+    StartLua();
+    Run(R"lua(
+      Calls = {}
+      local function note(s) Calls[#Calls + 1] = s end
+      Panel = {
+        Awake = function(go) note("Awake:" .. go.name) end,
+        Start = function() note("Start") end,
+        OnClick = function(go) note("OnClick:" .. (go and go.name or "")) end,
+      }
+      Clicked = {}
+    )lua");
+    SetGlobal("ok", ok->gameObject());
+    SetGlobal("cancel", cancel->gameObject());
+    SetGlobal("plain", plain);
+  }
+  LuaBehaviour* AddPanel() {
+    auto* b = GameObject::Create("Panel")->AddComponent<LuaBehaviour>();
+    SetGlobal("B", b);
+    return b;
+  }
+  std::string Calls() { return Text("table.concat(Calls, ',')"); }
+  std::string Clicked() { return Text("table.concat(Clicked, ',')"); }
+
+  Button* ok = nullptr;
+  Button* cancel = nullptr;
+  GameObject* plain = nullptr;
+};
+
+TEST_F(LuaBehaviourTest, AwakeStartAndClicksReachTheObjectsScript) {
+  StartScripts();
+  LuaBehaviour* b = AddPanel();
+  EXPECT_EQ(Calls(), "Awake:Panel") << "Awake runs as the component is added";
+  driver->Step();
+  EXPECT_EQ(Calls(), "Awake:Panel,Start");
+  b->OnClick();
+  b->OnClickEvent(ok->gameObject());
+  EXPECT_EQ(Calls(), "Awake:Panel,Start,OnClick:,OnClick:Ok");
+}
+
+TEST_F(LuaBehaviourTest, MissingManagerOrFunctionsDoNothing) {
+  // No Lua manager at all.
+  auto* early = GameObject::Create("Panel")->AddComponent<LuaBehaviour>();
+  driver->Step();
+  early->OnClick();
+  early->OnClickEvent(ok->gameObject());
+
+  // A manager, but no script for the object.
+  StartScripts();
+  auto* lonely = GameObject::Create("Lonely")->AddComponent<LuaBehaviour>();
+  driver->Step();
+  lonely->OnClick();
+  EXPECT_EQ(Calls(), "") << "nothing reached Panel's script";
+  EXPECT_TRUE(log.Contains("Lonely.Awake")) << "the binding layer reports the miss";
+}
+
+TEST_F(LuaBehaviourTest, ClicksAreAddedOncePerNameRemovedAndCleared) {
+  StartScripts();
+  LuaBehaviour* b = AddPanel();
+  Run(R"lua(
+    B:AddClick(ok, function(go) Clicked[#Clicked + 1] = go.name end)
+    B:AddClick(cancel, function(go) Clicked[#Clicked + 1] = "x" .. go.name end)
+    B:AddClick(nil, function() end)
+    B:AddClick(ok, nil)
+  )lua");
+  EXPECT_EQ(b->buttons.size(), 2u) << "a null object or function adds nothing";
+  ok->Click();
+  cancel->Click();
+  EXPECT_EQ(Clicked(), "Ok,xCancel");
+
+  EXPECT_THAT(ErrorOf("B:AddClick(ok, function() Clicked[#Clicked + 1] = 'second' end)"),
+              HasSubstr("AddClick: 'Ok' has a click already"));
+  EXPECT_THAT(ErrorOf("B:AddClick(plain, function() end)"), HasSubstr("AddClick: 'Label' has no Button"));
+  ok->Click();
+  EXPECT_EQ(Clicked(), "Ok,xCancel,Ok") << "the refused click added no listener";
+  EXPECT_EQ(b->buttons.size(), 2u);
+
+  Run("B:RemoveClick(ok); B:RemoveClick(plain); B:RemoveClick(nil)");
+  EXPECT_EQ(b->buttons.count("Ok"), 0u);
+  ok->Click();
+  EXPECT_EQ(Clicked(), "Ok,xCancel,Ok") << "a removed click calls nothing";
+  Run("B:AddClick(ok, function() Clicked[#Clicked + 1] = 'again' end)");
+  ok->Click();
+  EXPECT_EQ(Clicked(), "Ok,xCancel,Ok,again") << "the name is free again";
+
+  Run("B:ClearClick()");
+  EXPECT_TRUE(b->buttons.empty());
+  ok->Click();
+  cancel->Click();
+  EXPECT_EQ(Clicked(), "Ok,xCancel,Ok,again");
+}
+
+TEST_F(LuaBehaviourTest, DestroyClearsClicksFreesMemoryAndSaysSo) {
+  StartScripts();
+  LuaBehaviour* b = AddPanel();
+  Run("B:AddClick(ok, function(go) Clicked[#Clicked + 1] = go.name end)");
+  ASSERT_TRUE(Lua()->GetFunction("Panel.Start").valid());
+  ASSERT_FALSE(Lua()->funcs.empty());
+  platform::Object::Destroy(b);
+  driver->Step();
+  EXPECT_TRUE(log.Contains("~Panel was destroy!"));
+  EXPECT_TRUE(Lua()->funcs.empty()) << "ClearMemory ran, down to the Lua collection";
+  ok->Click();
+  EXPECT_EQ(Clicked(), "") << "its clicks are gone with it";
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#pragma once
+// Test-only: the Lua manager on "Engine" over the fixed-step loop, with
+// scene objects bound for Lua as "test.GameObject" (name only), and small
+// probes into the state.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "lua_host/Facade.h"
+#include "lua_host/LuaManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/lua/Bind.h"
+#include "settings/SettingsTestSupport.h"
+
+namespace lua_host_test {
+
+class LuaHostFixture : public settings_test::SettingsStateTest {
+ protected:
+  void SetUp() override {
+    SettingsStateTest::SetUp();
+    platform::PlayerLoop::Reset();
+    Facade::ResetForTests();
+    platform::Application::UseFolders(root.path());
+    driver = std::make_unique<platform::FixedStepDriver>(0.1);
+    Corvane::LuaManager::AddStateHook([](platform::lua::LuaState& s) {
+      platform::lua::Class<platform::GameObject>(s, "test.GameObject")
+          .Property("name", [](const platform::GameObject& g) { return g.name(); });
+    });
+  }
+  void TearDown() override {
+    platform::PlayerLoop::Reset();
+    Facade::ResetForTests();
+    Corvane::LuaManager::ClearStateHooks();
+    SettingsStateTest::TearDown();
+  }
+
+  Corvane::LuaManager* StartLua() {
+    return AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
+  }
+  Corvane::LuaManager* Lua() { return AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua); }
+  lua_State* L() { return Lua()->lua->L(); }
+
+  void Run(std::string_view code) { Lua()->lua->DoString(code); }
+  std::string ErrorOf(std::string_view code) {
+    try {
+      Run(code);
+    } catch (const platform::lua::LuaException& e) {
+      return e.what();
+    }
+    return "<no error>";
+  }
+  std::string Text(const char* expr) {
+    Run(std::string("__probe = tostring(") + expr + ")");
+    lua_getglobal(L(), "__probe");
+    std::string v = lua_tostring(L(), -1);
+    lua_pop(L(), 1);
+    return v;
+  }
+  double Number(const char* expr) {
+    Run(std::string("__probe = ") + expr);
+    lua_getglobal(L(), "__probe");
+    double v = lua_tonumber(L(), -1);
+    lua_pop(L(), 1);
+    return v;
+  }
+  template <class T>
+  void SetGlobal(const char* name, const T& v) {
+    platform::lua::Convert<T>::Push(L(), v);
+    lua_setglobal(L(), name);
+  }
+
+  settings_test::TempDir root;
+  std::unique_ptr<platform::FixedStepDriver> driver;
+  platform::LogCapture log;
+};
+
+}  // namespace lua_host_test
