@@ -11,6 +11,7 @@
 #include "boot/LanguageCom.h"
 #include "boot/LanguageContrl.h"
 #include "platform/lua/Bind.h"
+#include "platform/lua/EngineTypes.h"
 #include "platform/toolkit/Toolkit.h"
 
 namespace {
@@ -75,7 +76,9 @@ void BindBoot(lua::LuaState& s) {
 void RegisterBootLua() {
   static bool added = false;
   if (added) return;
+  platform::lua::RegisterEngineTypes();
   platform::toolkit::RegisterToolkitLua();
   lua::Registry::Add(BindBoot);
+  RegisterStartUpLua();
   added = true;
 }

@@ -1,0 +1,116 @@
+// Lua sees the start-up driver's objects as the scripts name them: `Engine`
+// (its boot values as fields, its operations), `CameraMgr` and the boot
+// screen `StartGameView` (with `StartGameView.StartStep`), plus the engine's
+// cameras and bundles that those hand out.
+
+#include <memory>
+#include <string>
+
+#include "boot/BootLua.h"
+#include "boot/CameraMgr.h"
+#include "boot/Engine.h"
+#include "boot/StartGameView.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/assets/Assets.h"
+#include "platform/lua/Bind.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+namespace lua = platform::lua;
+using Action = std::function<void(const std::string&)>;
+
+// The boot screen lives for the whole run: Lua holds it without owning it.
+std::shared_ptr<StartGameView> View() {
+  return std::shared_ptr<StartGameView>(StartGameView::Instance(), [](StartGameView*) {});
+}
+
+void BindStartUp(lua::LuaState& s) {
+  lua::Class<platform::AssetBundle>(s, "AssetBundle")
+      .Base<platform::Object>()
+      .Method("LoadAsset", [](platform::AssetBundle& b, const std::string& name) { return b.LoadAsset(name); })
+      .Method("GetAllAssetNames", &platform::AssetBundle::GetAllAssetNames)
+      .Method("Unload", &platform::AssetBundle::Unload);
+  lua::Class<platform::TextAsset>(s, "TextAsset").Base<platform::Object>().Property("text", &platform::TextAsset::text);
+
+  using platform::render::Camera;
+  lua::Class<Camera>(s, "Camera")
+      .Base<platform::Behaviour>()
+      .Field("cullingMask", &Camera::cullingMask)
+      .Field("depth", &Camera::depth)
+      .Field("farClipPlane", &Camera::farClipPlane)
+      .StaticProperty("main", [] { return Camera::main(); });
+
+  lua::Class<CameraMgr>(s, "CameraMgr")
+      .Base<platform::Behaviour>()
+      .Field("MainCamera", &CameraMgr::MainCamera)
+      .Field("GridCamera", &CameraMgr::GridCamera)
+      .Field("UICamera", &CameraMgr::UICamera)
+      .Method("Init", &CameraMgr::Init)
+      .StaticReadOnly("Instance", [] { return CameraMgr::Instance(); });
+
+  lua::Class<Engine>(s, "Engine")
+      .Base<platform::Behaviour>()
+      .Field("LogTagFilter", &Engine::LogTagFilter)
+      .Field("version", &Engine::version)
+      .Field("appVersion", &Engine::appVersion)
+      .Field("UIRootGo", &Engine::UIRootGo)
+      .Field("effectPool", &Engine::effectPool)
+      .Field("uiEffectRoot", &Engine::uiEffectRoot)
+      .Method("MsgFromSDK", &Engine::MsgFromSDK)
+      .Method("Exit", &Engine::Exit)
+      .Method("QuitApplication", &Engine::QuitApplication)
+      .StaticReadOnly("instance", [] { return Engine::instance(); })
+      .StaticProperty("IS_DEBUG", &Engine::IS_DEBUG, &Engine::set_IS_DEBUG)
+      .Static("GetRealText", &Engine::GetRealText)
+      .Static("CreateUIView", &Engine::CreateUIView)
+      .Static("StartCreatePanel", &Engine::StartCreatePanel)
+      .Static("GetReadTxtFileName", &Engine::GetReadTxtFileName)
+      .Static("IsInnerHighVersion", &Engine::IsInnerHighVersion)
+      .Static("ReportMark", &Engine::ReportMark)
+      .Static("ReportMarkAndMsg", &Engine::ReportMarkAndMsg)
+      .Static("isLiuHaiScreen", &Engine::isLiuHaiScreen);
+
+  using V = StartGameView;
+  lua::Class<V>(s, "StartGameView")
+      .Field("curViewGo", &V::curViewGo)
+      .Field("step", &V::step)
+      .Method("InitGUI", &V::InitGUI)
+      .Method("SetTip", &V::SetTip)
+      .Method("SetVersion", &V::SetVersion)
+      .Method("SetLoadingText", &V::SetLoadingText)
+      .Method("SetLoadingProgess", &V::SetLoadingProgess)
+      .Method("SetLoading", &V::SetLoading)
+      .Method("SetLoadGameResource", &V::SetLoadGameResource)
+      .Method("SetUpdateAssets", &V::SetUpdateAssets)
+      .Method("SetDownloadPkgAssets", &V::SetDownloadPkgAssets)
+      .Method("SetLoadProgressActive", &V::SetLoadProgressActive)
+      .Method("SetUpdateSize", &V::SetUpdateSize)
+      .Method("SetHotfix", &V::SetHotfix)
+      .Method("SetHotfixActive", &V::SetHotfixActive)
+      .Method("SetWindowTip", &V::SetWindowTip)
+      .Method("InitLoadGui", &V::InitLoadGui)
+      .Method("IsLoadOpen", &V::IsLoadOpen)
+      .Method("RefreshProgress", &V::RefreshProgress)
+      .Method("Unload", &V::Unload)
+      .Method("GetRealText", &V::GetRealText)
+      .Method("CloseView", &V::CloseView)
+      .Method("InitLogoGui", &V::InitLogoGui)
+      .Method("InitCheckUpdateGui", &V::InitCheckUpdateGui)
+      .Method("OnShilingTipOpen", &V::OnShilingTipOpen)
+      .Method("OnShilingTipClose", &V::OnShilingTipClose)
+      .Method("RefreshShilingTip", &V::RefreshShilingTip)
+      .StaticReadOnly("Instance", View);
+  lua::Enum<V::StartStep>(s, "StartGameView.StartStep",
+                          {{"None", V::StartStep::None},
+                           {"Logo", V::StartStep::Logo},
+                           {"CheckUpdate", V::StartStep::CheckUpdate},
+                           {"Loading", V::StartStep::Loading}});
+}
+
+}  // namespace
+
+void RegisterStartUpLua() {
+  static const bool added = (lua::Registry::Add(BindStartUp), true);
+  (void)added;
+}
