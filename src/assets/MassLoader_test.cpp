@@ -220,17 +220,25 @@ TEST_F(MassLoaderTest, StalledReadTimesOutAfterFiveSecondsAndAMovingOneDoesNot) 
   auto stalled = LoaderItem::build(LoaderType::AssetBundle, "s", {}, [&](const LoaderItemPtr&) { stalledFailed = true; });
   stalled->path = server.Url("/stall/");
   MassLoader::Instance()->Add(stalled);
-  // Frames of 0.1 s with 1 ms of real time between them: once the first
-  // bytes are in, 50 frames of unchanged progress reach the limit.
+  // Frames of 0.1 s with 1 ms of real time between them. How many frames
+  // the first bytes take depends on the machine's load; from then on, 50
+  // frames of unchanged progress reach the limit.
   int frames = 0;
+  while (!stalledFailed && stalled->progress <= 0 && frames < 2000) {
+    driver->Step();
+    ++frames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_GT(stalled->progress, 0) << "the first bytes never arrived";
+  frames = 0;
   while (!stalledFailed && frames < 200) {
     driver->Step();
     ++frames;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   EXPECT_TRUE(stalledFailed);
-  EXPECT_GE(frames, 50);
-  EXPECT_LE(frames, 60);
+  EXPECT_GE(frames, 49);
+  EXPECT_LE(frames, 51);
   EXPECT_TRUE(log.Contains("download timeout..." + server.Url("/stall/") + "s.ab"));
 
   // Frames of 0.1 s paced at 80 ms of real time: some 64 frames, 6.4 s of
