@@ -6,6 +6,7 @@ namespace client_app {
 
 // "Boot" holding "AppStart" (the start component), "UIRoot" with
 // "Container_Load" and the UI camera, and "Main Camera" tagged as main.
-void BuildFirstScene();
+// False, with a message, when the UI layer setting names no layer.
+bool BuildFirstScene();
 
 }  // namespace client_app

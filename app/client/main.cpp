@@ -136,7 +136,7 @@ int main(int argc, char** argv) {
   if (o.edition) platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, std::to_string(*o.edition));
 
   InstallClientServices();
-  client_app::BuildFirstScene();
+  if (!client_app::BuildFirstScene()) return 1;
 
   long long frame = 0;
   const double start = platform::Time::realtimeSinceStartup();

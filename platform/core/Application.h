@@ -15,6 +15,18 @@ enum class RuntimePlatform {
   LinuxPlayer = 13,
 };
 
+// The platform's name as the engine prints it ("Android").
+constexpr std::string_view NameOf(RuntimePlatform p) {
+  switch (p) {
+    case RuntimePlatform::OSXPlayer: return "OSXPlayer";
+    case RuntimePlatform::WindowsPlayer: return "WindowsPlayer";
+    case RuntimePlatform::IPhonePlayer: return "IPhonePlayer";
+    case RuntimePlatform::Android: return "Android";
+    case RuntimePlatform::LinuxPlayer: return "LinuxPlayer";
+  }
+  return "Unknown";
+}
+
 struct Application {
   // The shipped target is Android; the headless player reports it so that the
   // system takes its phone paths.

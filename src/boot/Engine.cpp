@@ -13,6 +13,7 @@
 #include "boot/LanguageContrl.h"
 #include "boot/ServerCfg.h"
 #include "boot/SetLanguageView.h"
+#include "boot/StallTimer.h"
 #include "boot/StartGameView.h"
 #include "lua_host/Facade.h"
 #include "lua_host/SDK.h"
@@ -70,23 +71,6 @@ Steps& TheSteps() {
   return steps;
 }
 
-// Waits for a web request the way every boot request waits: until it is done
-// or failed at network level, or until its progress has not moved for five
-// seconds of game time.
-platform::Routine WaitWithStallTimer(std::shared_ptr<platform::WebRequest> req, double stallSeconds) {
-  double timer = 0;
-  float lastProgress = req->downloadProgress();
-  while (!req->isDone() && !req->isNetworkError()) {
-    co_await platform::NextFrame{};
-    const double dt = platform::Time::deltaTime();
-    if (dt > 0) timer += dt;
-    if (req->downloadProgress() != lastProgress) {
-      timer = 0;
-      lastProgress = req->downloadProgress();
-    }
-    if (timer >= stallSeconds) break;
-  }
-}
 
 std::string ChannelId() { return SDK::Instance ? SDK::Instance->GetChannel() : std::string("1010"); }
 
@@ -262,7 +246,7 @@ namespace {
 // Runs a step that a later component provides and waits for its `done`. A
 // build without that component logs it and goes on rather than holding the
 // boot screen with nothing on it.
-platform::Routine RunProvidedStep(const Engine::StepAdder& adder, Engine& engine, const char* what) {
+platform::Routine RunProvidedStep(Engine::StepAdder adder, Engine& engine, const char* what) {
   if (!adder) {
     Debug::LogError(std::string(what) + " is needed but this build has none; the start goes on without it");
     co_return;
@@ -330,12 +314,15 @@ void Engine::MsgFromSDK(const std::string& msg) {
     data = platform::ToJson(*it);
   }
   Debug::Log("Engine MsgFromSDK 222:" + mark);
-  if (SDK::Instance && SDK::Instance->sdkCallbackCtrl) SDK::Instance->sdkCallbackCtrl->MsgFromSDK(mark, data);
+  // Held for the call: a handler may replace the facade or its dispatcher.
+  std::shared_ptr<SDK> sdk = SDK::Instance;
+  std::shared_ptr<SDKCallback> callback = sdk ? sdk->sdkCallbackCtrl : nullptr;
+  if (callback) callback->MsgFromSDK(mark, data);
 }
 
 void Engine::PirntPath() {
   using platform::Application;
-  Debug::Log(platform::ToText(static_cast<int>(Application::platform)));
+  Debug::Log(std::string(platform::NameOf(Application::platform)));
   Debug::Log("dataPath---" + Application::dataPath);
   Debug::Log("streamingAssetsPath---" + Application::streamingAssetsPath);
   Debug::Log("persistentDataPath---" + Application::persistentDataPath);
@@ -441,7 +428,8 @@ platform::Routine Engine::WipeDownloads(std::string folder, std::string appVersi
       fs::remove(file, rm);
       // A file that stays would hold the boot screen for good; it is
       // reported and counted so that the start goes on.
-      if (rm && fs::exists(file, rm)) {
+      std::error_code probe;
+      if (rm && fs::exists(fs::symlink_status(file, probe))) {
         Debug::LogError("【清除本地文件】cannot delete " + file.string() + ": " + rm.message());
         ++done;
         continue;
@@ -450,7 +438,7 @@ platform::Routine Engine::WipeDownloads(std::string folder, std::string appVersi
     }
     for (size_t i = pending.size(); i-- > 0;) {
       std::error_code ex;
-      if (!fs::exists(pending[i], ex)) {
+      if (!fs::exists(fs::symlink_status(pending[i], ex))) {
         ++done;
         pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(i));
         const float percent = Vexor::Tools::GetTwoFloatValue(static_cast<float>(done) * 100.0f / total);
@@ -459,10 +447,16 @@ platform::Routine Engine::WipeDownloads(std::string folder, std::string appVersi
     }
     if (done < total) co_await platform::NextFrame{};
   }
-  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+  std::vector<fs::path> subdirs;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code kind;
+    if (it->is_directory(kind) && !it->is_symlink(kind)) subdirs.push_back(it->path());
+  }
+  if (ec) Debug::LogError("【清除本地文件】cannot list " + folder + ": " + ec.message());
+  for (const fs::path& dir : subdirs) {
     std::error_code rm;
-    if (entry.is_directory(rm)) fs::remove_all(entry.path(), rm);
-    if (rm) Debug::LogError("【清除本地文件】cannot delete " + entry.path().string() + ": " + rm.message());
+    fs::remove_all(dir, rm);
+    if (rm) Debug::LogError("【清除本地文件】cannot delete " + dir.string() + ": " + rm.message());
   }
   co_await platform::NextFrame{};
   platform::PlayerPrefs::SetString(kBundleVersionKey, appVersion);

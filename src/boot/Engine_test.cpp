@@ -146,6 +146,20 @@ TEST_F(EngineTest, AppUpgradeWipesTenFilesPerFrameThenTheFoldersThenStoresTheVer
   EXPECT_EQ(engine->appVersion, "1.2.2");
 }
 
+TEST_F(EngineTest, TheWipeNeverFollowsALinkOutOfItsFolder) {
+  const fs::path folder = fs::path(platform::Application::persistentDataPath) / GameConsts::GetOS();
+  const fs::path outside = fs::path(dir.path()) / "outside";
+  WriteFile((outside / "keep.txt").string(), "keep");
+  WriteFile((folder / "old.ab").string(), "x");
+  fs::create_directory_symlink(outside, folder / "linked");
+  PlayerPrefs::SetString("bundleVersionStr", "1.2.1");
+  platform::Application::version = "1.2.2";
+  ASSERT_TRUE(Run(engine->ReadConfig()));
+  EXPECT_FALSE(fs::exists(folder / "old.ab"));
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+  EXPECT_EQ(PlayerPrefs::GetString("bundleVersionStr"), "1.2.2");
+}
+
 TEST_F(EngineTest, NoWipeForEqualVersionsOrWhenTheEditionDownloadsPackages) {
   const fs::path file = fs::path(platform::Application::persistentDataPath) / GameConsts::GetOS() / "keep.ab";
   WriteFile(file.string(), "x");
@@ -205,7 +219,7 @@ TEST_F(EngineTest, EncipheredConfigIsReadThroughTheAssetCipher) {
   GameConsts::ResetStatics();
   const std::string sealed =
       com::engine::massload::AssetBundleLoader::GetAbDc(R"({"version":"3.1.4"})", true);
-  ASSERT_NE(sealed.find("3.1.4"), 0u);
+  ASSERT_EQ(sealed.find("3.1.4"), std::string::npos) << "the file must not hold the text in clear";
   WriteFile(Persistent("config.txt.bytes"), sealed);
   WriteFile(Streaming("config.txt.bytes"),
             com::engine::massload::AssetBundleLoader::GetAbDc(R"({"version":"0.0.1"})", true));

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "boot/Engine.h"
+#include "boot/StallTimer.h"
 #include "framework/Tools.h"
 #include "lua_host/SDK.h"
 #include "platform/core/Application.h"
@@ -82,17 +83,7 @@ platform::Routine ServerCfg::Request() {
   std::shared_ptr<platform::WebRequest> request = platform::WebRequest::Get(url);
   request->Send();
 
-  double stalled = 0;
-  float progress = request->downloadProgress();
-  while (!request->isDone() && !request->isNetworkError()) {
-    co_await platform::NextFrame{};
-    if (platform::Time::deltaTime() > 0) stalled += platform::Time::deltaTime();
-    if (request->downloadProgress() != progress) {
-      progress = request->downloadProgress();
-      stalled = 0;
-    }
-    if (stalled >= kStallSeconds) break;
-  }
+  co_await WaitWithStallTimer(request, kStallSeconds);
 
   // OrbisNetError logs the network errors and 404 answers itself.
   std::optional<std::string> refused;

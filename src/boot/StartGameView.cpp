@@ -10,6 +10,7 @@
 #include "boot/ServerCfg.h"
 #include "boot/ViewParts.h"
 #include "framework/Tools.h"
+#include "lua_host/Util.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/Text.h"
 #include "settings/Debug.h"
@@ -32,9 +33,6 @@ std::unique_ptr<StartGameView>& Slot() {
 constexpr int32_t kEnglishEdition = 2102;
 
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-
-// The store builds show the bar whatever the hot-update switch says.
-bool IsGooglePlayPackage() { return GameDefine::IsOverSeaPackage() && GameConsts::GetOS().starts_with("Android"); }
 
 }  // namespace
 
@@ -126,8 +124,16 @@ void StartGameView::Build(platform::GameObject* view) {
   windowTipCancel = Part<ButtonScale>(root, "ui_windowTip/cancel_btn");
 
   RefreshShilingTip();
-  if (auto* b = shilingTipMaskBtn.get()) b->clickCallBack = [this](const std::string& a) { OnShilingTipClose(a); };
-  if (auto* b = wcntipBtn.get()) b->clickCallBack = [this](const std::string& a) { OnShilingTipOpen(a); };
+  if (auto* b = shilingTipMaskBtn.get()) {
+    b->clickCallBack = [](const std::string& a) {
+      if (Slot()) Slot()->OnShilingTipClose(a);
+    };
+  }
+  if (auto* b = wcntipBtn.get()) {
+    b->clickCallBack = [](const std::string& a) {
+      if (Slot()) Slot()->OnShilingTipOpen(a);
+    };
+  }
 
   if (auto* l = version_lb.get()) l->set_text("");
   SetTip("");
@@ -170,7 +176,10 @@ void StartGameView::SetLoadingProgess(float val) {
 
 void StartGameView::SetLoading(const std::string& text, float val) {
   SetLoadingProgess(val);
-  const double percent = Vexor::Tools::GetTwoDoubleValue(static_cast<double>(Clamp01(val)) * 100.0);
+  // In float, as the engine computes Clamp01(val) * 100: 0.7 shows 70, where
+  // the product in double would be 69.99999... and truncate to 69.99.
+  const float percent100 = Clamp01(val) * 100.0f;
+  const double percent = Vexor::Tools::GetTwoDoubleValue(percent100);
   if (auto* l = load_lb.get()) l->set_text(platform::Format("{0}{1}%", text, percent));
 }
 
@@ -234,7 +243,7 @@ void StartGameView::InitLoadGui() {
 }
 
 void StartGameView::RefreshProgress() {
-  const bool on = ServerCfg::hotFix == "1" || IsGooglePlayPackage();
+  const bool on = ServerCfg::hotFix == "1" || Corvane::Util::IsGooglePlayPackage();
   for (auto* t : {progress_bar.get(), progress_barfg.get(), progress_barthumb.get()}) {
     if (t) t->set_enabled(on);
   }

@@ -208,7 +208,10 @@ void Tools::GetDir(const std::filesystem::path& path, std::vector<std::filesyste
   std::vector<fs::path> subdirs;
   std::vector<fs::path> files;
   for (const fs::directory_entry& entry : fs::directory_iterator(path)) {
-    if (entry.is_directory()) {
+    // A linked directory is listed as an entry, not walked: its files lie
+    // outside this tree (or the walk would loop), and callers delete what
+    // they are given.
+    if (entry.is_directory() && !entry.is_symlink()) {
       subdirs.push_back(entry.path());
     } else {
       files.push_back(entry.path());

@@ -47,7 +47,8 @@ void SDK::OnExit() {
 }
 
 void SDKCallback::MsgFromSDK(const std::string& mark, const std::string& data) {
-  Debug::LogWarning("MsgFromSDK mark:" + mark + ",data:" + data);
+  // The data carries login results: its size is logged, never its text.
+  Debug::LogWarning("MsgFromSDK mark:" + mark + ",data:" + std::to_string(data.size()) + " bytes");
   using S = PlatformStatus;
   using Handler = std::function<void(SDKCallback&, const std::string&)>;
   auto status = [](S s, bool withData) {
@@ -103,6 +104,6 @@ void SDKCallback::MsgFromSDK(const std::string& mark, const std::string& data) {
 
 void SDKCallback::ChangePlatformStatus(PlatformStatus status, const std::string& data) {
   Debug::LogWarning("ChangePlatformStatus:" + std::string(PlatformStatusNames[static_cast<size_t>(status)]) + "," +
-                    data);
+                    std::to_string(data.size()) + " bytes");
   Corvane::Util::CallMethod("PlatformAgent", "ChangeStatus", static_cast<int32_t>(status), data);
 }

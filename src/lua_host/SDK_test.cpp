@@ -219,12 +219,16 @@ TEST_F(SDKCallbackTest, MarksDispatchToLuaByName) {
     SDK::Instance->sdkCallbackCtrl->MsgFromSDK(c.mark, c.data);
     EXPECT_EQ(Journal(), c.lua);
     EXPECT_EQ(marks, c.marks);
-    EXPECT_TRUE(log.Contains(std::string("MsgFromSDK mark:") + c.mark + ",data:" + c.data));
+    EXPECT_TRUE(log.Contains(std::string("MsgFromSDK mark:") + c.mark + ",data:" +
+                             std::to_string(std::string(c.data).size()) + " bytes"));
+    // Payloads long enough to be told apart from the other log text.
+    if (std::string(c.data).size() > 4) EXPECT_FALSE(log.Contains(c.data)) << "login data reached the log";
   }
 }
 
 TEST_F(SDKCallbackTest, InitMarksSetTheFlagAndPassTheLocaleOn) {
-  SDKCallback& cb = *SDK::Instance->sdkCallbackCtrl;
+  std::shared_ptr<SDKCallback> held = SDK::Instance->sdkCallbackCtrl;
+  SDKCallback& cb = *held;
   EXPECT_FALSE(SDK::Instance->IsInitSdkSuccess());
   cb.MsgFromSDK("InitSuccess", "ja_JP");
   EXPECT_TRUE(SDK::Instance->IsInitSdkSuccess());
@@ -233,7 +237,7 @@ TEST_F(SDKCallbackTest, InitMarksSetTheFlagAndPassTheLocaleOn) {
   EXPECT_FALSE(SDK::Instance->IsInitSdkSuccess());
   EXPECT_TRUE(Journal().empty());
 
-  // Lua may clear the facade; the dispatcher it made keeps working.
+  // Lua may clear the facade; a dispatcher still held keeps working.
   SDK::Instance = nullptr;
   EXPECT_NO_THROW(cb.MsgFromSDK("InitSuccess", "en_US"));
   EXPECT_EQ(locales.back(), "en_US");

@@ -5,6 +5,7 @@
 #include "platform/core/Application.h"
 #include "settings/Debug.h"
 #include "settings/GameConsts.h"
+#include "settings/GameDefine.h"
 
 namespace Corvane {
 
@@ -33,5 +34,7 @@ std::string Util::DataPath() {
   }
   return folder + "/" + GameConsts::GetOS() + "/";
 }
+
+bool Util::IsGooglePlayPackage() { return GameDefine::IsOverSeaPackage() && GameConsts::GetOS().starts_with("Android"); }
 
 }  // namespace Corvane

@@ -39,6 +39,9 @@ class Util {
   // the OS folder + "/".
   static std::string DataPath();
 
+  // A store build: an overseas package on Android.
+  static bool IsGooglePlayPackage();
+
  private:
   static LuaManager* Lua() { return AppFacade::Instance()->GetManager<LuaManager>(ManagerName::Lua); }
   static std::string Name(std::string_view module, std::string_view func) {
