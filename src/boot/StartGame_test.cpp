@@ -89,13 +89,13 @@ class StartGameTest : public boot_test::BootViewTest {
     platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, "1");
 
     server.server().Get(R"(/config/Android/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+      platform::JsonData config = platform::JsonData::object();
       {
         std::lock_guard<std::mutex> lock(mutex);
         targets.push_back(req.path + "?ver=" + req.get_param_value("ver"));
+        config["hotFix"] = hotFix;
       }
-      platform::JsonData config = platform::JsonData::object();
       config["loginUrl"] = server.Url("");
-      config["hotFix"] = hotFix;
       config["isDebug"] = "1";  // keeps the gated lines the timeline reads
       res.set_content(platform::ToJson(config), "application/json");
     });
@@ -145,9 +145,9 @@ class StartGameTest : public boot_test::BootViewTest {
   platform::testing::TestHttpServer server;
   std::mutex mutex;
   std::vector<std::string> targets;
-  std::string hotFix = "0";  // read by the server thread only after the test has set it
+  std::string hotFix = "0";  // under the mutex
   std::atomic<bool> reportArrived{false};
-  bool stallReport = false;
+  std::atomic<bool> stallReport{false};
   Timeline timeline;
   std::string inputHost;
   bool managersBeforeInput = true;
@@ -156,8 +156,12 @@ class StartGameTest : public boot_test::BootViewTest {
 class StartGameChainTest : public StartGameTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(StartGameChainTest, StepsRunInOrderWithTheirWaitsUpToTheLuaStart) {
-  hotFix = GetParam();
-  const bool hotUpdate = hotFix == "1";
+  const std::string served = GetParam();
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    hotFix = served;
+  }
+  const bool hotUpdate = served == "1";
   std::function<void()> hotUpdateDone;
   Engine::SetHotUpdateStep([&](platform::GameObject& host, std::function<void()> done) {
     timeline.Mark("hot update");
