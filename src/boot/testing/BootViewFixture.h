@@ -1,0 +1,78 @@
+#pragma once
+// Test-only: the boot views built from the bundles packed at build time
+// (TEST_BUNDLES_DIR), copied into the streaming assets under the names the
+// loaders ask for, with the "UIRoot/Container_Load" the views go under and an
+// Engine that hosts their routines without starting the boot chain.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "boot/Engine.h"
+#include "boot/ServerCfg.h"
+#include "boot/SetLanguageView.h"
+#include "boot/StartGameView.h"
+#include "boot/testing/WidgetFixture.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+
+namespace boot_test {
+
+inline std::string PackedBundle(const std::string& file) {
+  std::ifstream in(std::filesystem::path(TEST_BUNDLES_DIR) / file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+class BootViewTest : public WidgetTest {
+ protected:
+  void SetUp() override {
+    WidgetTest::SetUp();
+    Engine::ResetStatics(false);
+    StartGameView::ResetForTests();
+    SetLanguageView::ResetForTests();
+    ServerCfg::ResetStatics();
+    savedDebug = Engine::IS_DEBUG();
+    Engine::set_IS_DEBUG(true);
+    PutPacked("ui/art/atlas/atlas_common(new).ab", "atlas_common(new).ab");
+    PutPacked("ui/art/font/notosanshans-black.ab", "notosanshans-black.ab");
+    PutPacked("ui/view/startgame.ab", "startgame.ab");
+    PutPacked("ui/view/checklanguage.ab", "checklanguage.ab");
+    platform::GameObject* uiRoot = platform::GameObject::Create("UIRoot");
+    container = platform::GameObject::Create("Container_Load");
+    container->transform()->SetParent(uiRoot->transform(), false);
+    engine = platform::GameObject::Create("Engine")->AddComponent<Engine>();
+  }
+  void TearDown() override {
+    WidgetTest::TearDown();
+    StartGameView::ResetForTests();
+    SetLanguageView::ResetForTests();
+    ServerCfg::ResetStatics();
+    Engine::ResetStatics();
+    Engine::set_IS_DEBUG(savedDebug);
+  }
+
+  void PutPacked(const std::string& key, const std::string& file) {
+    const std::string bytes = PackedBundle(file);
+    ASSERT_FALSE(bytes.empty()) << file << " was not packed";
+    Put(key, bytes);
+  }
+
+  // Starts the boot screen and runs frames until it is built.
+  StartGameView& BuildBootScreen() {
+    StartGameView& view = *StartGameView::Instance();
+    view.InitGUI();
+    EXPECT_TRUE(Settle([&] { return view.step == StartGameView::StartStep::CheckUpdate; }));
+    return view;
+  }
+
+  platform::GameObject* container = nullptr;
+  Engine* engine = nullptr;
+  bool savedDebug = true;
+};
+
+}  // namespace boot_test
