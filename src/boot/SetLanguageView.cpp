@@ -108,17 +108,9 @@ void SetLanguageView::OnSave(const std::string&) {
   step = SetStep::Saved;
 }
 
-void SetLanguageView::CloseView() {
-  if (auto* go = curViewGo.get()) platform::Object::Destroy(go);
-  curViewGo = nullptr;
-}
+void SetLanguageView::CloseView() { view_parts::CloseView(curViewGo); }
 
-void SetLanguageView::Unload() {
-  for (auto& [name, asset] : assets) {
-    if (auto* bundle = dynamic_cast<platform::AssetBundle*>(asset.get())) bundle->Unload(true);
-  }
-  assets.clear();
-}
+void SetLanguageView::Unload() { view_parts::UnloadAssets(assets); }
 
 void SetLanguageView::HideChild(platform::Transform* tr) {
   if (!tr) return;

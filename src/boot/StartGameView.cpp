@@ -249,19 +249,11 @@ void StartGameView::RefreshProgress() {
   }
 }
 
-void StartGameView::Unload() {
-  for (auto& [name, asset] : assets) {
-    if (auto* bundle = dynamic_cast<platform::AssetBundle*>(asset.get())) bundle->Unload(true);
-  }
-  assets.clear();
-}
+void StartGameView::Unload() { view_parts::UnloadAssets(assets); }
 
 std::string StartGameView::GetRealText(int index) { return Engine::GetRealText(index); }
 
-void StartGameView::CloseView() {
-  if (auto* go = curViewGo.get()) platform::Object::Destroy(go);
-  curViewGo = nullptr;
-}
+void StartGameView::CloseView() { view_parts::CloseView(curViewGo); }
 
 void StartGameView::OnShilingTipOpen(const std::string&) {
   isShowWcntip = false;
