@@ -15,6 +15,9 @@
 // --until-enter ends the run once Lua's "Main.Enter" has been called; with a
 // frame or time limit as well, reaching the limit first is a failure.
 //
+// Every log line goes to standard output; the command line's own errors go
+// to standard error.
+//
 // Exit status: 0 clean run, 1 the run failed (bad settings, the limit came
 // before "Main.Enter"), 2 bad command line.
 
@@ -28,6 +31,7 @@
 #include "lua_host/Facade.h"
 #include "lua_host/GameManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/Parse.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
@@ -135,6 +139,8 @@ int main(int argc, char** argv) {
   platform::PlayerPrefs::Reload();
   if (o.edition) platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, std::to_string(*o.edition));
 
+  // The player's whole log is one stream, in the order it was written.
+  platform::LogSink::SetConsoleStdoutOnly(true);
   InstallClientServices();
   if (!client_app::BuildFirstScene()) return 1;
 

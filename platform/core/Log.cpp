@@ -15,6 +15,7 @@ struct SinkState {
   std::vector<std::pair<int, LogListener>> listeners;
   int nextId = 1;
   bool console = true;
+  bool stdoutOnly = false;
 };
 
 SinkState& State() {
@@ -44,7 +45,7 @@ void LogSink::Write(LogType type, std::string_view text, const Object* context) 
   SinkState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   if (s.console) {
-    FILE* out = type == LogType::Log ? stdout : stderr;
+    FILE* out = type == LogType::Log || s.stdoutOnly ? stdout : stderr;
     if (record.contextName.empty()) {
       std::fprintf(out, "[%s] %.*s\n", TypeName(type).data(), static_cast<int>(text.size()), text.data());
     } else {
@@ -68,6 +69,12 @@ void LogSink::RemoveListener(int id) {
   SinkState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   std::erase_if(s.listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+void LogSink::SetConsoleStdoutOnly(bool on) {
+  SinkState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  s.stdoutOnly = on;
 }
 
 void LogSink::SetConsoleOutput(bool on) {

@@ -36,6 +36,9 @@ class LogSink {
 
   // Console output (stdout for lines, stderr for warnings and errors); on by default.
   static void SetConsoleOutput(bool on);
+  // Every line to stdout, warnings and errors too (for a player whose whole
+  // log is one stream); off by default.
+  static void SetConsoleStdoutOnly(bool on);
 
   static std::string_view TypeName(LogType type);
 };
