@@ -156,7 +156,20 @@ bool Engine::isLiuHaiScreen() {
   return static_cast<double>(longSide) / shortSide >= 1.98;
 }
 
-void Engine::CreateUIView(const std::string& viewName, ViewAction action) {
+void Engine::RetryLater(const std::string& what, std::function<void()> again) {
+  Debug::LogError(what + " did not load; asking again in 1 s");
+  Engine* engine = instance();
+  if (!engine) return;
+  struct Retry {
+    static platform::Routine After(std::function<void()> again) {
+      co_await platform::WaitForSeconds{1.0};
+      again();
+    }
+  };
+  engine->StartCoroutine(Retry::After(std::move(again)));
+}
+
+void Engine::CreateUIView(const std::string& viewName, ViewAction action, std::function<void()> failed) {
   LoaderHelp::LoadAB(
       UrlHelp::GetViewUrl(viewName),
       [viewName, action = std::move(action)](const LoaderItemPtr& item) {
@@ -166,7 +179,9 @@ void Engine::CreateUIView(const std::string& viewName, ViewAction action) {
         platform::GameObject* view = StartCreatePanel(viewName, bundle, obj);
         if (action) action(view);
       },
-      UnLoadType::Part, false, {}, {}, false, LoadLevel::LEVEL_200);
+      UnLoadType::Part, false,
+      failed ? LoadFailureDelegate([failed](const LoaderItemPtr&) { failed(); }) : LoadFailureDelegate{}, {}, false,
+      LoadLevel::LEVEL_200);
 }
 
 platform::GameObject* Engine::StartCreatePanel(const std::string& viewName, platform::AssetBundle* bundle,

@@ -38,9 +38,14 @@ class Engine : public platform::MonoBehaviour {
   static std::string GetRealText(int index);
 
   // Builds the view "ui/view/<viewName>" under "UIRoot/Container_Load" once
-  // its bundle arrives and hands it to `action`. A failed load calls nothing.
+  // its bundle arrives and hands it to `action`. A failed load calls nothing
+  // but `failed`, which only native callers give.
   using ViewAction = std::function<void(platform::GameObject*)>;
-  static void CreateUIView(const std::string& viewName, ViewAction action);
+  static void CreateUIView(const std::string& viewName, ViewAction action, std::function<void()> failed = {});
+  // The boot screens' own loads: a bundle they cannot do without that fails
+  // is logged and asked for again after a second, so the boot never holds
+  // silently on a missing view.
+  static void RetryLater(const std::string& what, std::function<void()> again);
   static platform::GameObject* StartCreatePanel(const std::string& viewName, platform::AssetBundle* bundle,
                                                 platform::GameObject* obj);
 

@@ -63,7 +63,7 @@ void BindStartUp(lua::LuaState& s) {
       .StaticReadOnly("instance", [] { return Engine::instance(); })
       .StaticProperty("IS_DEBUG", &Engine::IS_DEBUG, &Engine::set_IS_DEBUG)
       .Static("GetRealText", &Engine::GetRealText)
-      .Static("CreateUIView", &Engine::CreateUIView)
+      .Static("CreateUIView", [](const std::string& name, Engine::ViewAction action) { Engine::CreateUIView(name, std::move(action)); })
       .Static("StartCreatePanel", &Engine::StartCreatePanel)
       .Static("GetReadTxtFileName", &Engine::GetReadTxtFileName)
       .Static("IsInnerHighVersion", &Engine::IsInnerHighVersion)

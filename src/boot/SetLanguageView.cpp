@@ -22,6 +22,16 @@ std::unique_ptr<SetLanguageView>& Slot() {
 }
 }  // namespace
 
+// Asks for the picker's view until it arrives, as the start waits for it.
+void SetLanguageView::RequestView() {
+  Engine::CreateUIView(
+      "CheckLanguage",
+      [](platform::GameObject* view) {
+        if (view && Slot()) Slot()->Build(view);
+      },
+      [] { Engine::RetryLater("The language picker ui/view/CheckLanguage", RequestView); });
+}
+
 SetLanguageView* SetLanguageView::Instance() {
   if (!Slot()) Slot() = std::make_unique<SetLanguageView>();
   return Slot().get();
@@ -35,9 +45,7 @@ void SetLanguageView::InitGUI() {
   }
   step = SetStep::None;
   languageList = {{L::EN, "English"}, {L::FT, "繁體中文"}, {L::KOR, "한국어"}};
-  Engine::CreateUIView("CheckLanguage", [](platform::GameObject* view) {
-    if (view && Slot()) Slot()->Build(view);
-  });
+  RequestView();
 }
 
 void SetLanguageView::Build(platform::GameObject* view) {

@@ -49,5 +49,6 @@ class SetLanguageView {
   static void ResetForTests();
 
  private:
+  static void RequestView();
   void Build(platform::GameObject* view);
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Transform.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/toolkit/ButtonScale.h"
+#include "settings/GameConsts.h"
 #include "platform/toolkit/Label.h"
 
 namespace {
@@ -151,6 +153,17 @@ TEST_F(SetLanguageViewTest, RowArgumentsThatNameNoLanguageChooseNothing) {
   TapOk(p);
   EXPECT_EQ(p.step, SetStep::WaitSet);
   EXPECT_FALSE(platform::PlayerPrefs::HasKey(LanguageContrl::PrefsKey));
+}
+
+TEST_F(SetLanguageViewTest, AMissingPickerViewIsLoggedAndAskedForAgain) {
+  std::filesystem::remove(GameConsts::StreamingAssetsUrl() + "ui/view/checklanguage.ab");
+  SetLanguageView& p = *SetLanguageView::Instance();
+  p.InitGUI();
+  Frames(15);
+  EXPECT_EQ(p.step, SetStep::None);
+  EXPECT_TRUE(log.Contains("The language picker ui/view/CheckLanguage did not load; asking again in 1 s"));
+  PutPacked("ui/view/checklanguage.ab", "checklanguage.ab");
+  EXPECT_TRUE(Settle([&] { return p.step == SetStep::WaitSet; }));
 }
 
 TEST_F(SetLanguageViewTest, AStoredLanguageSkipsThePicker) {

@@ -73,7 +73,11 @@ platform::Routine StartGameView::StartLoadAssets() {
             p->pending = false;
             if (name != font && Slot()) Slot()->assets[name] = item->asset;
           },
-          UnLoadType::No, true, {}, {}, false, LoadLevel::LEVEL_200);
+          UnLoadType::No, true,
+          [p, name](const LoaderItemPtr&) {
+            Engine::RetryLater("The boot screen's " + name, [p] { p->pending = false; });
+          },
+          {}, false, LoadLevel::LEVEL_200);
     }
     if (p->loaded < list.size()) co_await platform::NextFrame{};
   }
@@ -82,9 +86,16 @@ platform::Routine StartGameView::StartLoadAssets() {
 }
 
 void StartGameView::InitCheckUpdateGui() {
-  Engine::CreateUIView("StartGame", [](platform::GameObject* view) {
-    if (view && Slot()) Slot()->Build(view);
-  });
+  Engine::CreateUIView(
+      "StartGame",
+      [](platform::GameObject* view) {
+        if (view && Slot()) Slot()->Build(view);
+      },
+      [] {
+        Engine::RetryLater("The boot screen ui/view/StartGame", [] {
+          if (Slot()) Slot()->InitCheckUpdateGui();
+        });
+      });
 }
 
 void StartGameView::Build(platform::GameObject* view) {

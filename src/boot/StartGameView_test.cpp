@@ -73,14 +73,26 @@ TEST_F(StartGameViewTest, TheScreenIsBuiltUnderTheLoadContainerAfterItsAtlasAndF
   EXPECT_EQ(container->transform()->childCount(), 1);
 }
 
-TEST_F(StartGameViewTest, WithoutTheFontTheScreenIsNeverBuilt) {
+TEST_F(StartGameViewTest, MissingBundlesHoldTheScreenWithALogLineAndAreAskedForAgain) {
   std::filesystem::remove(GameConsts::StreamingAssetsUrl() + "ui/art/font/notosanshans-black.ab");
+  std::filesystem::remove(GameConsts::StreamingAssetsUrl() + "ui/view/startgame.ab");
   StartGameView& v = *StartGameView::Instance();
   v.InitGUI();
   Frames(30);
   EXPECT_EQ(v.step, Step::None);
   EXPECT_EQ(v.curViewGo.get(), nullptr);
   EXPECT_EQ(container->transform()->childCount(), 0);
+  EXPECT_TRUE(log.Contains("The boot screen's UI/Art/Font/NotoSansHans-Black did not load; asking again in 1 s"));
+
+  // The font arrives (a download, say); the view is still missing and is
+  // asked for again in its turn.
+  PutPacked("ui/art/font/notosanshans-black.ab", "notosanshans-black.ab");
+  Frames(30);
+  EXPECT_EQ(v.step, Step::None);
+  EXPECT_TRUE(log.Contains("The boot screen ui/view/StartGame did not load; asking again in 1 s"));
+  PutPacked("ui/view/startgame.ab", "startgame.ab");
+  EXPECT_TRUE(Settle([&] { return v.step == Step::CheckUpdate; }));
+  EXPECT_EQ(container->transform()->childCount(), 1);
 }
 
 TEST_F(StartGameViewTest, TheEnglishEditionShowsTheSecondLogo) {
