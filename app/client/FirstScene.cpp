@@ -30,7 +30,6 @@ bool BuildFirstScene() {
   uiCameraGo->set_layer(uiLayer);
   auto* uiCam = uiCameraGo->AddComponent<platform::render::Camera>();
   uiCam->cullingMask = 1 << uiLayer;
-  uiCam->depth = 1;
   uiCameraGo->AddComponent<platform::toolkit::UICamera>();
   uiRoot->CreateChild("Container_Load")->set_layer(uiLayer);
 

@@ -1,8 +1,6 @@
 #pragma once
 // Display, quality and layer facts the system sets at start or reads.
 
-#include <array>
-#include <string>
 #include <string_view>
 
 namespace platform {
@@ -22,21 +20,15 @@ struct QualitySettings {
   static void SetQualityLevel(int value) { level = value; }
 };
 
-// Layer names. The engine's built-in layers are fixed; the project's own
-// layers are added by the executable (and tests) before objects use them.
+// Layer names: the engine's built-in layers.
 class LayerMask {
  public:
-  static constexpr int kLayers = 32;
   // -1 for a name that names no layer.
   static int NameToLayer(std::string_view name);
-  static std::string LayerToName(int layer);
-  // Names a user layer (8..31); an empty name clears it.
-  static void SetLayerName(int layer, std::string name);
   static int GetMask(std::string_view name) {
     const int layer = NameToLayer(name);
     return layer < 0 ? 0 : 1 << layer;
   }
-  static void ResetUserLayers();
 };
 
 }  // namespace platform

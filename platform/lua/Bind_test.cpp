@@ -16,6 +16,7 @@
 #include "platform/core/PlayerLoop.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/LuaState.h"
+#include "platform/lua/testing/LuaProbe.h"
 
 namespace lua = platform::lua;
 using lua::LuaException;
@@ -217,14 +218,7 @@ class BindTest : public ::testing::Test {
     lua_setglobal(lua.L(), name);
   }
   void Run(std::string_view code) { lua.DoString(code); }
-  std::string ErrorOf(std::string_view code) {
-    try {
-      lua.DoString(code);
-    } catch (const LuaException& e) {
-      return e.what();
-    }
-    return "<no error>";
-  }
+  std::string ErrorOf(std::string_view code) { return platform::lua::testing::ErrorOf(lua, code); }
   arena::Weapon* MakeWeapon(const char* name) {
     auto* w = GameObject::Create(name)->AddComponent<arena::Weapon>();
     w->label = name;

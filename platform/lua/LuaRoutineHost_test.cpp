@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/LuaRoutineHost.h"
+#include "platform/lua/testing/LuaProbe.h"
 
 namespace lua = platform::lua;
 using platform::PlayerLoop;
@@ -41,14 +42,7 @@ class LuaRoutineHostTest : public ::testing::Test {
   }
   void TearDown() override { PlayerLoop::Reset(); }
 
-  std::string ErrorOf(std::string_view code) {
-    try {
-      lua.DoString(code);
-    } catch (const lua::LuaException& e) {
-      return e.what();
-    }
-    return "<no error>";
-  }
+  std::string ErrorOf(std::string_view code) { return platform::lua::testing::ErrorOf(lua, code); }
 
   lua::LuaState lua;
   platform::LogCapture log;

@@ -12,8 +12,6 @@ class Camera : public MonoBehaviour {
  public:
   // Bit i set: the camera draws layer i. All layers by default.
   int cullingMask = ~0;
-  float depth = 0;
-  float farClipPlane = 1000;
 
   // The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();

@@ -25,7 +25,6 @@ class Texture : public Widget {
   void SetTextureByName(const std::string& name, bool isUpdateSize);
 
   Texture2D* mainTexture() const { return texture_.get(); }
-  void set_mainTexture(Texture2D* texture) { texture_ = texture; }
 
   // A texture widget built from a template requests its saved name.
   void Awake() override;

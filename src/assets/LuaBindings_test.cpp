@@ -10,6 +10,7 @@
 #include "assets/MassLoader.h"
 #include "assets/ResourcePool.h"
 #include "assets/testing/Bundles.h"
+#include "assets/testing/QueueFixture.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
@@ -17,6 +18,7 @@
 #include "platform/web/testing/TestHttpServer.h"
 #include "settings/GameConsts.h"
 #include "settings/SettingsTestSupport.h"
+#include "platform/lua/testing/LuaProbe.h"
 
 using namespace com::engine::massload;
 using platform::lua::LuaException;
@@ -25,16 +27,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AssetsLuaTest : public settings_test::SettingsStateTest {
+class AssetsLuaTest : public assets_test::QueueTest {
  protected:
   void SetUp() override {
-    SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    ResourcePool::Instance()->pool.clear();
-    platform::Application::UseFolders(root.path());
-    driver = std::make_unique<platform::FixedStepDriver>(0.1);
-    MassLoader::Instance()->init();
+    QueueTest::SetUp();
     RegisterAssetsLua();
     RegisterAssetsLua();  // a second call must not bind anything twice
     lua = std::make_unique<platform::lua::LuaState>();
@@ -42,36 +38,12 @@ class AssetsLuaTest : public settings_test::SettingsStateTest {
   }
   void TearDown() override {
     lua.reset();
-    ResourcePool::Instance()->pool.clear();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    platform::PlayerLoop::Reset();
-    SettingsStateTest::TearDown();
+    QueueTest::TearDown();
   }
 
-  void PutStreaming(const std::string& key, const std::string& bytes) {
-    std::string file = GameConsts::StreamingAssetsUrl() + key;
-    fs::create_directories(fs::path(file).parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
-  bool True(const char* expr) {
-    lua->DoString(std::string("__probe = (") + expr + ") and true or false");
-    lua_getglobal(lua->L(), "__probe");
-    bool v = lua_toboolean(lua->L(), -1) != 0;
-    lua_pop(lua->L(), 1);
-    return v;
-  }
-  std::string ErrorOf(std::string_view code) {
-    try {
-      lua->DoString(code);
-    } catch (const LuaException& e) {
-      return e.what();
-    }
-    return "<no error>";
-  }
+  bool True(const char* expr) { return platform::lua::testing::IsTrue(*lua, expr); }
+  std::string ErrorOf(std::string_view code) { return platform::lua::testing::ErrorOf(*lua, code); }
 
-  settings_test::TempDir root;
-  std::unique_ptr<platform::FixedStepDriver> driver;
-  platform::LogCapture log;
   std::unique_ptr<platform::lua::LuaState> lua;
 };
 

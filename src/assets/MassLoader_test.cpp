@@ -13,6 +13,7 @@
 #include "assets/MassLoader.h"
 #include "assets/ResourcePool.h"
 #include "assets/testing/Bundles.h"
+#include "assets/testing/QueueFixture.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
@@ -28,24 +29,8 @@ namespace {
 
 constexpr const char* kKey = "0123456789abcdef";
 
-class MassLoaderTest : public settings_test::SettingsStateTest {
+class MassLoaderTest : public assets_test::QueueTest {
  protected:
-  void SetUp() override {
-    SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    ResourcePool::Instance()->pool.clear();
-    platform::Application::UseFolders(root.path());
-    driver = std::make_unique<platform::FixedStepDriver>(0.1);
-    MassLoader::Instance()->init();
-  }
-  void TearDown() override {
-    ResourcePool::Instance()->pool.clear();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    platform::PlayerLoop::Reset();
-    SettingsStateTest::TearDown();
-  }
-
   std::string StreamingFile(const std::string& key) { return GameConsts::StreamingAssetsUrl() + key; }
   std::string PersistentFile(const std::string& key) { return GameConsts::PersistentDataPath() + key; }
 
@@ -64,10 +49,6 @@ class MassLoaderTest : public settings_test::SettingsStateTest {
     for (const auto& t : log.texts()) n += t.rfind("BaseLoader Load:", 0) == 0;
     return n;
   }
-
-  settings_test::TempDir root;
-  std::unique_ptr<platform::FixedStepDriver> driver;
-  platform::LogCapture log;
 };
 
 TEST_F(MassLoaderTest, RequestsForOneKeyShareOneReadInRequestOrder) {

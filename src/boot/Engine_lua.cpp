@@ -37,8 +37,6 @@ void BindStartUp(lua::LuaState& s) {
   lua::Class<Camera>(s, "Camera")
       .Base<platform::Behaviour>()
       .Field("cullingMask", &Camera::cullingMask)
-      .Field("depth", &Camera::depth)
-      .Field("farClipPlane", &Camera::farClipPlane)
       .StaticProperty("main", [] { return Camera::main(); });
 
   lua::Class<CameraMgr>(s, "CameraMgr")

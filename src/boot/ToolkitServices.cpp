@@ -1,10 +1,12 @@
 #include "boot/ToolkitServices.h"
 
+#include <any>
+#include <map>
+#include <string>
+
 #include "assets/LoaderHelp.h"
 #include "assets/UrlHelp.h"
 #include "boot/LanguageContrl.h"
-#include "lua_host/Facade.h"
-#include "lua_host/LuaManager.h"
 #include "lua_host/Util.h"
 #include "platform/core/GameObject.h"
 #include "platform/lua/Convert.h"
@@ -34,25 +36,7 @@ void LoadAtlasBundle(const std::string& name, platform::toolkit::AssetArrived ar
 // Lua receives one argument with the fields of the UI's event record:
 // evtKey, arg and obj (the button's scene object).
 void SendUIEvent(const std::string& evtKey, const std::string& arg, platform::GameObject* obj) {
-  Corvane::LuaManager* manager = AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua);
-  if (manager == nullptr || !manager->lua || manager->lua->disposed()) return;
-  platform::lua::LuaState& state = *manager->lua;
-  lua_State* L = state.L();
-  const int top = lua_gettop(L);
-  platform::lua::LuaTable args;
-  try {
-    lua_createtable(L, 0, 3);
-    platform::lua::Push(L, evtKey);
-    lua_setfield(L, -2, "evtKey");
-    platform::lua::Push(L, arg);
-    lua_setfield(L, -2, "arg");
-    platform::lua::Convert<platform::GameObject*>::Push(L, obj);
-    lua_setfield(L, -2, "obj");
-    args = platform::lua::LuaTable(state.PopRef());
-  } catch (...) {
-    lua_settop(L, top);
-    throw;
-  }
+  const std::map<std::string, std::any> args = {{"evtKey", evtKey}, {"arg", arg}, {"obj", obj}};
   Corvane::Util::CallMethod("EventHandle", "Call", args);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/core/Time.h"
 #include "settings/GameConsts.h"
 #include "settings/SettingsTestSupport.h"
+#include "platform/lua/testing/LuaProbe.h"
 
 namespace fs = std::filesystem;
 using Corvane::GameManager;
@@ -55,20 +56,8 @@ class LuaHostTest : public settings_test::SettingsStateTest {
   LuaManager* Lua() { return AppFacade::Instance()->GetManager<LuaManager>(ManagerName::Lua); }
   lua_State* L() { return Lua()->lua->L(); }
 
-  double Number(const char* expr) {
-    Lua()->lua->DoString(std::string("__probe = ") + expr);
-    lua_getglobal(L(), "__probe");
-    double v = lua_tonumber(L(), -1);
-    lua_pop(L(), 1);
-    return v;
-  }
-  std::string Text(const char* expr) {
-    Lua()->lua->DoString(std::string("__probe = tostring(") + expr + ")");
-    lua_getglobal(L(), "__probe");
-    std::string v = lua_tostring(L(), -1);
-    lua_pop(L(), 1);
-    return v;
-  }
+  double Number(const char* expr) { return platform::lua::testing::Number(*Lua()->lua, expr); }
+  std::string Text(const char* expr) { return platform::lua::testing::Text(*Lua()->lua, expr); }
 
   settings_test::TempDir root;
   std::unique_ptr<platform::FixedStepDriver> driver;

@@ -9,6 +9,7 @@
 #include "settings/GameConsts.h"
 #include "settings/LuaBindings.h"
 #include "settings/SettingsTestSupport.h"
+#include "platform/lua/testing/LuaProbe.h"
 
 using platform::lua::LuaException;
 using ::testing::HasSubstr;
@@ -28,14 +29,7 @@ class SettingsLuaTest : public settings_test::SettingsStateTest {
     SettingsStateTest::TearDown();
   }
   void Run(std::string_view code) { lua->DoString(code); }
-  std::string ErrorOf(std::string_view code) {
-    try {
-      lua->DoString(code);
-    } catch (const LuaException& e) {
-      return e.what();
-    }
-    return "<no error>";
-  }
+  std::string ErrorOf(std::string_view code) { return platform::lua::testing::ErrorOf(*lua, code); }
 
   std::unique_ptr<platform::lua::LuaState> lua;
 };

@@ -9,6 +9,7 @@
 
 #include "platform/lua/LuaState.h"
 #include "platform/lua/pb/Pb.h"
+#include "platform/lua/testing/LuaProbe.h"
 
 using platform::lua::LuaException;
 using platform::lua::LuaState;
@@ -121,14 +122,7 @@ class PbTest : public ::testing::Test {
   }
 
   // The error a chunk raises; empty when it raises none.
-  std::string ErrorOf(const std::string& code) {
-    try {
-      Run(code);
-    } catch (const LuaException& e) {
-      return e.what();
-    }
-    return "";
-  }
+  std::string ErrorOf(const std::string& code) { return platform::lua::testing::ErrorOf(lua, code); }
 
   LuaState lua;
 };

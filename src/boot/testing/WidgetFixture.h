@@ -13,6 +13,7 @@
 
 #include "assets/MassLoader.h"
 #include "assets/ResourcePool.h"
+#include "assets/testing/QueueFixture.h"
 #include "boot/LanguageCom.h"
 #include "boot/LanguageContrl.h"
 #include "boot/ToolkitServices.h"
@@ -34,30 +35,21 @@ namespace boot_test {
 constexpr int32_t kEnApp = 2102;
 constexpr int32_t kJpApp = 2201;
 
-class WidgetTest : public settings_test::SettingsStateTest {
+class WidgetTest : public assets_test::QueueTest {
  protected:
   using L = LanguageContrl::LanguageType;
 
   void SetUp() override {
-    SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
+    QueueTest::SetUp();
     Facade::ResetForTests();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    com::engine::massload::ResourcePool::Instance()->pool.clear();
-    platform::Application::UseFolders(root.path());
     platform::PlayerPrefs::Reload();
-    driver = std::make_unique<platform::FixedStepDriver>(0.1);
-    com::engine::massload::MassLoader::Instance()->init();
     RegisterBootComponents();
     InstallToolkitServices();
   }
   void TearDown() override {
     platform::toolkit::Services::Reset();
-    platform::PlayerLoop::Reset();
+    QueueTest::TearDown();
     Facade::ResetForTests();
-    com::engine::massload::ResourcePool::Instance()->pool.clear();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    SettingsStateTest::TearDown();
   }
 
   // The edition decides the dictionary in use, so it is stored first.
@@ -67,11 +59,7 @@ class WidgetTest : public settings_test::SettingsStateTest {
   }
 
   // A bundle file under the streaming assets, by its bundle key.
-  void Put(const std::string& key, const std::string& bytes) {
-    std::string file = GameConsts::StreamingAssetsUrl() + key;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
+  void Put(const std::string& key, const std::string& bytes) { PutStreaming(key, bytes); }
   static std::string AtlasBundle(const std::string& atlasName) {
     platform::BundleWriter w;
     w.AddTemplate(atlasName, {{"name", atlasName}, {"components", {{{"type", "Atlas"}}}}});
@@ -85,10 +73,6 @@ class WidgetTest : public settings_test::SettingsStateTest {
 
   bool Settle(const std::function<bool()>& done) { return platform::testing::RunFramesUntil(*driver, done, 100); }
   void Frames(int n) { driver->Step(n); }
-
-  settings_test::TempDir root;
-  std::unique_ptr<platform::FixedStepDriver> driver;
-  platform::LogCapture log;
 };
 
 }  // namespace boot_test

@@ -16,6 +16,7 @@
 #include "platform/core/PlayerLoop.h"
 #include "platform/lua/Bind.h"
 #include "settings/SettingsTestSupport.h"
+#include "platform/lua/testing/LuaProbe.h"
 
 namespace lua_host_test {
 
@@ -46,28 +47,9 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
   lua_State* L() { return Lua()->lua->L(); }
 
   void Run(std::string_view code) { Lua()->lua->DoString(code); }
-  std::string ErrorOf(std::string_view code) {
-    try {
-      Run(code);
-    } catch (const platform::lua::LuaException& e) {
-      return e.what();
-    }
-    return "<no error>";
-  }
-  std::string Text(const char* expr) {
-    Run(std::string("__probe = tostring(") + expr + ")");
-    lua_getglobal(L(), "__probe");
-    std::string v = lua_tostring(L(), -1);
-    lua_pop(L(), 1);
-    return v;
-  }
-  double Number(const char* expr) {
-    Run(std::string("__probe = ") + expr);
-    lua_getglobal(L(), "__probe");
-    double v = lua_tonumber(L(), -1);
-    lua_pop(L(), 1);
-    return v;
-  }
+  std::string ErrorOf(std::string_view code) { return platform::lua::testing::ErrorOf(*Lua()->lua, code); }
+  std::string Text(const char* expr) { return platform::lua::testing::Text(*Lua()->lua, expr); }
+  double Number(const char* expr) { return platform::lua::testing::Number(*Lua()->lua, expr); }
   template <class T>
   void SetGlobal(const char* name, const T& v) {
     platform::lua::Convert<T>::Push(L(), v);

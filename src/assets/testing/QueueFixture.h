@@ -1,0 +1,54 @@
+#pragma once
+// Test-only: the asset queue over the fixed-step loop, with the engine
+// folders in a scratch directory and no bundle or pooled record left over
+// from an earlier test.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "assets/MassLoader.h"
+#include "assets/ResourcePool.h"
+#include "platform/assets/AssetBundle.h"
+#include "platform/core/Application.h"
+#include "platform/core/LogCapture.h"
+#include "platform/core/PlayerLoop.h"
+#include "settings/GameConsts.h"
+#include "settings/SettingsTestSupport.h"
+
+namespace assets_test {
+
+class QueueTest : public settings_test::SettingsStateTest {
+ protected:
+  void SetUp() override {
+    SettingsStateTest::SetUp();
+    platform::PlayerLoop::Reset();
+    platform::AssetBundle::UnloadAllAssetBundles(true);
+    com::engine::massload::ResourcePool::Instance()->pool.clear();
+    platform::Application::UseFolders(root.path());
+    driver = std::make_unique<platform::FixedStepDriver>(0.1);
+    com::engine::massload::MassLoader::Instance()->init();
+  }
+  void TearDown() override {
+    com::engine::massload::ResourcePool::Instance()->pool.clear();
+    platform::AssetBundle::UnloadAllAssetBundles(true);
+    platform::PlayerLoop::Reset();
+    SettingsStateTest::TearDown();
+  }
+
+  // A file under the streaming assets, by its bundle key.
+  void PutStreaming(const std::string& key, const std::string& bytes) {
+    const std::string file = GameConsts::StreamingAssetsUrl() + key;
+    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
+    std::ofstream(file, std::ios::binary) << bytes;
+  }
+
+  settings_test::TempDir root;
+  std::unique_ptr<platform::FixedStepDriver> driver;
+  platform::LogCapture log;
+};
+
+}  // namespace assets_test
