@@ -8,10 +8,14 @@
 
 namespace platform::render {
 
+// What a camera clears before it draws, with the engine's values.
+enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
 class Camera : public MonoBehaviour {
  public:
   // Bit i set: the camera draws layer i. All layers by default.
   int cullingMask = ~0;
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
 
   // The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();

@@ -9,10 +9,12 @@
 #include "boot/LanguageContrl.h"
 #include "lua_host/LuaManager.h"
 #include "lua_host/SDK.h"
+#include "platform/anim/Animation.h"
 #include "platform/lua/EngineTypes.h"
 
 void InstallClientServices() {
   platform::lua::RegisterEngineTypes();
+  platform::anim::RegisterAnimationLua();
   RegisterBootComponents();
   InstallToolkitServices();
   RegisterBootLua();

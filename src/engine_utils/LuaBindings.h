@@ -1,6 +1,7 @@
 #pragma once
 // What Lua sees of the engine utilities: the preference store
-// com.engine.LocalVarManager and its key names com.engine.LocalVarConst.
+// com.engine.LocalVarManager and its key names com.engine.LocalVarConst, and
+// the helper library com.engine.Tools (with the animation types it takes).
 // The task runner is native only.
 
 namespace platform::lua {
@@ -13,4 +14,5 @@ void RegisterEngineUtilsLua();
 
 namespace engine_utils_lua {
 void BindLocalVarManager(platform::lua::LuaState& state);  // with LocalVarConst
+void BindTools(platform::lua::LuaState& state);
 }  // namespace engine_utils_lua
