@@ -4,6 +4,7 @@
 #include "boot/Engine.h"
 #include "boot/LanguageCom.h"
 #include "boot/ToolkitServices.h"
+#include "boot/UpdateSteps.h"
 #include "boot/StartGameView.h"
 #include "lua_host/GameManager.h"
 #include "boot/LanguageContrl.h"
@@ -18,6 +19,7 @@ void InstallClientServices() {
   RegisterBootComponents();
   InstallToolkitServices();
   RegisterBootLua();
+  InstallUpdateSteps();
   Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
   Corvane::GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
   SDK::InstallHooks({[](const std::string& mark) { Engine::ReportMark(mark); },

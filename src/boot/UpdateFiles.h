@@ -1,0 +1,28 @@
+#pragma once
+// The file steps the two updates share: whole files written under a
+// temporary name and renamed into place, so that a killed client leaves the
+// old file or the new one, never a part; and the check of an address the
+// client opens for the player.
+
+#include <string>
+#include <string_view>
+
+namespace update_files {
+
+// The one temporary a download is written to before it is renamed into
+// place, in the resource folder's root beside the lists' temporaries. No list
+// entry may take this name.
+inline constexpr std::string_view kDownloadTemp = "download_temp";
+std::string DownloadTemp();
+
+// Creates `path` anew (and its folder) with `bytes`, flushed to the disk.
+bool WriteWhole(const std::string& path, std::string_view bytes, std::string& why);
+// Renames `temp` over `target` (creating target's folder): atomic.
+bool Swap(const std::string& temp, const std::string& target, std::string& why);
+// WriteWhole(temp) then Swap(temp, target); the temporary is gone either way.
+bool WriteAndSwap(const std::string& temp, const std::string& target, std::string_view bytes, std::string& why);
+
+// An http or https address with a host and no blank or control bytes.
+bool IsWebAddress(std::string_view url);
+
+}  // namespace update_files
