@@ -34,11 +34,12 @@ enum class Fault {
   None,
   NotFound,     // 404 with a body
   ServerError,  // 500 with the file as its body
-  Stall,        // half the body, then nothing until the client goes away
+  Stall,        // half the body (HEAD: nothing), then nothing until the client goes away
   Drop,         // half the body, then the connection closes
   ShortBody,    // a complete answer ten bytes short of the file
   IgnoreRange,  // the whole file with 200 whatever Range asks
   NoLength,     // HEAD answered without a Content-Length
+  Trickle,      // the body in pieces of 4 KiB, 5 ms apart
 };
 
 class ResourceServer {
@@ -96,10 +97,11 @@ class ResourceServer {
     std::lock_guard<std::mutex> lock(mutex_);
     files_.erase(path);
   }
-  // The next `times` requests of the path meet the fault (times < 0: all).
-  void FailNext(const std::string& path, Fault fault, int times = 1) {
+  // The next `times` requests of the path (of `method` only, when given)
+  // meet the fault; times < 0: all of them.
+  void FailNext(const std::string& path, Fault fault, int times = 1, const std::string& method = "") {
     std::lock_guard<std::mutex> lock(mutex_);
-    faults_[path] = {fault, times};
+    faults_[path] = {fault, times, method};
   }
   // Calls `hook` (on a server thread) when a GET arrives, before the request
   // is answered; the hook may Put, Remove or FailNext for that very request.
@@ -126,6 +128,7 @@ class ResourceServer {
   struct Pending {
     Fault fault = Fault::None;
     int times = 0;
+    std::string method;
   };
 
   static std::string Decode(const std::string& s) {
@@ -217,7 +220,8 @@ class ResourceServer {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       if (auto it = files_.find(path); it != files_.end()) bytes = it->second;
-      if (auto it = faults_.find(path); it != faults_.end() && it->second.times != 0) {
+      if (auto it = faults_.find(path);
+          it != faults_.end() && it->second.times != 0 && (it->second.method.empty() || it->second.method == method)) {
         fault = it->second.fault;
         if (it->second.times > 0) --it->second.times;
       }
@@ -234,6 +238,15 @@ class ResourceServer {
     if (fault == Fault::NotFound || !bytes) return reply("404 Not Found", "", "not found");
     if (fault == Fault::ServerError) return reply("500 Internal Server Error", "", *bytes);
     if (method == "HEAD") {
+      if (fault == Fault::Stall) {
+        // No answer at all until the client gives up.
+        for (int i = 0; i < 2000 && !stopping_; ++i) {
+          pollfd p{fd, POLLIN, 0};
+          char c;
+          if (::poll(&p, 1, 5) > 0 && ::recv(fd, &c, 1, 0) <= 0) break;
+        }
+        return;
+      }
       if (fault == Fault::NoLength) {
         SendAll(fd, "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n");
         return;
@@ -257,6 +270,17 @@ class ResourceServer {
     if (fault == Fault::ShortBody) {
       body.resize(body.size() > 10 ? body.size() - 10 : 0);
       return reply(status, headers, body);
+    }
+    if (fault == Fault::Trickle) {
+      if (!SendAll(fd, "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers +
+                           "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n")) {
+        return;
+      }
+      for (size_t at = 0; at < body.size() && !stopping_; at += 4096) {
+        if (!SendAll(fd, body.substr(at, 4096))) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      return;
     }
     if (fault == Fault::Stall || fault == Fault::Drop) {
       SendAll(fd, "HTTP/1.1 " + status + "\r\nConnection: close\r\n" + headers +
