@@ -4,7 +4,7 @@
 //
 //   client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]
 //          [--app-version <x.y.z>] [--edition <app type>] [--frames <n>] [--seconds <s>]
-//          [--until-enter]
+//          [--until-enter] [--accept-updates]
 //
 // --root puts all engine folders below one directory (default: ./client-data);
 // --persistent and --streaming then replace those two. Without --settings the
@@ -14,6 +14,8 @@
 // configuration comes from the LAN host over http).
 // --until-enter ends the run once Lua's "Main.Enter" has been called; with a
 // frame or time limit as well, reaching the limit first is a failure.
+// --accept-updates answers yes for the player, who has no screen here: the
+// hot update's download question and the package's retry window.
 //
 // Every log line goes to standard output; the command line's own errors go
 // to standard error.
@@ -28,6 +30,7 @@
 
 #include "app/client/FirstScene.h"
 #include "boot/ClientServices.h"
+#include "boot/StartGameView.h"
 #include "lua_host/Facade.h"
 #include "lua_host/GameManager.h"
 #include "platform/core/Application.h"
@@ -46,7 +49,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]\n"
     "              [--app-version <x.y.z>] [--edition <app type>] [--frames <n>] [--seconds <s>]\n"
-    "              [--until-enter]\n";
+    "              [--until-enter] [--accept-updates]\n";
 
 struct Options {
   std::optional<std::string> settings;
@@ -58,11 +61,22 @@ struct Options {
   std::optional<long long> frames;
   std::optional<double> seconds;
   bool untilEnter = false;
+  bool acceptUpdates = false;
 };
 
 int UsageError(const std::string& message) {
   std::cerr << "client: " << message << "\n" << kUsage;
   return 2;
+}
+
+// Presses "yes" on the boot screen's questions that the updates ask.
+void AcceptUpdateQuestions() {
+  StartGameView* view = StartGameView::Instance();
+  auto shown = [](const platform::Ref<platform::Transform>& part) {
+    return part && part->gameObject()->activeInHierarchy();
+  };
+  if (shown(view->updateTipTr) && view->updateOk) view->updateOk->Click();
+  if (shown(view->windowTipTr) && view->windowTipOk) view->windowTipOk->Click();
 }
 
 bool MainEntered() {
@@ -84,6 +98,8 @@ int main(int argc, char** argv) {
     std::string v;
     if (a == "--until-enter") {
       o.untilEnter = true;
+    } else if (a == "--accept-updates") {
+      o.acceptUpdates = true;
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -150,6 +166,7 @@ int main(int argc, char** argv) {
   platform::PlayerLoop::RunRealtime([&] {
     if (platform::Application::quitRequested) return false;
     if (o.untilEnter && MainEntered()) return false;
+    if (o.acceptUpdates) AcceptUpdateQuestions();
     if ((o.frames && frame >= *o.frames) ||
         (o.seconds && platform::Time::realtimeSinceStartup() - start >= *o.seconds)) {
       limitHit = true;
