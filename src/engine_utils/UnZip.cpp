@@ -280,6 +280,21 @@ bool ZipExtractor::Extract(int64_t index, const std::string& relative, std::stri
     case Kind::Missing:
       break;
   }
+  // Checked before opening: the library's open leaks when it meets a method
+  // it cannot decode.
+  zip_stat_t st;
+  zip_stat_init(&st);
+  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) == 0) {
+    if ((st.valid & ZIP_STAT_ENCRYPTION_METHOD) != 0 && st.encryption_method != ZIP_EM_NONE &&
+        !zip_encryption_method_supported(st.encryption_method, 0)) {
+      why = "its encryption method " + std::to_string(st.encryption_method) + " is not supported";
+      return false;
+    }
+    if ((st.valid & ZIP_STAT_COMP_METHOD) != 0 && !zip_compression_method_supported(st.comp_method, 0)) {
+      why = "its compression method " + std::to_string(st.comp_method) + " is not supported";
+      return false;
+    }
+  }
   zip_file_t* entry = zip_fopen_index(archive_, static_cast<zip_uint64_t>(index), 0);
   if (entry == nullptr) {
     why = ArchiveError(archive_);
