@@ -1,6 +1,7 @@
 #include "platform/web/WebRequest.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -296,6 +297,15 @@ class WebRequestSystem {
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
       r->responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))),
                                        std::string(Trim(line.substr(colon + 1))));
+      // The body's room at once, rather than growing it piece by piece (up
+      // to a size that can only be a claim, never a reason to allocate).
+      constexpr uint64_t kReserveLimit = 64u << 20;
+      if (r->method_ != "HEAD" && EqualsIgnoreCase(r->responseHeaders_.back().first, "Content-Length")) {
+        uint64_t length = 0;
+        const std::string& v = r->responseHeaders_.back().second;
+        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), length);
+        if (ec == std::errc() && end == v.data() + v.size() && length <= kReserveLimit) r->body_.reserve(length);
+      }
     }
     return n;
   }

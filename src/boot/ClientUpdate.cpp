@@ -526,6 +526,9 @@ platform::Routine ClientUpdate::DownAllAssets(FixFileDictionary files) {
 void ClientUpdate::Downloaded() {
   Debug::Log("===Downloaded===");
   RemoveNoUseAssets();
+  // The downloads reach the disk before the version that names them is stored.
+  std::string why;
+  if (!update_files::FlushToDisk(GameConsts::PersistentDataPath(), why)) Debug::LogError("ClientUpdate: " + why);
   SaveConfig();
   SaveFile();
   Debug::Log("Downloaded SaveFile");

@@ -50,6 +50,9 @@ bool WriteWhole(const std::string& path, std::string_view bytes, std::string& wh
     why = "cannot create " + path + ": " + std::strerror(errno);
     return false;
   }
+  // Space taken first: a file whose blocks are already allocated is renamed
+  // over the old one without the file system stopping to write it out.
+  if (!bytes.empty()) (void)::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size()));
   const char* data = bytes.data();
   size_t left = bytes.size();
   bool ok = true;
@@ -63,8 +66,6 @@ bool WriteWhole(const std::string& path, std::string_view bytes, std::string& wh
     data += n;
     left -= static_cast<size_t>(n);
   }
-  // On the disk before any name points at it.
-  if (ok && ::fdatasync(fd) != 0) ok = false;
   if (!ok) why = "cannot write " + path + ": " + std::strerror(errno);
   if (::close(fd) != 0 && ok) {
     why = "cannot write " + path + ": " + std::strerror(errno);
@@ -81,6 +82,17 @@ bool Swap(const std::string& temp, const std::string& target, std::string& why) 
     ::unlink(temp.c_str());
     return false;
   }
+  return true;
+}
+
+bool FlushToDisk(const std::string& folder, std::string& why) {
+  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0 || ::syncfs(fd) != 0) {
+    why = "cannot flush " + folder + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    return false;
+  }
+  ::close(fd);
   return true;
 }
 

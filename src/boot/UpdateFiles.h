@@ -15,8 +15,12 @@ namespace update_files {
 inline constexpr std::string_view kDownloadTemp = "download_temp";
 std::string DownloadTemp();
 
-// Creates `path` anew (and its folder) with `bytes`, flushed to the disk.
+// Creates `path` anew (and its folder) with `bytes`. Not flushed one by one:
+// a killed process loses nothing the rename did not publish, and one flush
+// of the whole folder (FlushToDisk) comes before the version is stored.
 bool WriteWhole(const std::string& path, std::string_view bytes, std::string& why);
+// Everything written to the folder's file system so far, on the disk.
+bool FlushToDisk(const std::string& folder, std::string& why);
 // Renames `temp` over `target` (creating target's folder): atomic.
 bool Swap(const std::string& temp, const std::string& target, std::string& why);
 // WriteWhole(temp) then Swap(temp, target); the temporary is gone either way.

@@ -20,7 +20,9 @@
 #include <cctype>
 #include <chrono>
 #include <functional>
+#include <list>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -73,12 +75,12 @@ class ResourceServer {
   void Stop() {
     stopping_ = true;
     if (acceptor_.joinable()) acceptor_.join();
-    std::vector<std::thread> workers;
+    std::list<Worker> workers;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       workers.swap(workers_);
     }
-    for (auto& w : workers) w.join();
+    for (auto& w : workers) w.thread.join();
     if (listen_ >= 0) ::close(listen_);
     listen_ = -1;
   }
@@ -162,10 +164,22 @@ class ResourceServer {
       const int fd = ::accept4(listen_, nullptr, nullptr, SOCK_CLOEXEC);
       if (fd < 0) continue;
       std::lock_guard<std::mutex> lock(mutex_);
-      workers_.emplace_back([this, fd] {
-        Handle(fd);
-        ::close(fd);
-      });
+      // Finished connections are joined as new ones come.
+      for (auto it = workers_.begin(); it != workers_.end();) {
+        if (it->done->load()) {
+          it->thread.join();
+          it = workers_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      auto done = std::make_shared<std::atomic<bool>>(false);
+      workers_.push_back({std::thread([this, fd, done] {
+                            Handle(fd);
+                            ::close(fd);
+                            done->store(true);
+                          }),
+                          done});
     }
   }
 
@@ -303,7 +317,11 @@ class ResourceServer {
   std::atomic<bool> stopping_{false};
   std::thread acceptor_;
   mutable std::mutex mutex_;
-  std::vector<std::thread> workers_;
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::atomic<bool>> done;
+  };
+  std::list<Worker> workers_;
   std::map<std::string, std::string> files_;
   std::map<std::string, Pending> faults_;
   std::vector<Hit> hits_;
