@@ -180,6 +180,8 @@ TEST_F(ClientUpdateTest, ComparingTheListsFindsWhatToFetchAndWhatToDelete) {
        "ui/atlas_word_kor.ab|m|5\nui/atlas_word_en.ab|m|5\nui/Word_JP/a.ab|m|5\n", {"ui/atlas_word_en.ab"}, {},
        0.01, {}},
       {"entries keep the server's order", "b|1|1\n", "c|2|1\nb|2|1\na|2|1\n", {"c", "b", "a"}, {}, 0.03, {}},
+      {"limited word art alone changes nothing but stays in the list", "a.ab|x|1\n",
+       "a.ab|x|1\nui/atlas_word_jp.ab|m|5\n", {}, {}, 0, {}},
   };
   view = &BuildBootScreen();
   for (const Case& c : cases) {
@@ -204,6 +206,10 @@ TEST_F(ClientUpdateTest, ComparingTheListsFindsWhatToFetchAndWhatToDelete) {
     // Something to fetch asks first; nothing to fetch ends in the same call.
     EXPECT_EQ(DialogUp(view->updateTipTr), !c.fetch.empty());
     EXPECT_EQ(called, c.fetch.empty() ? 1 : 0);
+    // Nothing to fetch: the server's list is stored as it came, limited lines included.
+    if (c.fetch.empty()) {
+      EXPECT_EQ(ReadBytes(Persistent("files.txt")), c.server);
+    }
     if (c.what == std::string("a duplicate keeps the first line")) {
       EXPECT_EQ(u->needUpdateFileDic.Find("a.ab")->content, "x|1048576");
       EXPECT_EQ(view->updateSize_lb->text(), "1M");

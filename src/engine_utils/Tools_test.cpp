@@ -235,6 +235,7 @@ TEST_F(EngineToolsScene, ClipsAreListedAndCopiedByName) {
   src->AddClip(AnimationClip::Create("attack", 2), "attack");
   src->AddClip(AnimationClip::Create("hit", 3), "hit");
 
+  const platform::Ref<GameObject> sourceRef(source);
   Tools::ExtraCopyClips(ani, src, true);
   const auto clips = Tools::GetAnimationClips(ani);
   ASSERT_EQ(clips.size(), 3u);
@@ -245,7 +246,7 @@ TEST_F(EngineToolsScene, ClipsAreListedAndCopiedByName) {
   ASSERT_EQ(states.size(), 3u);
   EXPECT_EQ(states[2]->name, "hit");
   driver->Step();
-  EXPECT_TRUE(source->IsDestroyed());
+  EXPECT_FALSE(sourceRef) << "the source's object is destroyed";
   EXPECT_EQ(Tools::GetAnimationClips(ani)[1]->name(), "attack") << "copied clips outlive their source";
   EXPECT_TRUE(Tools::GetAnimationClips(nullptr).empty());
   EXPECT_TRUE(Tools::GetAnimationStates(nullptr).empty());
