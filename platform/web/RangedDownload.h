@@ -42,7 +42,7 @@ class RangedDownload {
 
   State state() const { return state_.load(); }
   // Bytes in the file / the expected length, in single precision, as of the
-  // last piece written (0 until the first one; 1 for a file already whole).
+  // last chunk written (0 until the first one; 1 for a file already whole).
   float progress() const { return progress_.load(); }
   int64_t bytesInFile() const { return bytes_.load(); }
   // Why it failed; empty otherwise.

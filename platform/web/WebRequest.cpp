@@ -297,7 +297,7 @@ class WebRequestSystem {
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
       r->responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))),
                                        std::string(Trim(line.substr(colon + 1))));
-      // The body's room at once, rather than growing it piece by piece (up
+      // The body's room at once, rather than growing it chunk by chunk (up
       // to a size that can only be a claim, never a reason to allocate).
       constexpr uint64_t kReserveLimit = 64u << 20;
       if (r->method_ != "HEAD" && EqualsIgnoreCase(r->responseHeaders_.back().first, "Content-Length")) {

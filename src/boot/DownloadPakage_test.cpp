@@ -43,7 +43,7 @@ class DownloadPakageTest : public boot_test::UpdateTest {
     ServerCfg::packageVersion = "2.0.0";
     platform::PlayerPrefs::SetString("packageVersion", "1.0.0");
     // The package: a few resource files in folders, one of them large and
-    // incompressible so that the package streams in many pieces.
+    // incompressible so that the package streams in many chunks.
     std::string noise(200000, '\0');
     uint32_t x = 12345;
     for (char& ch : noise) ch = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
@@ -125,7 +125,7 @@ TEST_F(DownloadPakageTest, EmptiesTheFolderKeepingThePackageThenResumesUnpacksAn
   EXPECT_FALSE(fs::exists(Persistent("old")));
   EXPECT_EQ(server.Count(OnServer(kZip), "HEAD"), 1);
   EXPECT_EQ(Ranges(), Strings{"bytes=" + std::to_string(package.size() / 2) + "-"});
-  EXPECT_GT(firstProgress, 0.5f) << "the first progress is that of the first piece after the half";
+  EXPECT_GT(firstProgress, 0.5f) << "the first progress is that of the first chunk after the half";
   EXPECT_LT(firstProgress, 0.75f);
   ExpectUnpacked();
   EXPECT_FALSE(view->progress_go->activeSelf());

@@ -41,7 +41,7 @@ enum class Fault {
   ShortBody,    // a complete answer ten bytes short of the file
   IgnoreRange,  // the whole file with 200 whatever Range asks
   NoLength,     // HEAD answered without a Content-Length
-  Trickle,      // the body in pieces of 4 KiB, 5 ms apart
+  Trickle,      // the body in chunks of 4 KiB, 5 ms apart
 };
 
 class ResourceServer {
