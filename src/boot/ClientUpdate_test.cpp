@@ -543,14 +543,17 @@ class KilledUpdateTest : public ::testing::TestWithParam<int> {
         }
       });
     }
+    // Everything the child needs is made before the fork: after it, only
+    // calls that take no lock (the server's threads may hold one).
+    const std::string url = server.ResourceUrl();
+    const std::string dir = root.path();
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int out = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       ::dup2(out, 1);
       ::dup2(out, 2);
-      const std::string url = server.ResourceUrl();
-      ::execl(UPDATE_RUNNER, UPDATE_RUNNER, "--root", root.path().c_str(), "--resource-url", url.c_str(), "--version",
-              "1.0.1", "--local-version", "1.0.0", static_cast<char*>(nullptr));
+      ::execl(UPDATE_RUNNER, UPDATE_RUNNER, "--root", dir.c_str(), "--resource-url", url.c_str(), "--version", "1.0.1",
+              "--local-version", "1.0.0", static_cast<char*>(nullptr));
       ::_exit(127);
     }
     child = pid;
