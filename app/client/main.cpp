@@ -85,10 +85,13 @@ int main(int argc, char** argv) {
 
   std::error_code ec;
   const fs::path root = fs::absolute(o.root, ec);
+  // Looked for before UseFolders, which makes the default one (empty) where
+  // this names it.
   const fs::path streaming = o.streaming ? fs::absolute(*o.streaming, ec) : root / "data" / "StreamingAssets";
   if (!IsFolder(streaming)) {
     return Failure("the streaming assets folder " + streaming.string() +
-                   " does not exist: give --streaming <dir> (a build packs the demo game's into <build>/demo/streaming)");
+                   " does not exist: give --streaming <dir> (a build packs the demo game's into"
+                   " <build>/demo/streaming)");
   }
 
   platform::Application::UseFolders(root.string());

@@ -49,7 +49,9 @@ void RemoveFile(const fs::path& file) {
   std::error_code rm;
   fs::remove(file, rm);
   std::error_code probe;
-  if (rm && fs::exists(fs::symlink_status(file, probe))) LogError("cannot delete " + file.string() + ": " + rm.message());
+  if (rm && fs::exists(fs::symlink_status(file, probe))) {
+    LogError("cannot delete " + file.string() + ": " + rm.message());
+  }
 }
 
 // The real directories (not links) directly in `folder`.
@@ -74,7 +76,11 @@ platform::Routine WipeAppUpgrade(std::string folder, std::string root, std::func
     co_return;
   }
   const fs::path realFolder = fs::canonical(folder, ec);
-  if (ec || !IsBelowOrAt(realRoot, realFolder)) {
+  if (ec) {
+    LogError("cannot resolve " + folder + ": " + ec.message() + "; nothing is deleted");
+    co_return;
+  }
+  if (!IsBelowOrAt(realRoot, realFolder)) {
     LogError(folder + " leads outside " + realRoot.string() + "; nothing there is deleted");
     co_return;
   }
@@ -95,8 +101,9 @@ platform::Routine WipeAppUpgrade(std::string folder, std::string root, std::func
     else
       ++outside;
   }
-  if (outside > 0) LogError(std::to_string(outside) + " files below " + folder + " lie outside " +
-                            realRoot.string() + " and stay");
+  if (outside > 0) {
+    LogError(std::to_string(outside) + " files below " + folder + " lie outside " + realRoot.string() + " and stay");
+  }
 
   const size_t total = files.size();
   for (size_t done = 0; done < total;) {
