@@ -18,89 +18,81 @@ struct Option {
   std::function<std::string(Options&, const std::string&)> take;
 };
 
+// Takes the value as it is into a text member.
+template <class Member>
+auto Text(Member member) {
+  return [member](Options& o, const std::string& v) {
+    o.*member = v;
+    return std::string();
+  };
+}
+
+auto Switch(bool Options::*member) {
+  return [member](Options& o, const std::string&) {
+    o.*member = true;
+    return std::string();
+  };
+}
+
+// A number above zero, read by `parse`, into an optional member.
+template <class T, class Number>
+auto Positive(std::optional<T> Options::*member, std::optional<Number> (*parse)(std::string_view),
+              std::string_view what) {
+  return [member, parse, what](Options& o, const std::string& v) {
+    const std::optional<Number> n = parse(v);
+    if (!n || !(*n > 0)) return std::string(what);
+    o.*member = static_cast<T>(*n);
+    return std::string();
+  };
+}
+
 const std::vector<Option>& Table() {
   static const std::vector<Option> table = {
       {"--settings", "<file>",
        "The settings file, one JSON object (its keys: src/settings/README.md). It must give\n"
        "\"credentialKey\", 32 hexadecimal digits: the key of the remembered login password.\n"
        "Default: client-settings.json beside the executable; with neither, the client stops.",
-       [](Options& o, const std::string& v) {
-         o.settings = v;
-         return std::string();
-       }},
+       Text(&Options::settings)},
       {"--root", "<dir>",
        "Puts the engine folders below <dir>: data/, data/StreamingAssets/, persistent/, cache/.\n"
        "Default: ./client-data",
-       [](Options& o, const std::string& v) {
-         o.root = v;
-         return std::string();
-       }},
+       Text(&Options::root)},
       {"--persistent", "<dir>",
        "The persistent data folder: downloads, preferences, the secure store.\n"
        "Default: <root>/persistent",
-       [](Options& o, const std::string& v) {
-         o.persistent = v;
-         return std::string();
-       }},
+       Text(&Options::persistent)},
       {"--streaming", "<dir>",
        "The streaming assets: the client's bundles below Android/hdlq/ (a build packs the\n"
        "demo game's into <build>/demo/streaming). It must exist.\n"
        "Default: <root>/data/StreamingAssets",
-       [](Options& o, const std::string& v) {
-         o.streaming = v;
-         return std::string();
-       }},
+       Text(&Options::streaming)},
       {"--app-version", "<x.y.z>",
        "The installed app's version.\n"
        "Default: " + platform::Application::version,
-       [](Options& o, const std::string& v) {
-         o.appVersion = v;
-         return std::string();
-       }},
+       Text(&Options::appVersion)},
       {"--edition", "<n>",
        "Stores the edition (an app type, a positive whole number) before the start, as the\n"
        "in-house builds' switch does; 1 is the in-house edition, which takes its configuration\n"
        "from the setting \"configHostInner\" over http.\n"
        "Default: the edition an earlier run stored; with none, an overseas edition, whose\n"
        "configuration comes from the setting \"configHostJP\" over https.",
-       [](Options& o, const std::string& v) {
-         auto n = platform::ParseInt32(v);
-         if (!n || *n <= 0) return std::string("--edition needs a positive whole number");
-         o.edition = *n;
-         return std::string();
-       }},
+       Positive(&Options::edition, &platform::ParseInt32, "--edition needs a positive whole number")},
       {"--frames", "<n>",
        "Stops after <n> frames.\n"
        "Default: no limit",
-       [](Options& o, const std::string& v) {
-         auto n = platform::ParseInt64(v);
-         if (!n || *n <= 0) return std::string("--frames needs a positive whole number");
-         o.frames = *n;
-         return std::string();
-       }},
+       Positive(&Options::frames, &platform::ParseInt64, "--frames needs a positive whole number")},
       {"--seconds", "<s>",
        "Stops after <s> seconds of real time.\n"
        "Default: no limit",
-       [](Options& o, const std::string& v) {
-         auto s = platform::ParseDouble(v);
-         if (!s || !(*s > 0)) return std::string("--seconds needs a positive number");
-         o.seconds = *s;
-         return std::string();
-       }},
+       Positive(&Options::seconds, &platform::ParseDouble, "--seconds needs a positive number")},
       {"--until-enter", "",
        "Stops once Lua's \"Main.Enter\" has been called; a frame or time limit reached first\n"
        "is a failure.\n"
        "Default: off, the run lasts until the game quits.",
-       [](Options& o, const std::string&) {
-         o.untilEnter = true;
-         return std::string();
-       }},
+       Switch(&Options::untilEnter)},
       {"--help", "",
        "Prints this text and exits (also -h).",
-       [](Options& o, const std::string&) {
-         o.help = true;
-         return std::string();
-       }},
+       Switch(&Options::help)},
   };
   return table;
 }
