@@ -16,6 +16,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "app/testing/Process.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/ComponentRegistry.h"
@@ -36,21 +37,9 @@ struct Note : Component {
 
 const fs::path kTestdata = TESTDATA_DIR;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using app_test::Quote;
+using app_test::ReadAll;
+using app_test::WriteFile;
 
 // Every file below `root` with its content.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
