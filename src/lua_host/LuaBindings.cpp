@@ -26,4 +26,5 @@ void Corvane::RegisterSystemLua() {
   RegisterAssetsLua();
   RegisterEngineUtilsLua();
   RegisterLuaHostLua();
+  RegisterSDKLua();
 }

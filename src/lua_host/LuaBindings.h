@@ -12,6 +12,9 @@ class LuaState;
 // before the state is made; calling it again adds nothing.
 void RegisterLuaHostLua();
 
+// The channel SDK's bindings (SDK_lua.cpp); once, like the others.
+void RegisterSDKLua();
+
 namespace Corvane {
 // The bindings of settings, assets, engine_utils and the Lua host, in that
 // order (the framework has nothing scripts see). The Lua manager calls it

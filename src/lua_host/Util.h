@@ -39,6 +39,9 @@ class Util {
   // the OS folder + "/".
   static std::string DataPath();
 
+  // Lua handles it like the back key: "InputEvent.EscapeKey".
+  static void ExitGame() { CallMethod("InputEvent", "EscapeKey"); }
+
   // A store build: an overseas package on Android.
   static bool IsGooglePlayPackage();
 
