@@ -27,4 +27,5 @@ void Corvane::RegisterSystemLua() {
   RegisterEngineUtilsLua();
   RegisterLuaHostLua();
   RegisterSDKLua();
+  RegisterInputLua();
 }

@@ -14,6 +14,9 @@ void RegisterLuaHostLua();
 
 // The channel SDK's bindings (SDK_lua.cpp); once, like the others.
 void RegisterSDKLua();
+// The input handler's bindings (InputEventHandler_lua.cpp), with the
+// physics' hit record they hand over.
+void RegisterInputLua();
 
 namespace Corvane {
 // The bindings of settings, assets, engine_utils and the Lua host, in that
