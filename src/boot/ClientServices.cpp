@@ -8,6 +8,7 @@
 #include "boot/ToolkitServices.h"
 #include "boot/StartGameView.h"
 #include "lua_host/GameManager.h"
+#include "lua_host/GameTool.h"
 #include "lua_host/HostLinks.h"
 #include "lua_host/InputEventHandler.h"
 #include "boot/LanguageContrl.h"
@@ -70,6 +71,7 @@ void InstallClientServices() {
   SDK::InstallHooks({[](const std::string& mark) { Engine::ReportMark(mark); },
                      [](std::string_view locale) { LanguageContrl::Instance()->SetGamelanguage(locale); }});
   Corvane::HostLinks::Install(Links());
+  RegisterDebugComponents();
   platform::LayerMask::SetLayerName(kGridLayer, "Grid");
   Engine::SetInputHandlerStep([](platform::GameObject& engine) { engine.AddComponent<com::game::InputEventHandler>(); });
 }

@@ -1,8 +1,10 @@
 #include "lua_host/Facade.h"
 
+#include "lua_host/EffectManager.h"
 #include "lua_host/GameManager.h"
 #include "lua_host/LuaManager.h"
 #include "lua_host/Managers.h"
+#include "lua_host/PanelManager.h"
 #include "lua_host/TimerManager.h"
 #include "settings/EngineHost.h"
 

@@ -28,4 +28,5 @@ void Corvane::RegisterSystemLua() {
   RegisterLuaHostLua();
   RegisterSDKLua();
   RegisterInputLua();
+  RegisterPanelsLua();
 }

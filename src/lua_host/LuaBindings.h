@@ -17,6 +17,8 @@ void RegisterSDKLua();
 // The input handler's bindings (InputEventHandler_lua.cpp), with the
 // physics' hit record they hand over.
 void RegisterInputLua();
+// The panel and effect managers' bindings (PanelManager_lua.cpp).
+void RegisterPanelsLua();
 
 namespace Corvane {
 // The bindings of settings, assets, engine_utils and the Lua host, in that

@@ -8,6 +8,8 @@
 #include "assets/ResourcePool.h"
 #include "engine_utils/LocalVarManager.h"
 #include "lua_host/AppConst.h"
+#include "lua_host/EffectManager.h"
+#include "lua_host/PanelManager.h"
 #include "lua_host/ByteBuffer.h"
 #include "lua_host/GameManager.h"
 #include "lua_host/LuaBehaviour.h"

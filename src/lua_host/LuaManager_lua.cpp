@@ -11,9 +11,8 @@ namespace lua = platform::lua;
 using namespace Corvane;
 
 void lua_host_lua::BindManagers(lua::LuaState& s) {
-  // Their services come with their subsystems; scripts can already hold them.
-  lua::Class<EffectManager>(s, "Corvane.EffectManager");
-  lua::Class<PanelManager>(s, "Corvane.PanelManager");
+  // Its services come with the game-server connection; scripts can already
+  // hold it. The effect and panel managers bind beside their classes.
   lua::Class<NetworkManager>(s, "Corvane.NetworkManager");
   lua::Class<ResourceManager>(s, "Corvane.ResourceManager");
 

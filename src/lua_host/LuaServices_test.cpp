@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "lua_host/EffectManager.h"
+#include "lua_host/PanelManager.h"
 #include "lua_host/LuaBehaviour.h"
 #include "lua_host/LuaHelper.h"
 #include "lua_host/testing/LuaHostFixture.h"

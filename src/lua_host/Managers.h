@@ -6,7 +6,9 @@
 #include "platform/core/Component.h"
 
 namespace Corvane {
+class EffectManager;
 class LuaManager;
+class PanelManager;
 class NetworkManager;
 class ResourceManager;
 class TimerManager;
@@ -36,10 +38,8 @@ class View : public Base {
 };
 
 namespace Corvane {
-// Registered at start-up; their services arrive with the effects and panels
-// and with the game-server connection.
-class EffectManager : public Manager {};
-class PanelManager : public Manager {};
+// Registered at start-up; its services arrive with the game-server
+// connection. The effect and panel managers have files of their own.
 class NetworkManager : public Manager {};
 
 // An empty manager, distinct from the studio framework's resource manager.

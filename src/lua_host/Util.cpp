@@ -14,6 +14,10 @@ platform::lua::LuaFunction Util::GetMethod(std::string_view module, std::string_
   return lua ? lua->GetFunction(Name(module, func)) : platform::lua::LuaFunction{};
 }
 
+platform::GameObject* Util::LoadAsset(platform::AssetBundle* bundle, std::string_view name) {
+  return bundle ? bundle->LoadAsset<platform::GameObject>(name) : nullptr;
+}
+
 void Util::ClearMemory() {
   com::engine::massload::ResourcePool::ClearMemory();
   platform::DestroyReleasedAssets();

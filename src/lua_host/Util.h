@@ -8,6 +8,7 @@
 
 #include "lua_host/Facade.h"
 #include "lua_host/LuaManager.h"
+#include "platform/assets/AssetBundle.h"
 
 namespace Corvane {
 
@@ -38,6 +39,10 @@ class Util {
   // The client's data folder (the persistent data folder on a phone) + "/" +
   // the OS folder + "/".
   static std::string DataPath();
+
+  // The object template of that name in the bundle; null when the bundle
+  // has none or the asset is of another kind.
+  static platform::GameObject* LoadAsset(platform::AssetBundle* bundle, std::string_view name);
 
   // Lua handles it like the back key: "InputEvent.EscapeKey".
   static void ExitGame() { CallMethod("InputEvent", "EscapeKey"); }
