@@ -3,6 +3,7 @@
 #include "assets/LuaBindings.h"
 #include "engine_utils/LuaBindings.h"
 #include "platform/lua/Bind.h"
+#include "platform/render/RendererLua.h"
 #include "settings/LuaBindings.h"
 
 void RegisterLuaHostLua() {
@@ -29,4 +30,5 @@ void Corvane::RegisterSystemLua() {
   RegisterSDKLua();
   RegisterInputLua();
   RegisterPanelsLua();
+  platform::render::RegisterRendererLua();
 }

@@ -2,61 +2,12 @@
 
 #include <utility>
 
+#include "lua_host/Utf8.h"
 #include "settings/Debug.h"
 #include "settings/StringPlus.h"
 
 namespace sdk_json {
 namespace {
-
-constexpr char32_t kReplacement = 0xFFFD;
-
-// The next code point of UTF-8 text at `i`, advancing `i`; a byte that
-// starts no valid sequence (overlong, surrogate, beyond U+10FFFF, cut short)
-// gives U+FFFD and advances by one.
-char32_t NextCodePoint(std::string_view s, size_t& i) {
-  const auto b0 = static_cast<unsigned char>(s[i]);
-  if (b0 < 0x80) {
-    ++i;
-    return b0;
-  }
-  int len = 0;
-  char32_t cp = 0;
-  char32_t min = 0;
-  if ((b0 & 0xE0) == 0xC0) {
-    len = 2;
-    cp = b0 & 0x1F;
-    min = 0x80;
-  } else if ((b0 & 0xF0) == 0xE0) {
-    len = 3;
-    cp = b0 & 0x0F;
-    min = 0x800;
-  } else if ((b0 & 0xF8) == 0xF0) {
-    len = 4;
-    cp = b0 & 0x07;
-    min = 0x10000;
-  } else {
-    ++i;
-    return kReplacement;
-  }
-  if (i + static_cast<size_t>(len) > s.size()) {
-    ++i;
-    return kReplacement;
-  }
-  for (int k = 1; k < len; ++k) {
-    const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
-    if ((b & 0xC0) != 0x80) {
-      ++i;
-      return kReplacement;
-    }
-    cp = (cp << 6) | (b & 0x3F);
-  }
-  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-    ++i;
-    return kReplacement;
-  }
-  i += static_cast<size_t>(len);
-  return cp;
-}
 
 void AppendUnit(std::string& out, unsigned unit) {
   static const char* hex = "0123456789ABCDEF";
@@ -69,7 +20,7 @@ void AppendUnit(std::string& out, unsigned unit) {
 std::string Quote(std::string_view text) {
   std::string out = "\"";
   for (size_t i = 0; i < text.size();) {
-    const char32_t cp = NextCodePoint(text, i);
+    const char32_t cp = utf8::Next(text, i);
     switch (cp) {
       case U'"': out += "\\\""; continue;
       case U'\\': out += "\\\\"; continue;
@@ -94,11 +45,7 @@ std::string Quote(std::string_view text) {
   return out;
 }
 
-size_t Utf16Length(std::string_view text) {
-  size_t n = 0;
-  for (size_t i = 0; i < text.size();) n += NextCodePoint(text, i) >= 0x10000 ? 2 : 1;
-  return n;
-}
+size_t Utf16Length(std::string_view text) { return utf8::Utf16Length(text); }
 
 }  // namespace sdk_json
 
