@@ -7,13 +7,16 @@
 // Before the start, the run needs a settings file with a usable
 // "credentialKey" and a streaming-assets folder holding the client's OS
 // folder: without them the start could only retry for ever, so each is one
-// error on standard error and exit status 1, and the first two are checked
-// before any folder is made.
+// error on standard error and exit status 1, and the first two (and an
+// input script given with --input) are checked before any folder is made.
 
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/client/FirstScene.h"
 #include "app/client/Options.h"
@@ -22,6 +25,7 @@
 #include "lua_host/Facade.h"
 #include "lua_host/GameManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
@@ -82,6 +86,17 @@ int main(int argc, char** argv) {
     return Failure(settingsFile + ": " + problem +
                    "; it keys the remembered login password and must be 32 hexadecimal digits");
   }
+  std::vector<platform::TimedInput> inputScript;
+  if (o.input) {
+    std::ifstream in(*o.input, std::ios::binary);
+    std::ostringstream text;
+    if (in.is_open()) text << in.rdbuf();
+    if (!in.is_open() || in.bad() || std::filesystem::is_directory(*o.input))
+      return Failure("the input script " + *o.input + " cannot be read");
+    platform::InputScriptParse script = platform::ParseInputScript(text.str());
+    if (!script.error.empty()) return Failure(*o.input + ": " + script.error);
+    inputScript = std::move(script.events);
+  }
 
   std::error_code ec;
   const fs::path root = fs::absolute(o.root, ec);
@@ -109,6 +124,7 @@ int main(int argc, char** argv) {
   platform::LogSink::SetConsoleStdoutOnly(true);
   InstallClientServices();
   if (!client_app::BuildFirstScene()) return 1;
+  if (!inputScript.empty()) platform::Input::Play(std::move(inputScript));
 
   long long frame = 0;
   const double start = platform::Time::realtimeSinceStartup();
