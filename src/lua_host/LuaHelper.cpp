@@ -9,6 +9,7 @@
 #include "engine_utils/LocalVarManager.h"
 #include "lua_host/AppConst.h"
 #include "lua_host/ByteBuffer.h"
+#include "lua_host/NetworkManager.h"
 #include "lua_host/GameManager.h"
 #include "lua_host/LuaBehaviour.h"
 #include "lua_host/LuaManager.h"

@@ -92,7 +92,42 @@ std::unique_ptr<Def> ParseDef(const JsonData& node, const std::string& where) {
   if (!node.is_object()) Fail(where, "the definition is not an object");
   auto def = std::make_unique<Def>();
   def->where = where;
+  auto addField = [&](Def::Field f, const JsonData& tag) {
+    if (!tag.is_number_integer() || tag.get<int64_t>() < 1 || tag.get<int64_t>() > kMaxTag)
+      Fail(where, "the tag of '" + f.name + "' is not a whole number from 1 to 2^29-1");
+    f.tag = static_cast<uint32_t>(tag.get<int64_t>());
+    if (def->byName.count(f.name)) Fail(where, "the field '" + f.name + "' is defined twice");
+    if (def->byTag.count(f.tag)) Fail(where, "the tag of '" + f.name + "' is used twice");
+    def->byName[f.name] = def->fields.size();
+    def->byTag[f.tag] = def->fields.size();
+    def->fields.push_back(std::move(f));
+  };
+  auto rule = [&](std::string_view r, const std::string& name) {
+    if (r == "required") return Rule::Required;
+    if (r == "optional") return Rule::Optional;
+    if (r == "repeated") return Rule::Repeated;
+    Fail(where, "the rule of '" + name + "' is not required, optional or repeated");
+  };
   for (const auto& [key, value] : node.items()) {
+    // The parsed form the server publishes in its handshake: nested messages
+    // under "__messages", fields as {"option", "type", "tag"}, "__tags" an index.
+    if (key == "__tags") continue;
+    if (key == "__messages") {
+      if (!value.is_object()) Fail(where, "\"__messages\" is not an object");
+      for (const auto& [name, nested] : value.items()) def->nested[name] = ParseDef(nested, where + "." + name);
+      continue;
+    }
+    if (value.is_object() && value.contains("option") && value.contains("type") && value.contains("tag")) {
+      if (!value["option"].is_string() || !value["type"].is_string())
+        Fail(where, "the field '" + key + "' has no text option or type");
+      Def::Field f;
+      f.name = key;
+      f.rule = rule(value["option"].get<std::string>(), key);
+      f.typeName = value["type"].get<std::string>();
+      addField(std::move(f), value["tag"]);
+      continue;
+    }
+    // The source form: "<rule> <type> <name>": tag, "message <Name>": definition.
     auto words = Words(key);
     if (words.size() == 2 && words[0] == "message") {
       std::string name(words[1]);
@@ -101,20 +136,10 @@ std::unique_ptr<Def> ParseDef(const JsonData& node, const std::string& where) {
     }
     if (words.size() != 3) Fail(where, "the key '" + key + "' is not '<rule> <type> <name>'");
     Def::Field f;
-    if (words[0] == "required") f.rule = Rule::Required;
-    else if (words[0] == "optional") f.rule = Rule::Optional;
-    else if (words[0] == "repeated") f.rule = Rule::Repeated;
-    else Fail(where, "the rule of '" + key + "' is not required, optional or repeated");
+    f.rule = rule(words[0], key);
     f.typeName = std::string(words[1]);
     f.name = std::string(words[2]);
-    if (!value.is_number_integer() || value.get<int64_t>() < 1 || value.get<int64_t>() > kMaxTag)
-      Fail(where, "the tag of '" + f.name + "' is not a whole number from 1 to 2^29-1");
-    f.tag = static_cast<uint32_t>(value.get<int64_t>());
-    if (def->byName.count(f.name)) Fail(where, "the field '" + f.name + "' is defined twice");
-    if (def->byTag.count(f.tag)) Fail(where, "the tag of '" + f.name + "' is used twice");
-    def->byName[f.name] = def->fields.size();
-    def->byTag[f.tag] = def->fields.size();
-    def->fields.push_back(std::move(f));
+    addField(std::move(f), value);
   }
   return def;
 }

@@ -3,7 +3,9 @@
 // handshake publishes: a JSON object whose keys are routes (or "message X"
 // for messages every route may use) and whose values are message
 // definitions: "required|optional|repeated <type> <name>": tag, and nested
-// "message <Name>": definition.
+// "message <Name>": definition. The parsed form of the same (what the
+// server's handshake carries: fields as {"option", "type", "tag"}, nested
+// messages under "__messages") is read too.
 //
 // Types: uInt32 (varint), int32 and sInt32 (both zigzag varints), double
 // (64-bit), float (32-bit), string (UTF-8), or a message type, looked up

@@ -56,10 +56,13 @@ TEST(Protobuf, MatchesTheServerCodec) {
     const JsonData& c = cases[i];
     SCOPED_TRACE(platform::ToJson(c["msg"]));
     ASSERT_TRUE(oracle[i].contains("hex")) << platform::ToJson(oracle[i]);
-    Protobuf pb(c["protos"], c["protos"]);
-    EXPECT_EQ(Hex(pb.encode(c["route"].get<std::string>(), c["msg"])), oracle[i]["hex"].get<std::string>());
-    EXPECT_EQ(pb.decode(c["route"].get<std::string>(), Unhex(oracle[i]["hex"].get<std::string>())),
-              oracle[i]["decoded"]);
+    // Built from the source form and from the parsed form of the handshake alike.
+    for (const JsonData* protos : {&c["protos"], &oracle[i]["parsed"]}) {
+      Protobuf pb(*protos, *protos);
+      EXPECT_EQ(Hex(pb.encode(c["route"].get<std::string>(), c["msg"])), oracle[i]["hex"].get<std::string>());
+      EXPECT_EQ(pb.decode(c["route"].get<std::string>(), Unhex(oracle[i]["hex"].get<std::string>())),
+                oracle[i]["decoded"]);
+    }
   }
 }
 
@@ -104,6 +107,9 @@ TEST(Protobuf, MalformedProtosThrow) {
       R"({"r": {"optional uInt32 a": 1, "optional string a": 2}})",
       R"({"r": {"optional uInt32 a": 1, "optional string b": 1}})",
       R"({"message M": []})",
+      R"({"r": {"a": {"option": "sometimes", "type": "uInt32", "tag": 1}}})",
+      R"({"r": {"a": {"option": "optional", "type": 5, "tag": 1}}})",
+      R"({"r": {"__messages": []}})",
       R"([1])",
   };
   for (const char* b : bad) EXPECT_THROW(Protobuf(Json(b), JsonData::object()), ProtocolError) << b;

@@ -1,6 +1,7 @@
 // The game server's protobuf codec (npm pomelo-protobuf) on a list of cases
 // read as JSON from standard input: [{protos, route, msg}]. Writes, per case,
-// {hex} of the encoding and {decoded} of decoding it back, or {error}.
+// {hex} of the encoding, {decoded} of decoding it back and {parsed}, the
+// protos in the parsed form the server's handshake carries; or {error}.
 const pb = require('pomelo-protobuf');
 
 let input = '';
@@ -12,7 +13,7 @@ process.stdin.on('end', () => {
       pb.init({ encoderProtos: protos, decoderProtos: protos });
       const bytes = pb.encode(c.route, c.msg);
       if (!bytes) return { error: 'refused' };
-      return { hex: bytes.toString('hex'), decoded: pb.decode(c.route, bytes) };
+      return { hex: bytes.toString('hex'), decoded: pb.decode(c.route, bytes), parsed: protos };
     } catch (e) {
       return { error: String(e.message) };
     }
