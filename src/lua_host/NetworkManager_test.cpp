@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <mutex>
 #include <thread>
 
 #include "engine_utils/LocalVarManager.h"
@@ -209,12 +211,245 @@ TEST_F(NetworkManagerTest, GateRepliesTheRoadCannotUse) {
   }
 }
 
+TEST_F(NetworkManagerTest, LuaSeesTheConnectionClasses) {
+  Run(R"lua(
+    local e = Quellnet.NetEventArgs.New("onChat", "{}")
+    assert(e.evtKey == "onChat" and e.arg == "{}")
+    e.arg = "[1]"
+    assert(e.arg == "[1]")
+
+    local j = JsonData.New()
+    j:Set("uid", 1)
+    j:Set("rate", 0.5)
+    j:Set("name", "机甲")
+    j:Set("ok", true)
+    j:Set("inner", JsonData.Parse('{"a": [1, 2]}'))
+    assert(j:ToJson() == '{"uid":1,"rate":0.5,"name":"机甲","ok":true,"inner":{"a":[1,2]}}', j:ToJson())
+    assert(tostring(j) == j:ToJson())
+    assert(j:Get("uid") == 1 and j:Get("name") == "机甲" and j:Get("ok") == true and j:Get("none") == nil)
+    assert(j:Get("inner"):ToJson() == '{"a":[1,2]}')
+    assert(j.Count == 5 and j.Keys[1] == "uid" and j.Keys[5] == "inner")
+    assert(j:ContainsKey("rate") and not j:ContainsKey("x"))
+    j:Set("inner", nil)
+    j:Remove("rate")
+    assert(j:ToJson() == '{"uid":1,"name":"机甲","ok":true,"inner":null}', j:ToJson())
+    assert(not pcall(JsonData.Parse, "{oops"))
+    assert(not pcall(function() JsonData.Parse("[1]"):Get("a") end))
+
+    local pc = net:CreatePC()
+    assert(pc.netWorkState == Quellnet.NetWorkState.CLOSED)
+    assert(net.pClient == nil, "CreatePC does not store the client")
+    assert(pc:connect() == false, "no connection yet")
+  )lua");
+}
+
 TEST_F(NetworkManagerTest, PasswordGoesToTheSecureStore) {
   Run("net:SaveLoginDataToLocal('pilot', 'hunter2-secret')");
   EXPECT_EQ(platform::PlayerPrefs::GetString("LoginName"), "pilot");
   EXPECT_FALSE(platform::PlayerPrefs::HasKey("LoginPsw"));
   EXPECT_EQ(com::engine::LocalVarManager::GetString(com::engine::LocalVarConst::LoginPsw, ""), "hunter2-secret");
   EXPECT_FALSE(log.Contains("hunter2-secret"));
+}
+
+}  // namespace
+
+// ---- HTTP for Lua
+
+namespace {
+
+struct Seen {
+  std::string method, path, query, body, contentType;
+};
+
+class HttpForLua : public NetworkManagerTest {
+ protected:
+  void SetUp() override {
+    NetworkManagerTest::SetUp();
+    auto& s = http.server();
+    auto record = [this](const httplib::Request& r) {
+      std::lock_guard<std::mutex> lock(mutex);
+      std::string query;
+      for (const auto& [k, v] : r.params) query += (query.empty() ? "" : "&") + k + "=" + v;
+      requests.push_back({r.method, r.path, query, r.body, r.get_header_value("Content-Type")});
+    };
+    s.Get("/answer", [=](const httplib::Request& r, httplib::Response& res) {
+      record(r);
+      res.set_content("got it", "text/plain");
+    });
+    s.Get("/stall", [=, this](const httplib::Request& r, httplib::Response& res) {
+      record(r);
+      http.gate().Wait();
+      res.set_content("too late", "text/plain");
+    });
+    s.Post("/stall", [=](const httplib::Request& r, httplib::Response& res) {
+      record(r);
+      res.set_content("posted", "text/plain");
+    });
+    s.Post("/json", [=](const httplib::Request& r, httplib::Response& res) {
+      record(r);
+      res.set_content(R"({"ok":true})", "application/json");
+    });
+    s.Get("/missing", [=](const httplib::Request& r, httplib::Response& res) {
+      record(r);
+      res.status = 404;
+    });
+    s.Post("/missing", [=](const httplib::Request& r, httplib::Response& res) {
+      record(r);
+      res.status = 404;
+    });
+    http.Start();
+    Run("got = {}; function Got() return table.concat(got, '|') end");
+  }
+  void TearDown() override {
+    http.Stop();
+    NetworkManagerTest::TearDown();
+  }
+  std::vector<Seen> Requests() {
+    std::lock_guard<std::mutex> lock(mutex);
+    return requests;
+  }
+  std::string Url(const char* path) { return http.Url(path); }
+
+  platform::testing::TestHttpServer http;
+  std::mutex mutex;
+  std::vector<Seen> requests;
+};
+
+TEST_F(HttpForLua, GetWithQueryFromCaretLists) {
+  struct Case {
+    const char* keys;
+    const char* values;
+    std::string query;
+  } cases[] = {
+      {"'a^b'", "'1^s3cr3t'", "a=1&b=s3cr3t"},
+      {"nil", "nil", ""},
+      {"''", "''", ""},
+      {"'only'", "'x%20y'", "only=x y"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.keys);
+    requests.clear();
+    log.Clear();
+    Run("got = {}; net:SendHttpRequest('" + Url("/answer") + "', " + c.keys + ", " + c.values +
+        ", function(r) got[#got + 1] = r end, 0)");
+    ASSERT_TRUE(Until([&] { return Text("Got()") == "got it"; }));
+    auto seen = Requests();
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].method, "GET");
+    EXPECT_EQ(seen[0].query, c.query);
+    EXPECT_TRUE(log.Contains("SendHttpRequest:" + Url("/answer")));
+    EXPECT_FALSE(log.Contains("s3cr3t")) << "request values reach the log";
+    EXPECT_FALSE(log.Contains("got it")) << "responses reach the log";
+  }
+}
+
+TEST_F(HttpForLua, StalledGetGoesOutOnceAsFormPost) {
+  // Game time without progress, in frames of 0.1 s: the caller's limit, or 5 s for 0.
+  struct Case {
+    int timeOut, minFrames, maxFrames;
+  } cases[] = {{3, 30, 45}, {0, 50, 65}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.timeOut);
+    requests.clear();
+    log.Clear();
+    Run("got = {}; net:SendHttpRequest('" + Url("/stall") + "', 'a^b', '1^s3cr3t', function(r) got[#got + 1] = r end, " +
+        std::to_string(c.timeOut) + ")");
+    int frames = 0;
+    ASSERT_TRUE(Until([&] {
+      ++frames;
+      return Requests().size() == 2;
+    }));
+    EXPECT_GE(frames, c.minFrames);
+    EXPECT_LE(frames, c.maxFrames);
+    ASSERT_TRUE(Until([&] { return !Text("Got()").empty(); }));
+    Until([] { return false; }, 20);
+    EXPECT_EQ(Text("Got()"), "posted") << "called once, with the POST's result";
+    auto seen = Requests();
+    EXPECT_EQ(seen[1].method, "POST");
+    EXPECT_EQ(seen[1].path, "/stall");
+    EXPECT_EQ(seen[1].body, "a=1&b=s3cr3t");
+    EXPECT_EQ(seen[1].contentType, "application/x-www-form-urlencoded");
+    EXPECT_TRUE(log.Contains("HttpRequestGet重新请求:" + Url("/stall") + "?<query of 13 bytes>"));
+    EXPECT_FALSE(log.Contains("s3cr3t"));
+  }
+}
+
+TEST_F(HttpForLua, FailedPostGivesEmptyText) {
+  Run("net:SendHttpRequest('" + Url("/missing") + "', 'k', 'v', function(r) got[#got + 1] = '[' .. r .. ']' end, 0)");
+  ASSERT_TRUE(Until([&] { return !Text("Got()").empty(); }));
+  EXPECT_EQ(Text("Got()"), "[]");
+  EXPECT_EQ(Requests().size(), 2u);
+  EXPECT_TRUE(log.Contains("HttpRequestPost失败:" + Url("/missing")));
+  EXPECT_FALSE(log.Contains("k=v"));
+}
+
+TEST_F(HttpForLua, JsonPostIsCompactAndTyped) {
+  Run("net:SendHttpRequestPost('" + Url("/json") +
+      "', '{ \"pilot\" : \"s3cr3t\",\\n \"hp\" : [ 1.5, true ] }', function(r) got[#got + 1] = r end, 0)");
+  ASSERT_TRUE(Until([&] { return !Text("Got()").empty(); }));
+  EXPECT_EQ(Text("Got()"), R"({"ok":true})");
+  auto seen = Requests();
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].body, R"({"pilot":"s3cr3t","hp":[1.5,true]})");
+  EXPECT_EQ(seen[0].contentType, "application/json");
+  EXPECT_FALSE(log.Contains("s3cr3t"));
+}
+
+TEST_F(HttpForLua, RefusedBeforeAnythingIsSent) {
+  Run("net:SendHttpRequestPost('" + Url("/json") + "', '{not json', function(r) got[#got + 1] = 'called' end, 0)");
+  Until([] { return false; }, 30);
+  EXPECT_EQ(Text("Got()"), "") << "no callback for data that is not JSON";
+  EXPECT_TRUE(log.Contains("is not JSON; nothing is sent"));
+
+  const std::string file = root.Write("local.txt", "a local file");
+  Run("net:SendHttpRequest('file://" + file + "', 'a', 'b', function(r) got[#got + 1] = '[' .. r .. ']' end, 0)");
+  ASSERT_TRUE(Until([&] { return !Text("Got()").empty(); }));
+  EXPECT_EQ(Text("Got()"), "[]") << "a file address is not read";
+  EXPECT_TRUE(log.Contains("only http and https addresses are sent"));
+  EXPECT_TRUE(Requests().empty());
+}
+
+// https with a certificate of the test's own making: refused as it is, and
+// accepted once the test trusts it as a root.
+TEST_F(HttpForLua, HttpsNeedsATrustedCertificate) {
+  settings_test::TempDir tls;
+  const std::string cert = tls.path() + "/cert.pem", key = tls.path() + "/key.pem";
+  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key + "' -out '" + cert +
+                           "' -days 2 -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1,DNS:localhost "
+                           ">/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0);
+  httplib::SSLServer https(cert.c_str(), key.c_str());
+  https.set_keep_alive_max_count(1);
+  https.Get("/secure", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret page", "text/plain"); });
+  https.Post("/secure", [](const httplib::Request&, httplib::Response& res) { res.set_content("posted", "text/plain"); });
+  const int port = https.bind_to_any_port("127.0.0.1");
+  std::thread serve([&] { https.listen_after_bind(); });
+  while (!https.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/secure";
+
+  Run("got = {}; net:SendHttpRequest('" + url + "', '', '', function(r) got[#got + 1] = '[' .. r .. ']' end, 0)");
+  ASSERT_TRUE(Until([&] { return !Text("Got()").empty(); }));
+  EXPECT_EQ(Text("Got()"), "[]") << "a self-signed certificate is refused";
+
+  std::string pem;
+  {
+    std::ifstream in(cert);
+    pem.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  platform::CertificateHandler::TrustForTests(pem);
+  Run("got = {}; net:SendHttpRequest('" + url + "', '', '', function(r) got[#got + 1] = '[' .. r .. ']' end, 0)");
+  const bool answered = Until([&] { return !Text("Got()").empty(); });
+  platform::CertificateHandler::ResetTrustForTests();
+  https.stop();
+  serve.join();
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(Text("Got()"), "[secret page]");
+
+  // The handler itself: the host must match and the chain must be trusted.
+  CertHandler handler;
+  platform::CertificateData data;
+  data.host = "127.0.0.1";
+  EXPECT_FALSE(handler.ValidateCertificate(data)) << "no chain";
 }
 
 }  // namespace
