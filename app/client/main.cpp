@@ -4,7 +4,7 @@
 //
 //   client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]
 //          [--app-version <x.y.z>] [--edition <app type>] [--frames <n>] [--seconds <s>]
-//          [--until-enter]
+//          [--until-enter] [--until-quit]
 //
 // --root puts all engine folders below one directory (default: ./client-data);
 // --persistent and --streaming then replace those two. Without --settings the
@@ -14,6 +14,8 @@
 // configuration comes from the LAN host over http).
 // --until-enter ends the run once Lua's "Main.Enter" has been called; with a
 // frame or time limit as well, reaching the limit first is a failure.
+// --until-quit runs until the game asks to quit (Engine:QuitApplication from
+// Lua); a frame or time limit reached first is a failure.
 //
 // Every log line goes to standard output; the command line's own errors go
 // to standard error.
@@ -46,7 +48,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]\n"
     "              [--app-version <x.y.z>] [--edition <app type>] [--frames <n>] [--seconds <s>]\n"
-    "              [--until-enter]\n";
+    "              [--until-enter] [--until-quit]\n";
 
 struct Options {
   std::optional<std::string> settings;
@@ -58,6 +60,7 @@ struct Options {
   std::optional<long long> frames;
   std::optional<double> seconds;
   bool untilEnter = false;
+  bool untilQuit = false;
 };
 
 int UsageError(const std::string& message) {
@@ -84,6 +87,8 @@ int main(int argc, char** argv) {
     std::string v;
     if (a == "--until-enter") {
       o.untilEnter = true;
+    } else if (a == "--until-quit") {
+      o.untilQuit = true;
     } else if (a == "--help" || a == "-h") {
       std::cout << kUsage;
       return 0;
@@ -163,6 +168,11 @@ int main(int argc, char** argv) {
   platform::PlayerLoop::Reset();
   if (o.untilEnter && !entered) {
     std::cerr << "client: stopped after " << frame << " frames before \"Main.Enter\" was called"
+              << (limitHit ? " (limit reached)" : "") << "\n";
+    return 1;
+  }
+  if (o.untilQuit && !platform::Application::quitRequested) {
+    std::cerr << "client: stopped after " << frame << " frames before the game asked to quit"
               << (limitHit ? " (limit reached)" : "") << "\n";
     return 1;
   }
