@@ -45,6 +45,41 @@ void PutVarint(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
+struct MessageProtocol::Streams {
+  std::mutex deflateLock, inflateLock;
+  z_stream def{}, inf{};
+  bool defReady = false, infReady = false;
+  ~Streams() {
+    if (defReady) deflateEnd(&def);
+    if (infReady) inflateEnd(&inf);
+  }
+};
+
+namespace {
+
+// Inflates into out, refusing more than maxBytes: nullopt then. Damage throws.
+std::optional<std::vector<uint8_t>> InflateWith(z_stream& z, std::span<const uint8_t> bytes, size_t maxBytes) {
+  z.next_in = const_cast<Bytef*>(bytes.data());
+  z.avail_in = static_cast<uInt>(bytes.size());
+  std::vector<uint8_t> out;
+  uint8_t chunk[16384];
+  for (;;) {
+    z.next_out = chunk;
+    z.avail_out = sizeof chunk;
+    int rc = inflate(&z, Z_NO_FLUSH);
+    if (rc != Z_OK && rc != Z_STREAM_END) {
+      if (rc == Z_BUF_ERROR && z.avail_in == 0) throw ProtocolError("message does not inflate: the stream is cut short");
+      throw ProtocolError(std::string("message does not inflate: ") + (z.msg ? z.msg : "damaged stream"));
+    }
+    const size_t got = sizeof chunk - z.avail_out;
+    if (out.size() + got > maxBytes) return std::nullopt;
+    out.insert(out.end(), chunk, chunk + got);
+    if (rc == Z_STREAM_END) return out;
+  }
+}
+
+}  // namespace
+
 MessageProtocol::MessageProtocol(const JsonData& dict, const JsonData& serverProtos, const JsonData& clientProtos)
     : MessageProtocol(dict, serverProtos, clientProtos, AesKeyOrThrow(), NetSettings::MaxInflatedBytes()) {}
 
@@ -52,7 +87,8 @@ MessageProtocol::MessageProtocol(const JsonData& dict, const JsonData& serverPro
                                  std::string_view aeskey, size_t maxInflatedBytes)
     : protobuf_(std::make_unique<Protobuf>(OrEmpty(clientProtos), OrEmpty(serverProtos))),
       cipher_(MakeCipher(aeskey)),
-      maxInflated_(maxInflatedBytes) {
+      maxInflated_(maxInflatedBytes),
+      streams_(std::make_unique<Streams>()) {
   const JsonData& d = OrEmpty(dict);
   if (!d.is_object()) throw ProtocolError("the route dictionary is not an object");
   for (const auto& [route, code] : d.items()) {
@@ -73,7 +109,7 @@ std::vector<uint8_t> MessageProtocol::encode(std::string_view route, uint32_t id
   std::vector<uint8_t> message = encodeMessage(route, id, msg);
   std::vector<uint8_t> out;
   try {
-    std::vector<uint8_t> sealed = cipher_.Encipher(Compress(message));
+    std::vector<uint8_t> sealed = cipher_.Encipher(Deflate(message));
     out.reserve(1 + sealed.size());
     out.push_back(kEnciphered | kCompressed);
     out.insert(out.end(), sealed.begin(), sealed.end());
@@ -107,7 +143,7 @@ std::vector<uint8_t> MessageProtocol::encodeMessage(std::string_view route, uint
     std::vector<uint8_t> body = protobuf_->encode(route, msg);
     out.insert(out.end(), body.begin(), body.end());
   } else {
-    std::string body = platform::ToJson(msg.is_null() ? JsonData::object() : msg);
+    std::string body = msg.is_null() ? std::string("{}") : platform::ToJson(msg);
     out.insert(out.end(), body.begin(), body.end());
   }
   return out;
@@ -127,7 +163,7 @@ std::optional<Message> MessageProtocol::decode(std::span<const uint8_t> buffer) 
     payload = deciphered;
   }
   if (flags & kCompressed) {
-    auto out = Inflate(payload, maxInflated_);
+    auto out = InflateCapped(payload);
     if (!out) {
       Debug::LogError("[Net] message dropped: it inflates past " + std::to_string(maxInflated_) +
                       " bytes (setting 'netMaxInflatedBytes')");
@@ -226,23 +262,38 @@ std::optional<std::vector<uint8_t>> MessageProtocol::Inflate(std::span<const uin
     z_stream& z;
     ~End() { inflateEnd(&z); }
   } end{z};
+  return InflateWith(z, bytes, maxBytes);
+}
+
+std::vector<uint8_t> MessageProtocol::Deflate(std::span<const uint8_t> bytes) {
+  std::lock_guard<std::mutex> lock(streams_->deflateLock);
+  z_stream& z = streams_->def;
+  if (!streams_->defReady) {
+    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK) throw ProtocolError("zlib cannot start compressing");
+    streams_->defReady = true;
+  } else if (deflateReset(&z) != Z_OK) {
+    throw ProtocolError("zlib cannot compress the message");
+  }
+  std::vector<uint8_t> out(deflateBound(&z, static_cast<uLong>(bytes.size())));
   z.next_in = const_cast<Bytef*>(bytes.data());
   z.avail_in = static_cast<uInt>(bytes.size());
-  std::vector<uint8_t> out;
-  uint8_t chunk[16384];
-  for (;;) {
-    z.next_out = chunk;
-    z.avail_out = sizeof chunk;
-    int rc = inflate(&z, Z_NO_FLUSH);
-    if (rc != Z_OK && rc != Z_STREAM_END) {
-      if (rc == Z_BUF_ERROR && z.avail_in == 0) throw ProtocolError("message does not inflate: the stream is cut short");
-      throw ProtocolError(std::string("message does not inflate: ") + (z.msg ? z.msg : "damaged stream"));
-    }
-    const size_t got = sizeof chunk - z.avail_out;
-    if (out.size() + got > maxBytes) return std::nullopt;
-    out.insert(out.end(), chunk, chunk + got);
-    if (rc == Z_STREAM_END) return out;
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  if (deflate(&z, Z_FINISH) != Z_STREAM_END) throw ProtocolError("zlib cannot compress the message");
+  out.resize(z.total_out);
+  return out;
+}
+
+std::optional<std::vector<uint8_t>> MessageProtocol::InflateCapped(std::span<const uint8_t> bytes) {
+  std::lock_guard<std::mutex> lock(streams_->inflateLock);
+  z_stream& z = streams_->inf;
+  if (!streams_->infReady) {
+    if (inflateInit(&z) != Z_OK) throw ProtocolError("zlib cannot start inflating");
+    streams_->infReady = true;
+  } else if (inflateReset(&z) != Z_OK) {
+    throw ProtocolError("zlib cannot start inflating");
   }
+  return InflateWith(z, bytes, maxInflated_);
 }
 
 int MessageProtocol::writeBytes(std::span<const uint8_t> source, int offset, std::vector<uint8_t>& target) {

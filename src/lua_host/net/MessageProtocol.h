@@ -83,11 +83,19 @@ class MessageProtocol {
   size_t pendingRequests() const;
 
  private:
+  // One deflate and one inflate state per connection, reset per message:
+  // setting up zlib's level-9 state for every message would cost more than
+  // compressing a small one.
+  struct Streams;
+  std::vector<uint8_t> Deflate(std::span<const uint8_t> bytes);
+  std::optional<std::vector<uint8_t>> InflateCapped(std::span<const uint8_t> bytes);
+
   std::map<std::string, uint16_t, std::less<>> dict_;
   std::map<uint16_t, std::string> abbrs_;
   std::unique_ptr<Protobuf> protobuf_;
   platform::Aes128Cbc cipher_;
   size_t maxInflated_;
+  std::unique_ptr<Streams> streams_;
   mutable std::mutex reqLock_;
   std::map<uint32_t, std::string> reqMap_;
 };

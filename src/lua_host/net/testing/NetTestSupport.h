@@ -75,7 +75,7 @@ inline std::string RunWithInput(const std::string& command, const std::string& i
   return text;
 }
 
-#ifdef GAME_SERVER_DIR
+#if defined(GAME_SERVER_DIR) && defined(TESTDATA_DIR)
 // A script of testdata/ run by Node.js inside the game server's project, so
 // that it finds the server's npm packages.
 inline std::string RunNodeHelper(std::string_view script, const std::string& input,
