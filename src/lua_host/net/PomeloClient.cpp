@@ -185,14 +185,15 @@ void PomeloClient::request(std::string_view route, JsonAction action) { request(
 void PomeloClient::request(std::string_view route, const JsonData& msg, JsonAction action) {
   std::lock_guard<std::recursive_mutex> lock(guard_);
   if (!protocol_) return;
-  eventManager_->AddCallBack(reqId_, msg, std::move(action));
+  if (reqId == 0 || reqId >= 0x80000000u) reqId = 1;
+  eventManager_->AddCallBack(reqId, msg, std::move(action));
   try {
-    protocol_->send(route, reqId_, msg);
+    protocol_->send(route, reqId, msg);
   } catch (...) {
-    eventManager_->RemoveCallBack(reqId_);
+    eventManager_->RemoveCallBack(reqId);
     throw;
   }
-  ++reqId_;
+  ++reqId;
 }
 
 void PomeloClient::notify(std::string_view route, const JsonData& msg) {

@@ -92,8 +92,9 @@ class PomeloClient : public std::enable_shared_from_this<PomeloClient> {
 
   NetWorkState netWorkState() const { return netWorkState_.load(); }
   bool disposed() const { return disposed_.load(); }
-  uint32_t reqId() const { return reqId_; }
-
+  // The next request id. It goes back to 1 before 2^31: the game server
+  // cannot read ids from there on.
+  uint32_t reqId = 1;
   int timeoutMSec = 8000;
 
   // ---- Inside the client (the protocol calls these).
@@ -134,7 +135,6 @@ class PomeloClient : public std::enable_shared_from_this<PomeloClient> {
   std::shared_ptr<Protocol> protocol_;  // under guard_
 
   std::atomic<bool> disposed_{false};
-  uint32_t reqId_ = 1;
   const platform::JsonData emptyMsg_ = platform::JsonData::object();
   const bool isAsynCallBack_;
   ScriptBridge bridge_;

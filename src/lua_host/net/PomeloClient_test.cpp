@@ -246,7 +246,21 @@ TEST_F(PomeloClientTest, ResponsesOutOfOrderMatchTheirRequests) {
                          R"(2 {"evtKey":"area.look","arg":"{\"code\":200,\"seen\":[]}","req":{}})",
                          R"(1 {"evtKey":"area.move","arg":"{\"code\":200}","req":{"x":1}})"}));
   EXPECT_EQ(client->netWorkState(), NetWorkState::CONNECTED) << "an unknown id is dropped, the connection stays";
-  EXPECT_EQ(client->reqId(), 3u);
+  EXPECT_EQ(client->reqId, 3u);
+}
+
+TEST_F(PomeloClientTest, RequestIdsGoBackToOneBeforeTwoToThe31) {
+  TestPeer peer;
+  Handshake(peer);
+  client->reqId = 0x7FFFFFFF;
+  std::vector<std::string> replies;
+  client->request("last", [&](const JsonData& r) { replies.push_back(r["evtKey"]); });
+  client->request("wrapped", [&](const JsonData& r) { replies.push_back(r["evtKey"]); });
+  EXPECT_EQ(client->reqId, 2u);
+  peer.SendMessage(TestPeer::Response(0x7FFFFFFF, "{}"));
+  peer.SendMessage(TestPeer::Response(1, "{}"));
+  ASSERT_TRUE(PollUntil([&] { return replies.size() == 2; }));
+  EXPECT_EQ(replies, (std::vector<std::string>{"last", "wrapped"}));
 }
 
 TEST_F(PomeloClientTest, PushesReachEveryHandlerThenLuaOnce) {
