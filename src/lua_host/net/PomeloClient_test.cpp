@@ -103,6 +103,39 @@ TEST_F(PomeloClientTest, ConnectToClosedPortReportsDisconnectedOnce) {
   EXPECT_TRUE(log.Contains("BeginConnect Fail "));
 }
 
+// A listener whose accept queue is full drops further connection attempts
+// silently: the connect neither completes nor fails while the test runs.
+TEST_F(PomeloClientTest, ConnectThatDoesNotFinishLeavesItConnecting) {
+  int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(::listen(fd, 0), 0);
+  ASSERT_EQ(::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len), 0);
+  std::vector<int> fillers;
+  for (int i = 0; i < 4; ++i) {
+    int c = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    ::connect(c, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    fillers.push_back(c);
+  }
+  std::this_thread::sleep_for(50ms);
+  client->timeoutMSec = 300;
+  const auto start = std::chrono::steady_clock::now();
+  client->initClient("127.0.0.1", ntohs(a.sin_port), [] { ADD_FAILURE() << "connected"; });
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 290ms);
+  EXPECT_EQ(client->netWorkState(), NetWorkState::CONNECTING);
+  PollFor(100ms);
+  EXPECT_EQ(seen, (std::vector<std::string>{"CONNECTING"}));
+  client->disconnect();
+  EXPECT_EQ(seen, (std::vector<std::string>{"CONNECTING", "DISCONNECTED"}));
+  PollFor(50ms);
+  EXPECT_EQ(Count("DISCONNECTED"), 1u) << "the aborted connect is not reported again";
+  for (int c : fillers) ::close(c);
+  ::close(fd);
+}
+
 TEST_F(PomeloClientTest, RefusedBeforeAnyConnection) {
   TestPeer peer;
   struct Case {
