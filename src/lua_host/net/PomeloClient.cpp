@@ -122,6 +122,9 @@ void PomeloClient::initClient(const std::string& host, int port, Action callback
       bool reported = false;
       if (!disposed()) {
         if (!ec) {
+          // Requests are small and wait for their answers: no Nagle delay.
+          asio::error_code ignored;
+          sock->set_option(asio::ip::tcp::no_delay(true), ignored);
           auto protocol = std::make_shared<Protocol>(*this, sock);
           {
             std::lock_guard<std::recursive_mutex> lock(guard_);

@@ -5,7 +5,9 @@
 //   with an options object where Node 20 takes an encoding, and Node 20
 //   throws; the options are dropped here;
 // - every listen without a host binds to GAME_SERVER_HOST (default
-//   127.0.0.1), never to every interface.
+//   127.0.0.1), never to every interface;
+// - accepted sockets send at once (no Nagle delay): a reply written in two
+//   pieces would otherwise wait for the client's delayed acknowledgement.
 'use strict';
 const net = require('net');
 
@@ -18,6 +20,10 @@ net.Socket.prototype.write = function (data, encoding, cb) {
 const host = process.env.GAME_SERVER_HOST || '127.0.0.1';
 const listen = net.Server.prototype.listen;
 net.Server.prototype.listen = function (...args) {
+  if (!this.__noDelay) {
+    this.__noDelay = true;
+    this.on('connection', (socket) => socket.setNoDelay(true));
+  }
   if (typeof args[0] === 'number' || (typeof args[0] === 'string' && /^\d+$/.test(args[0]))) {
     if (typeof args[1] !== 'string') args.splice(1, 0, host);
   } else if (args[0] && typeof args[0] === 'object' && args[0].port !== undefined && !args[0].host) {
