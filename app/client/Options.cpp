@@ -98,6 +98,11 @@ const std::vector<Option>& Table() {
        "is a failure.\n"
        "Default: off, the run lasts until the game quits.",
        Switch(&Options::untilEnter)},
+      {"--until-quit", "",
+       "Runs until the game asks to quit (Engine.QuitApplication from Lua); a frame or time\n"
+       "limit reached first is a failure.\n"
+       "Default: off, a run without it also ends, cleanly, when the game quits.",
+       Switch(&Options::untilQuit)},
       {"--help", "",
        "Prints this text and exits (also -h).",
        Switch(&Options::help)},
@@ -140,7 +145,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 std::string UsageText() {
   return "usage: client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]\n"
          "              [--app-version <x.y.z>] [--edition <n>] [--frames <n>] [--seconds <s>]\n"
-         "              [--input <file>] [--until-enter] [--help]\n";
+         "              [--input <file>] [--until-enter] [--until-quit] [--help]\n";
 }
 
 std::string HelpText() {
@@ -164,7 +169,7 @@ std::string HelpText() {
       "\nEvery log line goes to standard output; the command line's own errors go to standard error.\n"
       "Exit status: 0 clean run; 1 failed run (no or bad settings file, no usable \"credentialKey\",\n"
       "no streaming assets, an input script that cannot be played, a limit reached before\n"
-      "\"Main.Enter\"); 2 bad command line.\n"
+      "\"Main.Enter\" or before the game quits); 2 bad command line.\n"
       "scripts/demo builds the client and runs it against the demo's local servers.\n";
   return text;
 }

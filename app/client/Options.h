@@ -19,6 +19,7 @@ struct Options {
   std::optional<double> seconds;
   std::optional<std::string> input;
   bool untilEnter = false;
+  bool untilQuit = false;
   bool help = false;
 };
 

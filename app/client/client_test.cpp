@@ -130,6 +130,10 @@ TEST_F(ClientTest, AStartThatCannotWorkEndsAtOnceWithOneClearErrorAndWritesNothi
        {"--settings", "$TMP/settings.json", "--streaming", "$TMP/streaming", "--root", "$TMP/root", "--frames", "3",
         "--until-enter"},
        1, "client: stopped after 3 frames before \"Main.Enter\" was called (limit reached)"},
+      {"a limit reached before the game quits", kGoodSettings, nullptr,
+       {"--settings", "$TMP/settings.json", "--streaming", "$TMP/streaming", "--root", "$TMP/root", "--frames", "3",
+        "--until-quit"},
+       1, "client: stopped after 3 frames before the game asked to quit (limit reached)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -208,6 +212,7 @@ TEST_F(ClientTest, HelpDescribesEveryOptionOfTheUsageWithItsDefault) {
       {"--seconds", "Default: no limit"},
       {"--until-enter", "Default: off"},
       {"--input", "Default: none, no touches or keys."},
+      {"--until-quit", "Default: off"},
   };
   for (const auto& [name, text] : defaults) {
     ASSERT_TRUE(blocks.count(name)) << name << " is not described";

@@ -142,9 +142,15 @@ int main(int argc, char** argv) {
   });
 
   const bool entered = MainEntered();
+  const bool quit = platform::Application::quitRequested;
   platform::PlayerLoop::Reset();
   if (o.untilEnter && !entered) {
     std::cerr << "client: stopped after " << frame << " frames before \"Main.Enter\" was called"
+              << (limitHit ? " (limit reached)" : "") << "\n";
+    return 1;
+  }
+  if (o.untilQuit && !quit) {
+    std::cerr << "client: stopped after " << frame << " frames before the game asked to quit"
               << (limitHit ? " (limit reached)" : "") << "\n";
     return 1;
   }

@@ -12,10 +12,14 @@
 #include <vector>
 
 #include <curl/curl.h>
+#include <openssl/pem.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/web/CertificateHandler.h"
 
 namespace platform {
 
@@ -137,6 +141,70 @@ std::optional<std::string> LocalPathOf(std::string_view url) {
 
 bool HeaderTextIsSafe(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
 
+std::string HostOf(const std::string& url) {
+  std::string host;
+  if (CURLU* u = curl_url()) {
+    char* h = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK && curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK)
+      host = h;
+    curl_free(h);
+    curl_url_cleanup(u);
+  }
+  return host;
+}
+
+// The TLS hook: extra trusted roots into the context's store, and the
+// request's certificate handler after OpenSSL's own chain check.
+struct TlsHook {
+  std::shared_ptr<CertificateHandler> handler;
+  std::string host;
+  std::string extraTrust;
+};
+
+int VerifyWithHandler(X509_STORE_CTX* ctx, void* arg) {
+  auto* hook = static_cast<TlsHook*>(arg);
+  CertificateData data;
+  data.host = hook->host;
+  data.chainTrusted = X509_verify_cert(ctx) == 1;
+  auto addDer = [&](X509* cert) {
+    int n = i2d_X509(cert, nullptr);
+    if (n <= 0) return;
+    std::string der(static_cast<size_t>(n), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(der.data());
+    i2d_X509(cert, &out);
+    data.chain.push_back(std::move(der));
+  };
+  if (X509* leaf = X509_STORE_CTX_get0_cert(ctx)) addDer(leaf);
+  if (STACK_OF(X509)* sent = X509_STORE_CTX_get0_untrusted(ctx))
+    for (int i = 0; i < sk_X509_num(sent); ++i)
+      if (sk_X509_value(sent, i) != X509_STORE_CTX_get0_cert(ctx)) addDer(sk_X509_value(sent, i));
+  const bool trusted = data.chainTrusted;
+  bool accepted = false;
+  try {
+    accepted = hook->handler->ValidateCertificate(data);
+  } catch (...) {
+    accepted = false;
+  }
+  if (!accepted && trusted) X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
+  return trusted && accepted ? 1 : 0;
+}
+
+CURLcode OnSslContext(CURL*, void* sslctx, void* arg) {
+  auto* hook = static_cast<TlsHook*>(arg);
+  auto* ctx = static_cast<SSL_CTX*>(sslctx);
+  if (!hook->extraTrust.empty()) {
+    BIO* bio = BIO_new_mem_buf(hook->extraTrust.data(), static_cast<int>(hook->extraTrust.size()));
+    X509_STORE* store = SSL_CTX_get_cert_store(ctx);
+    while (X509* cert = PEM_read_bio_X509(bio, nullptr, nullptr, nullptr)) {
+      X509_STORE_add_cert(store, cert);
+      X509_free(cert);
+    }
+    BIO_free(bio);
+  }
+  if (hook->handler) SSL_CTX_set_cert_verify_callback(ctx, &VerifyWithHandler, hook);
+  return CURLE_OK;
+}
+
 }  // namespace
 
 struct WebRequest::Transfer {
@@ -146,6 +214,7 @@ struct WebRequest::Transfer {
   curl_slist* headers = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::string statusLine;
+  TlsHook tls;
   // For a request that completes on the next poll without curl.
   std::optional<std::string> localPath;
   std::string failure;
@@ -254,6 +323,13 @@ class WebRequestSystem {
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     // TLS peer and host verification are curl's defaults and stay on.
+    t.tls.handler = r.certificateHandler_;
+    t.tls.extraTrust = CertificateHandler::ExtraTrust();
+    if (t.tls.handler || !t.tls.extraTrust.empty()) {
+      t.tls.host = HostOf(url);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t.tls);
+    }
 
     if (r.method_ == "HEAD") {
       curl_easy_setopt(e, CURLOPT_NOBODY, 1L);

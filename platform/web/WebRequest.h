@@ -15,6 +15,8 @@
 
 namespace platform {
 
+class CertificateHandler;
+
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
  public:
   using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -31,6 +33,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequest& operator=(const WebRequest&) = delete;
 
   void SetRequestHeader(std::string name, std::string value);
+  // Asked during the TLS handshake of an https request; it can only refuse
+  // (CertificateHandler.h). Set before Send.
+  void SetCertificateHandler(std::shared_ptr<CertificateHandler> handler) { certificateHandler_ = std::move(handler); }
   void Send();
   // Ends the transfer; the request reads as done with the error "Request aborted".
   void Abort();
@@ -61,6 +66,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::vector<std::pair<std::string, std::string>> requestHeaders_;
   std::string requestBody_;
   bool hasBody_ = false;
+  std::shared_ptr<CertificateHandler> certificateHandler_;
 
   bool sent_ = false;
   bool disposed_ = false;

@@ -4,6 +4,7 @@
 #include "lua_host/GameManager.h"
 #include "lua_host/LuaManager.h"
 #include "lua_host/Managers.h"
+#include "lua_host/NetworkManager.h"
 #include "lua_host/PanelManager.h"
 #include "lua_host/TimerManager.h"
 #include "settings/EngineHost.h"

@@ -1,4 +1,5 @@
 #include "lua_host/LuaBindings.h"
+#include "lua_host/net/LuaBindings.h"
 
 #include "assets/LuaBindings.h"
 #include "engine_utils/LuaBindings.h"
@@ -7,6 +8,7 @@
 #include "settings/LuaBindings.h"
 
 void RegisterLuaHostLua() {
+  RegisterNetLua();  // JsonData and the client, which NetworkManager's members take
   static const bool registered = [] {
     platform::lua::Registry::Add([](platform::lua::LuaState& s) {
       lua_host_lua::BindManagers(s);
@@ -16,6 +18,7 @@ void RegisterLuaHostLua() {
       lua_host_lua::BindAppConst(s);
       lua_host_lua::BindLuaHelper(s);
       lua_host_lua::BindLuaBehaviour(s);
+      lua_host_lua::BindNetworkManager(s);
     });
     return true;
   }();

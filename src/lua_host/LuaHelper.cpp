@@ -11,6 +11,7 @@
 #include "lua_host/EffectManager.h"
 #include "lua_host/PanelManager.h"
 #include "lua_host/ByteBuffer.h"
+#include "lua_host/NetworkManager.h"
 #include "lua_host/GameManager.h"
 #include "lua_host/LuaBehaviour.h"
 #include "lua_host/LuaManager.h"

@@ -11,9 +11,7 @@ namespace lua = platform::lua;
 using namespace Corvane;
 
 void lua_host_lua::BindManagers(lua::LuaState& s) {
-  // Its services come with the game-server connection; scripts can already
-  // hold it. The effect and panel managers bind beside their classes.
-  lua::Class<NetworkManager>(s, "Corvane.NetworkManager");
+  // The effect, panel and network managers bind beside their classes.
   lua::Class<ResourceManager>(s, "Corvane.ResourceManager");
 
   // Not Close: it would free the state under the script that calls it.

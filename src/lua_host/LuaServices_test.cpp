@@ -8,6 +8,7 @@
 #include "lua_host/PanelManager.h"
 #include "lua_host/LuaBehaviour.h"
 #include "lua_host/LuaHelper.h"
+#include "lua_host/NetworkManager.h"
 #include "lua_host/testing/LuaHostFixture.h"
 #include "platform/gui/Button.h"
 

@@ -38,9 +38,7 @@ class View : public Base {
 };
 
 namespace Corvane {
-// Registered at start-up; its services arrive with the game-server
-// connection. The effect and panel managers have files of their own.
-class NetworkManager : public Manager {};
+// The effect, panel and network managers have headers of their own.
 
 // An empty manager, distinct from the studio framework's resource manager.
 class ResourceManager : public Manager {};
