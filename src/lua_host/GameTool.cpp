@@ -1,5 +1,6 @@
 #include "lua_host/GameTool.h"
 
+#include "lua_host/NetSendTool.h"
 #include "lua_host/Util.h"
 #include "platform/assets/ComponentRegistry.h"
 
@@ -11,4 +12,9 @@ void GameTool::OnGUI() {
   if (GUILayout::Button("登出测试", {Width(100), Height(50)})) Corvane::Util::CallMethod("PlatformAgent", "ChangeStatus", 6, std::string());
 }
 
-void RegisterDebugComponents() { platform::ComponentRegistry::Register<GameTool>("GameTool").Field("arg", &GameTool::arg); }
+void RegisterDebugComponents() {
+  platform::ComponentRegistry::Register<GameTool>("GameTool").Field("arg", &GameTool::arg);
+  platform::ComponentRegistry::Register<NetSendTool>("NetSendTool")
+      .Field("str_input", &NetSendTool::str_input)
+      .Field("routId", &NetSendTool::routId);
+}

@@ -15,5 +15,6 @@ class GameTool : public platform::gui::GuiBehaviour {
 };
 
 // Registers the debug panels with the component registry ("GameTool":
-// "arg"), so scenes and templates can hold them. Once at start-up.
+// "arg"; "NetSendTool": "str_input", "routId"), so scenes and templates can
+// hold them. Once at start-up.
 void RegisterDebugComponents();
