@@ -151,7 +151,8 @@ TEST(ToolkitKindsTest, EveryKindIsFoundByItsClassNameAndSubclassesByTheirBases) 
   Slider* s = slider->AddComponent<Slider>();
   EXPECT_EQ(GetComponent(slider, "ProgressBar"), s) << "a slider is a progress bar";
   GameObject* tween = GameObject::Create("tween");
-  EXPECT_EQ(tween->GetComponent<Tweener>(), tween->AddComponent<TweenScale>());
+  TweenScale* scale = tween->AddComponent<TweenScale>();
+  EXPECT_EQ(tween->GetComponent<Tweener>(), scale);
   PlayerLoop::Reset();
 }
 
