@@ -284,6 +284,41 @@ TEST_F(MassLoaderTest, NamesReachingOutsideTheFoldersAreRefused) {
   EXPECT_TRUE(log.Contains("refused bundle name"));
 }
 
+// The check sees the file that is opened: a name is never percent-decoded on
+// its way to the disk, and a folder address from outside the queue's rule
+// reads nothing outside the asset folders.
+TEST_F(MassLoaderTest, EncodedNamesAndForeignFoldersReadNothingOutside) {
+  Put(root.path() + "/secret.ab", assets_test::TextBundle({{"a", "b"}}));
+  Put(root.path() + "/persistent/Android/hdlq/inside/x.ab", assets_test::TextBundle({{"a", "inside"}}));
+  struct Case {
+    std::string folder;
+    std::string name;
+    bool loads;
+  };
+  const std::string persistent = GameConsts::PersistentDataUrl();  // a file:// address
+  const Case cases[] = {
+      {persistent, "%2e%2e/%2e%2e/%2e%2e/%2e%2e/secret", false},
+      {persistent, "..%2f..%2f..%2f..%2fsecret", false},
+      {persistent, "%2E%2E/%2E%2E/%2E%2E/%2E%2E/secret", false},
+      {GameConsts::StreamingAssetsUrl(), "%2e%2e/%2e%2e/%2e%2e/%2e%2e/secret", false},
+      {"file://" + root.path() + "/", "secret", false},
+      {root.path() + "/", "secret", false},
+      {"file://" + root.path() + "/persistent/Android/hdlq/inside/", "x", true},
+      {persistent, "inside/x", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + c.name);
+    bool failed = false, loaded = false;
+    auto item = LoaderItem::build(LoaderType::AssetBundle, c.name, [&](const LoaderItemPtr&) { loaded = true; });
+    item->OnFailureComplete = [&](const LoaderItemPtr&) { failed = true; };
+    item->path = c.folder;
+    MassLoader::Instance()->Add(item);
+    ASSERT_TRUE(Settle([&] { return failed || loaded; }));
+    EXPECT_EQ(loaded, c.loads) << "the outside file is a bundle too: reading it loads it";
+    EXPECT_EQ(failed, !c.loads);
+  }
+}
+
 TEST_F(MassLoaderTest, EncipheredBundlesNeedTheRightKey) {
   std::string settingsFile = root.path() + "/settings.json";
   std::ofstream(settingsFile) << R"({"assetCipherKey": ")" << kKey << R"("})";

@@ -13,7 +13,7 @@ ResourcePool* ResourcePool::Instance() {
 
 void ResourcePool::AddCache(const std::string& key, const LoaderItemPtr& item) {
   if (pool.count(key) != 0) {
-    LogUtils::Log("资源池已存在" + key + "!!!~", LogUtilsTag::Load);
+    LogUtils::Log("资源池已存在" + platform::LogSafe(key) + "!!!~", LogUtilsTag::Load);
     return;
   }
   pool[key] = item;
