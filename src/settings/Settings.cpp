@@ -54,9 +54,13 @@ BuildSettings::LoadResult BuildSettings::Load(const std::string& path) {
   std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) return Fail(path, "cannot be read");
 
-  std::string parseError;
-  auto doc = platform::ParseJson(text, &parseError);
-  if (!doc) return Fail(path, "malformed JSON: " + parseError);
+  // The reader's own message quotes the text around the fault, which may be
+  // a key: the place is named, never the text.
+  auto doc = platform::ParseJson(text);
+  if (!doc) {
+    const platform::TextPosition at = platform::JsonErrorPosition(text);
+    return Fail(path, "malformed JSON at line " + std::to_string(at.line) + ", column " + std::to_string(at.column));
+  }
   if (!doc->is_object()) return Fail(path, "the top level is not a JSON object");
 
   std::lock_guard lock(StoreMutex());
