@@ -280,7 +280,7 @@ platform::Routine Engine::CheckDownloadPkg() {
   co_await platform::WaitForSeconds{0.2};
   const std::string local = platform::PlayerPrefs::GetString("packageVersion", "");
   const std::string server = ServerCfg::packageVersion;
-  Debug::Log("localPkgVersion = " + local + "   serverpkgVersion = " + server);
+  Debug::Log("localPkgVersion = " + platform::LogSafe(local) + "   serverpkgVersion = " + platform::LogSafe(server));
   if (local == server) co_return;
   co_await RunProvidedStep(TheSteps().packageDownload, *this, "The whole-package download");
 }
@@ -323,12 +323,12 @@ void Engine::MsgFromSDK(const std::string& msg) {
   } else {
     auto it = doc->find("data");
     if (it == doc->end()) {
-      Debug::LogWarning("Engine MsgFromSDK " + mark + ": no data; dropped");
+      Debug::LogWarning("Engine MsgFromSDK " + platform::LogSafe(mark) + ": no data; dropped");
       return;
     }
     data = platform::ToJson(*it);
   }
-  Debug::Log("Engine MsgFromSDK 222:" + mark);
+  Debug::Log("Engine MsgFromSDK 222:" + platform::LogSafe(mark));
   // Held for the call: a handler may replace the facade or its dispatcher.
   std::shared_ptr<SDK> sdk = SDK::Instance;
   std::shared_ptr<SDKCallback> callback = sdk ? sdk->sdkCallbackCtrl : nullptr;
@@ -410,7 +410,7 @@ platform::Routine Engine::ReadVersionFrom(std::string path, std::string url) {
     Debug::LogError("ReadConfig Fail!!!");
     co_return;
   }
-  Debug::Log(text);
+  Debug::Log(platform::LogSafe(text));
   auto doc = platform::ParseJson(text);
   if (!doc) {
     Debug::LogError("ReadConfig Fail!!!");
@@ -478,9 +478,11 @@ platform::Routine Engine::WipeDownloads(std::string folder, std::string appVersi
 }
 
 platform::Routine Engine::RequestRunApp() {
+  // The login address comes from the server's configuration: http(s) only.
   auto req = platform::WebRequest::PostForm(
       DebugConsts::LoginUrl() + "/firstRunApp",
-      {{"deviceid", platform::SystemInfo::deviceUniqueIdentifier()}, {"channelId", ChannelId()}});
+      {{"deviceid", platform::SystemInfo::deviceUniqueIdentifier()}, {"channelId", ChannelId()}},
+      platform::WebRequest::Origin::Outside);
   req->Send();
   co_await WaitWithStallTimer(req, kReportStallSeconds);
   const bool failed = Vexor::Tools::OrbisNetError(req.get()) || !req->isDone() || req->downloadProgress() < 1.0f;
