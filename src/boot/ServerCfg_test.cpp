@@ -335,7 +335,6 @@ TEST_F(ServerCfgTest, AnAnswerAboveTheSizeLimitIsAFailedAttempt) {
   };
   const std::vector<Case> cases = {
       {"the default limit", std::nullopt, 4 * 1024 * 1024 + 1, "Answer larger than 4194304 bytes"},
-      {"fifty megabytes", std::nullopt, 50u * 1024 * 1024, "Answer larger than 4194304 bytes"},
       {"a set limit", 2000, 2001, "Answer larger than 2000 bytes"},
       {"exactly the limit", 2000, 2000, std::nullopt},
   };

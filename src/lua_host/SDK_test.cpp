@@ -222,7 +222,9 @@ TEST_F(SDKCallbackTest, MarksDispatchToLuaByName) {
     EXPECT_TRUE(log.Contains(std::string("MsgFromSDK mark:") + c.mark + ",data:" +
                              std::to_string(std::string(c.data).size()) + " bytes"));
     // Payloads long enough to be told apart from the other log text.
-    if (std::string(c.data).size() > 4) EXPECT_FALSE(log.Contains(c.data)) << "login data reached the log";
+    if (std::string(c.data).size() > 4) {
+      EXPECT_FALSE(log.Contains(c.data)) << "login data reached the log";
+    }
   }
 }
 
