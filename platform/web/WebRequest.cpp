@@ -169,8 +169,8 @@ struct WebRequest::Transfer {
   std::string statusLine;
   // For a request that completes on the next poll without curl.
   std::optional<std::string> localPath;
-  // Why the request failed, when it was this system's choice rather than
-  // curl's (a refused address or redirect, an answer over the limit).
+  // Why the request failed when curl has no word for it: a transfer that
+  // could not start, a refused address or redirect, an answer over the limit.
   std::string failure;
 };
 
