@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,6 +29,22 @@ bool WriteAll(int fd, std::string_view bytes) {
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return true;
+}
+
+constexpr std::string_view kTempInfix = ".tmp-";
+
+// The pid of "<pid>-<n>", or 0 when the text is not of that form.
+pid_t WriterOf(std::string_view suffix) {
+  const size_t dash = suffix.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == suffix.size()) return 0;
+  auto digits = [](std::string_view t) { return t.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (!digits(suffix.substr(0, dash)) || !digits(suffix.substr(dash + 1)) || dash > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(suffix.substr(0, dash))));
+}
+
+bool Runs(pid_t pid) {
+  // EPERM: it runs, under another user.
+  return ::kill(pid, 0) == 0 || errno == EPERM;
 }
 
 std::string UtcStamp() {
@@ -52,7 +69,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     }
   }
   static std::atomic<unsigned> counter{0};
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::string tmp = path + std::string(kTempInfix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   const bool ownerOnly = access == FileAccess::OwnerOnly;
   // O_NOFOLLOW: a link planted at the temp name must not redirect the write.
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, ownerOnly ? 0600 : 0666);
@@ -87,6 +104,39 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     ::close(dir);
   }
   return true;
+}
+
+std::vector<std::string> RemoveStaleTempFiles(const std::string& path, std::string& why) {
+  std::vector<std::string> removed;
+  why.clear();
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = target.filename().string() + std::string(kTempInfix);
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) {
+    // No folder yet: nothing was ever written there.
+    if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
+      why = "cannot look for temporary files in " + folder.string() + ": " + ec.message();
+    return removed;
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const pid_t pid = WriterOf(std::string_view(name).substr(prefix.size()));
+    if (pid <= 0 || (pid != ::getpid() && Runs(pid))) continue;
+    std::error_code typeError;
+    const fs::file_type type = it->symlink_status(typeError).type();
+    if (type != fs::file_type::regular && type != fs::file_type::symlink) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) {
+      removed.push_back(it->path().string());
+    } else if (removeError) {
+      why = "cannot remove " + it->path().string() + ": " + removeError.message();
+    }
+  }
+  if (ec && why.empty()) why = "cannot look for temporary files in " + folder.string() + ": " + ec.message();
+  return removed;
 }
 
 ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& why) {

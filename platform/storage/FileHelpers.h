@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +22,14 @@ enum class FileAccess {
 // On failure returns false with the reason in `why` and leaves no temp file.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& why,
                          FileAccess access = FileAccess::Default);
+
+// Removes the temp files "<path>.tmp-<pid>-<n>" that a writer killed mid-write
+// left behind: those of processes that no longer run, and this process's own
+// (a temp file of this process outlives no write of it; a restarted process
+// may get the old one's pid). Another running process's temp files are left
+// alone: that write may still finish. Returns the paths removed; `why` says
+// what could not be looked at or removed, if anything.
+std::vector<std::string> RemoveStaleTempFiles(const std::string& path, std::string& why);
 
 enum class ReadResult { Read, Missing, Failed };
 
