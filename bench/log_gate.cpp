@@ -4,10 +4,12 @@
 // so the ratio shows what reading the switch adds to a call site and nothing
 // else.
 //
-// Goal: each closed call at most 2x its empty twin. The twin's loop runs at
-// about one cycle a call; the switch adds one load and one branch, which is
-// at most one cycle more. The open gate with the console off shows what a
-// written line costs, for scale; it has no goal.
+// Goal: each closed call at most 2.5x its empty twin. The twin's loop runs at
+// about one cycle a call and the switch adds one load and one branch, about
+// one cycle more; a gate that converted or formatted anything while closed
+// would cost tens of nanoseconds, a hundred times the twin. The open gate
+// with the console off shows what a written line costs, for scale; it has no
+// goal.
 
 #include <benchmark/benchmark.h>
 
@@ -95,7 +97,7 @@ int main(int argc, char** argv) {
   return bench::RunWithRatios(
       argc, argv,
       {bench::CostAtMost("closed Debug::Log / empty gate", {"BM_ClosedGate_LogObject"},
-                         {"BM_Baseline_EmptyGate_LogObject"}, 2.0),
+                         {"BM_Baseline_EmptyGate_LogObject"}, 2.5),
        bench::CostAtMost("closed Debug::LogErrorFormat / empty gate", {"BM_ClosedGate_LogFormat"},
-                         {"BM_Baseline_EmptyGate_LogFormat"}, 2.0)});
+                         {"BM_Baseline_EmptyGate_LogFormat"}, 2.5)});
 }

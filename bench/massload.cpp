@@ -1,13 +1,17 @@
 // The bundle queue's cost per request must stay flat as the number of
 // requests grows: N requests over N/10 keys (each key read once, nine merged
 // requests per read, every bundle unloaded after its answers as LoadAB's
-// defaults ask), for N from 1,000 to 100,000. The baseline is the bare work
-// underneath, in the same run: one engine web request and one LoadFromMemory
-// and Unload per key, with no queue.
+// defaults ask), for N from 1,000 to 100,000. The requests go round the keys
+// (key i % (N/10)), so the ten records a read answers lie far apart in
+// memory; a second run asks for each key ten times in a row, which shows the
+// queue's own cost apart from the cache misses of records that no longer fit
+// in the cache. The baseline is the bare work underneath, in the same run:
+// one engine web request and one LoadFromMemory and Unload per key, with no
+// queue.
 //
-// Goals: the cost per request at 10,000 and at 100,000 requests at most 1.2x
-// the cost at 1,000; the queue's cost per request at most 3x the bare work's
-// at 1,000 and at 100,000.
+// Goals: for both orders, the cost per request at 10,000 and at 100,000
+// requests at most 1.2x the cost at 1,000; the queue's cost per request at
+// most 3x the bare work's.
 //
 //   bench_massload [benchmark flags] [N]   N requests only (1,000..100,000)
 //
@@ -25,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <malloc.h>
@@ -89,7 +94,10 @@ void PerRequest(benchmark::State& state, int requests) {
       static_cast<double>(requests), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_MassLoader_RequestsOverTenthAsManyKeys(benchmark::State& state, int requests) {
+// Round the keys, or each key's ten requests in a row.
+enum class Order { RoundTheKeys, KeyByKey };
+
+void BM_MassLoader(benchmark::State& state, int requests, Order order) {
   Files();
   const int keys = requests / 10;
   for (auto _ : state) {
@@ -105,7 +113,7 @@ void BM_MassLoader_RequestsOverTenthAsManyKeys(benchmark::State& state, int requ
     std::string firstFailure;
     for (int i = 0; i < requests; ++i) {
       LoaderHelp::LoadAB(
-          KeyOf(i % keys), [&](const LoaderItemPtr&) { ++answered; }, UnLoadType::Part, false,
+          KeyOf(order == Order::RoundTheKeys ? i % keys : i / 10), [&](const LoaderItemPtr&) { ++answered; }, UnLoadType::Part, false,
           [&](const LoaderItemPtr& item) {
             if (failed++ == 0) firstFailure = item->GetFile();
           });
@@ -184,20 +192,27 @@ int main(int argc, char** argv) {
     counts = {static_cast<int>(n)};
   }
   const char* queue = "BM_MassLoader_RequestsOverTenthAsManyKeys";
+  const char* together = "BM_MassLoader_RequestsForEachKeyInARow";
   const char* bare = "BM_Baseline_ReadAndLoadEachKeyOnce";
   for (int n : counts)
-    benchmark::RegisterBenchmark(Name(queue, n).c_str(), BM_MassLoader_RequestsOverTenthAsManyKeys, n)
+    benchmark::RegisterBenchmark(Name(queue, n).c_str(), BM_MassLoader, n, Order::RoundTheKeys)
+        ->Unit(benchmark::kMillisecond);
+  for (int n : counts)
+    benchmark::RegisterBenchmark(Name(together, n).c_str(), BM_MassLoader, n, Order::KeyByKey)
         ->Unit(benchmark::kMillisecond);
   for (int n : counts)
     benchmark::RegisterBenchmark(Name(bare, n).c_str(), BM_Baseline_ReadAndLoadEachKeyOnce, n)
         ->Unit(benchmark::kMillisecond);
 
   std::vector<bench::Ratio> ratios;
-  for (int n : {10000, 100000})
-    ratios.push_back(bench::CostAtMost("queue per request, " + std::to_string(n) + " / 1000 requests",
-                                       {Name(queue, n)}, {Name(queue, 1000)}, 1.2, "per_request"));
+  for (const auto& [family, what] : {std::pair{queue, "round the keys"}, std::pair{together, "key by key"}})
+    for (int n : {10000, 100000})
+      ratios.push_back(bench::CostAtMost(std::string("queue per request, ") + what + ", " + std::to_string(n) +
+                                             " / 1000 requests",
+                                         {Name(family, n)}, {Name(family, 1000)}, 1.2, "per_request"));
   for (int n : counts)
-    ratios.push_back(bench::CostAtMost("queue / bare work per request, " + std::to_string(n) + " requests",
+    ratios.push_back(bench::CostAtMost("queue round the keys / bare work per request, " + std::to_string(n) +
+                                           " requests",
                                        {Name(queue, n)}, {Name(bare, n)}, 3.0, "per_request"));
   int count = static_cast<int>(args.size());
   return bench::RunWithRatios(count, args.data(), ratios);
