@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
   }
   if (!settingsFile.empty()) {
     if (auto r = BuildSettings::Load(settingsFile); !r) {
-      std::cerr << "client: " << r.error << "\n";
+      std::cerr << "client: " << r.error() << "\n";
       return 1;
     }
   }

@@ -67,17 +67,18 @@ std::string TextureProblem(uint32_t width, uint32_t height, size_t pixelBytes) {
   return {};
 }
 
+std::string NestingProblem() {
+  return "JSON nests deeper than " + std::to_string(kMaxPayloadJsonNesting) + " levels";
+}
+
 // Parses and checks a template or scene payload.
-std::string ParseTree(std::string_view text, AssetKind kind, std::shared_ptr<const JsonData>& out) {
-  if (!JsonNestingWithin(text, kMaxPayloadJsonNesting))
-    return "JSON nests deeper than " + std::to_string(kMaxPayloadJsonNesting) + " levels";
-  std::string parseError;
-  std::optional<JsonData> doc = ParseJson(text, &parseError);
-  if (!doc) return "JSON does not parse: " + parseError;
-  std::string problem = kind == AssetKind::Scene ? CheckSceneJson(*doc) : CheckTemplateJson(*doc);
-  if (!problem.empty()) return problem;
-  out = std::make_shared<const JsonData>(std::move(*doc));
-  return {};
+Result<std::shared_ptr<const JsonData>> ParseTree(std::string_view text, AssetKind kind) {
+  if (!JsonNestingWithin(text, kMaxPayloadJsonNesting)) return Error(NestingProblem());
+  Result<JsonData> doc = ParseJson(text);
+  if (!doc) return Error("JSON does not parse: " + doc.error().message());
+  if (Status valid = kind == AssetKind::Scene ? CheckSceneJson(*doc) : CheckTemplateJson(*doc); !valid)
+    return valid.error();
+  return std::make_shared<const JsonData>(std::move(*doc));
 }
 
 // What the names and kinds of a bundle must satisfy, shared by reader and writer.
@@ -140,13 +141,9 @@ std::string SceneNameOf(std::string_view path) {
   return std::string(base);
 }
 
-bool ReadBundle(std::string_view bytes, std::vector<BundleEntry>& entries, std::string& error) {
-  entries.clear();
-  auto fail = [&](std::string message) {
-    entries.clear();
-    error = std::move(message);
-    return false;
-  };
+Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes) {
+  std::vector<BundleEntry> entries;
+  auto fail = [](std::string message) { return Error(std::move(message)); };
   Cursor in(bytes);
   std::string_view magic;
   if (!in.Take(kBundleMagic.size(), magic) || magic != kBundleMagic)
@@ -200,32 +197,25 @@ bool ReadBundle(std::string_view bytes, std::vector<BundleEntry>& entries, std::
         break;
       }
       case AssetKind::Template:
-      case AssetKind::Scene:
-        if (std::string p = ParseTree(payload, e.kind, e.tree); !p.empty())
-          return fail(which + " (" + Quoted(name) + "), " + std::string(AssetKindName(e.kind)) + ": " + p);
+      case AssetKind::Scene: {
+        Result<std::shared_ptr<const JsonData>> tree = ParseTree(payload, e.kind);
+        if (!tree)
+          return fail(which + " (" + Quoted(name) + "), " + std::string(AssetKindName(e.kind)) + ": " +
+                      tree.error().message());
+        e.tree = std::move(*tree);
         break;
+      }
     }
     entries.push_back(std::move(e));
   }
   if (in.remaining() != 0)
     return fail(std::to_string(in.remaining()) + " bytes follow the last entry (a count too small, or damage)");
-  error.clear();
-  return true;
+  return entries;
 }
 
-bool BundleWriter::Fail(std::string message) {
-  error_ = std::move(message);
-  return false;
-}
-
-bool BundleWriter::Admit(const std::string& name, AssetKind kind) {
-  if (std::string p = rules_->Admit(name, kind); !p.empty()) return Fail(Quoted(name) + ": " + p);
-  return true;
-}
-
-bool BundleWriter::CheckNesting(const std::string& name, const std::string& json) {
-  if (JsonNestingWithin(json, kMaxPayloadJsonNesting)) return true;
-  return Fail(Quoted(name) + ": JSON nests deeper than " + std::to_string(kMaxPayloadJsonNesting) + " levels");
+Status BundleWriter::Admit(const std::string& name, AssetKind kind) {
+  if (std::string p = rules_->Admit(name, kind); !p.empty()) return Error(Quoted(name) + ": " + p);
+  return {};
 }
 
 BundleWriter::BundleWriter() : rules_(std::make_unique<NameRules>()) {}
@@ -233,38 +223,42 @@ BundleWriter::~BundleWriter() = default;
 BundleWriter::BundleWriter(BundleWriter&&) noexcept = default;
 BundleWriter& BundleWriter::operator=(BundleWriter&&) noexcept = default;
 
-bool BundleWriter::AddText(std::string name, std::string_view bytes) {
-  if (!Admit(name, AssetKind::Text)) return false;
-  if (bytes.size() > std::numeric_limits<uint32_t>::max()) return Fail(Quoted(name) + ": more than 4 GiB");
+Status BundleWriter::AddText(std::string name, std::string_view bytes) {
+  // The size first: a refused entry must leave its name free.
+  if (bytes.size() > std::numeric_limits<uint32_t>::max()) return Error(Quoted(name) + ": more than 4 GiB");
+  if (Status admitted = Admit(name, AssetKind::Text); !admitted) return admitted;
   entries_.push_back({std::move(name), AssetKind::Text, std::string(bytes)});
-  return true;
+  return {};
 }
 
-bool BundleWriter::AddTexture(std::string name, uint32_t width, uint32_t height, std::string_view rgba) {
-  if (std::string p = TextureProblem(width, height, rgba.size()); !p.empty()) return Fail(Quoted(name) + ": " + p);
-  if (!Admit(name, AssetKind::Texture)) return false;
+Status BundleWriter::AddTexture(std::string name, uint32_t width, uint32_t height, std::string_view rgba) {
+  if (std::string p = TextureProblem(width, height, rgba.size()); !p.empty()) return Error(Quoted(name) + ": " + p);
+  if (Status admitted = Admit(name, AssetKind::Texture); !admitted) return admitted;
   std::string payload;
   PutU32(payload, width);
   PutU32(payload, height);
   payload += rgba;
   entries_.push_back({std::move(name), AssetKind::Texture, std::move(payload)});
-  return true;
+  return {};
 }
 
-bool BundleWriter::AddTemplate(std::string name, const JsonData& tree) {
-  if (std::string p = CheckTemplateJson(tree); !p.empty()) return Fail(Quoted(name) + ", template: " + p);
+Status BundleWriter::AddTemplate(std::string name, const JsonData& tree) {
+  if (Status valid = CheckTemplateJson(tree); !valid)
+    return Error(Quoted(name) + ", template: " + valid.error().message());
   std::string json = ToJson(tree);
-  if (!CheckNesting(name, json) || !Admit(name, AssetKind::Template)) return false;
+  if (!JsonNestingWithin(json, kMaxPayloadJsonNesting)) return Error(Quoted(name) + ": " + NestingProblem());
+  if (Status admitted = Admit(name, AssetKind::Template); !admitted) return admitted;
   entries_.push_back({std::move(name), AssetKind::Template, std::move(json)});
-  return true;
+  return {};
 }
 
-bool BundleWriter::AddScene(std::string name, const JsonData& scene) {
-  if (std::string p = CheckSceneJson(scene); !p.empty()) return Fail(Quoted(name) + ", scene: " + p);
+Status BundleWriter::AddScene(std::string name, const JsonData& scene) {
+  if (Status valid = CheckSceneJson(scene); !valid) return Error(Quoted(name) + ", scene: " + valid.error().message());
   std::string json = ToJson(scene);
-  if (!CheckNesting(name, json) || !Admit(name, AssetKind::Scene)) return false;
+  if (!JsonNestingWithin(json, kMaxPayloadJsonNesting)) return Error(Quoted(name) + ": " + NestingProblem());
+  if (Status admitted = Admit(name, AssetKind::Scene); !admitted) return admitted;
   entries_.push_back({std::move(name), AssetKind::Scene, std::move(json)});
-  return true;
+  return {};
 }
 
 std::string BundleWriter::Finish() const {

@@ -56,8 +56,7 @@ void Cache(std::string_view key, std::string text) {
 bool UseCredentialKey(std::string_view key, std::string_view refused) {
   std::string hex = BuildSettings::GetText(kKeySetting, "");
   const bool missing = hex.empty();
-  std::optional<std::string> bytes;
-  if (!missing) bytes = platform::FromHex(hex);
+  platform::Result<std::string> bytes = missing ? platform::Error("no key") : platform::FromHex(hex);
   platform::Wipe(hex);
   if (bytes && bytes->size() == 16) {
     SecureStore::SetKey(*bytes);
