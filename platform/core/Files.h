@@ -14,6 +14,6 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 // An error that says the file (or a folder on its way) does not exist: a
 // first run for a store, a wrong name for most other callers.
-bool IsMissingFile(const Error& error);
+[[nodiscard]] bool IsMissingFile(const Error& error);
 
 }  // namespace platform
