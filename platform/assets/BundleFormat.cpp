@@ -143,19 +143,18 @@ std::string SceneNameOf(std::string_view path) {
 
 Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes) {
   std::vector<BundleEntry> entries;
-  auto fail = [](std::string message) { return Error(std::move(message)); };
   Cursor in(bytes);
   std::string_view magic;
   if (!in.Take(kBundleMagic.size(), magic) || magic != kBundleMagic)
-    return fail("the bytes do not start with \"" + std::string(kBundleMagic) + "\"");
+    return Error("the bytes do not start with \"" + std::string(kBundleMagic) + "\"");
   uint32_t version = 0, count = 0;
-  if (!in.U32(version)) return fail("truncated: the header ends before the version");
+  if (!in.U32(version)) return Error("truncated: the header ends before the version");
   if (version != kBundleVersion)
-    return fail("bundle version " + std::to_string(version) + " is not supported (this reader knows version " +
+    return Error("bundle version " + std::to_string(version) + " is not supported (this reader knows version " +
                 std::to_string(kBundleVersion) + ")");
-  if (!in.U32(count)) return fail("truncated: the header ends before the asset count");
+  if (!in.U32(count)) return Error("truncated: the header ends before the asset count");
   if (count > in.remaining() / kMinEntryBytes)
-    return fail("the asset count " + std::to_string(count) + " cannot fit in the " + std::to_string(in.remaining()) +
+    return Error("the asset count " + std::to_string(count) + " cannot fit in the " + std::to_string(in.remaining()) +
                 " bytes that follow the header");
 
   Rules rules;
@@ -164,35 +163,35 @@ Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes) {
     const size_t at = in.pos();
     uint32_t nameLength = 0;
     std::string_view name;
-    if (!in.U32(nameLength)) return fail("truncated at byte " + std::to_string(at) + ": " + which + " ends before its name length");
+    if (!in.U32(nameLength)) return Error("truncated at byte " + std::to_string(at) + ": " + which + " ends before its name length");
     if (!in.Take(nameLength, name))
-      return fail("truncated at byte " + std::to_string(in.pos()) + ": the name of " + which + " needs " +
+      return Error("truncated at byte " + std::to_string(in.pos()) + ": the name of " + which + " needs " +
                   std::to_string(nameLength) + " bytes, " + std::to_string(in.remaining()) + " remain");
     uint8_t kind = 0;
-    if (!in.U8(kind)) return fail("truncated: " + which + " (" + Quoted(name) + ") ends before its kind");
+    if (!in.U8(kind)) return Error("truncated: " + which + " (" + Quoted(name) + ") ends before its kind");
     if (!IsValidKind(kind))
-      return fail(which + " (" + Quoted(name) + ") has the unknown kind " + std::to_string(kind));
+      return Error(which + " (" + Quoted(name) + ") has the unknown kind " + std::to_string(kind));
     uint32_t payloadLength = 0;
     std::string_view payload;
-    if (!in.U32(payloadLength)) return fail("truncated: " + which + " (" + Quoted(name) + ") ends before its length");
+    if (!in.U32(payloadLength)) return Error("truncated: " + which + " (" + Quoted(name) + ") ends before its length");
     if (!in.Take(payloadLength, payload))
-      return fail("truncated at byte " + std::to_string(in.pos()) + ": " + which + " (" + Quoted(name) + ") needs " +
+      return Error("truncated at byte " + std::to_string(in.pos()) + ": " + which + " (" + Quoted(name) + ") needs " +
                   std::to_string(payloadLength) + " bytes, " + std::to_string(in.remaining()) + " remain");
 
     BundleEntry e;
     e.name = std::string(name);
     e.kind = static_cast<AssetKind>(kind);
-    if (std::string p = rules.Admit(name, e.kind); !p.empty()) return fail(which + " (" + Quoted(name) + "): " + p);
+    if (std::string p = rules.Admit(name, e.kind); !p.empty()) return Error(which + " (" + Quoted(name) + "): " + p);
     switch (e.kind) {
       case AssetKind::Text: e.bytes = std::string(payload); break;
       case AssetKind::Texture: {
         Cursor t(payload);
         if (!t.U32(e.width) || !t.U32(e.height))
-          return fail(which + " (" + Quoted(name) + "): a texture payload starts with its two sizes");
+          return Error(which + " (" + Quoted(name) + "): a texture payload starts with its two sizes");
         std::string_view pixels;
         t.Take(t.remaining(), pixels);
         if (std::string p = TextureProblem(e.width, e.height, pixels.size()); !p.empty())
-          return fail(which + " (" + Quoted(name) + "): " + p);
+          return Error(which + " (" + Quoted(name) + "): " + p);
         e.bytes = std::string(pixels);
         break;
       }
@@ -200,7 +199,7 @@ Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes) {
       case AssetKind::Scene: {
         Result<std::shared_ptr<const JsonData>> tree = ParseTree(payload, e.kind);
         if (!tree)
-          return fail(which + " (" + Quoted(name) + "), " + std::string(AssetKindName(e.kind)) + ": " +
+          return Error(which + " (" + Quoted(name) + "), " + std::string(AssetKindName(e.kind)) + ": " +
                       tree.error().message());
         e.tree = std::move(*tree);
         break;
@@ -209,7 +208,7 @@ Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes) {
     entries.push_back(std::move(e));
   }
   if (in.remaining() != 0)
-    return fail(std::to_string(in.remaining()) + " bytes follow the last entry (a count too small, or damage)");
+    return Error(std::to_string(in.remaining()) + " bytes follow the last entry (a count too small, or damage)");
   return entries;
 }
 
