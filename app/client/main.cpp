@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
     settingsFile = beside.string();
   }
-  if (auto r = BuildSettings::Load(settingsFile); !r) return Failure(r.error);
+  if (auto r = BuildSettings::Load(settingsFile); !r) return Failure(r.error().message());
   if (std::string problem = com::engine::LocalVarManager::CredentialKeyProblem(); !problem.empty()) {
     return Failure(settingsFile + ": " + problem +
                    "; it keys the remembered login password and must be 32 hexadecimal digits");

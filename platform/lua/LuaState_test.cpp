@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 
 #include "platform/core/LogCapture.h"
 #include "platform/lua/LuaState.h"
+#include "platform/testing/TempDir.h"
 
 using platform::lua::LuaException;
 using platform::lua::LuaFunction;
@@ -79,9 +78,8 @@ TEST_F(LuaStateTest, ScriptsComeOnlyThroughTheLoader) {
   lua.DoString("assert(Main.ran and Main.twice == 42)");
 
   // A file on disk under package.path is never read.
-  auto dir = std::filesystem::temp_directory_path() / "lua_state_test_path";
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "ondisk.lua") << "return 1";
+  const platform::testing::TempDir dir;
+  dir.Write("ondisk.lua", "return 1");
   lua.DoString("package.path = '" + (dir / "?.lua").string() + "'");
   try {
     lua.DoString("require('ondisk')");
@@ -89,7 +87,6 @@ TEST_F(LuaStateTest, ScriptsComeOnlyThroughTheLoader) {
   } catch (const LuaException& e) {
     EXPECT_NE(std::string(e.what()).find("cannot find script 'ondisk'"), std::string::npos) << e.what();
   }
-  std::filesystem::remove_all(dir);
 
   EXPECT_THROW(lua.DoString("require('Broken')"), LuaException);
   EXPECT_THROW(lua.DoFile("Missing"), LuaException);

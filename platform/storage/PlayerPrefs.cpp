@@ -181,9 +181,9 @@ bool FromDocument(const Json& doc, std::map<std::string, Value, std::less<>>& ou
         if (!value->is_string()) return bad("string value is not text");
         text = value->get<std::string>();
       } else {
-        std::optional<std::string> decoded;
-        if (hex == e.end() || !hex->is_string() || !(decoded = FromHex(hex->get_ref<const std::string&>())))
-          return bad("string value is not text");
+        if (hex == e.end() || !hex->is_string()) return bad("string value is not text");
+        Result<std::string> decoded = FromHex(hex->get_ref<const std::string&>());
+        if (!decoded) return bad("string value is not text");
         text = std::move(*decoded);
       }
       out[key] = std::move(text);
@@ -254,12 +254,11 @@ class Store {
   void Commit(Session& s) {
     if (path_.empty() || !writable_) return;
     std::string text = ToDocument(values, s.logs).dump(2) + "\n";
-    std::string why;
-    if (WriteFileAtomically(path_, text, why)) {
+    if (Status written = WriteFileAtomically(path_, text)) {
       dirty_ = false;
     } else {
       dirty_ = true;
-      s.logs.push_back({LogType::Error, "PlayerPrefs: cannot write " + path_ + " (" + why +
+      s.logs.push_back({LogType::Error, "PlayerPrefs: cannot write " + path_ + " (" + written.error().message() +
                                             "); the change is kept in memory and written again on the next change or Save"});
     }
   }
@@ -297,17 +296,14 @@ class Store {
       s.logs.push_back({LogType::Warning, "PlayerPrefs: no persistent data folder; preferences live in memory only"});
       return;
     }
-    Json doc;
-    std::string why;
-    switch (ReadJsonDocument(path_, doc, why)) {
-      case DocumentResult::Missing: return;
-      case DocumentResult::Unusable:
-        SetAside(s, why);
-        return;
-      case DocumentResult::Read: break;
+    Result<Json> doc = ReadJsonDocument(path_);
+    if (!doc) {
+      if (!IsMissingFile(doc.error())) SetAside(s, doc.error().message());
+      return;
     }
     std::map<std::string, Value, std::less<>> read;
-    if (!FromDocument(doc, read, why)) {
+    std::string why;
+    if (!FromDocument(*doc, read, why)) {
       SetAside(s, "is not a preference store (" + why + ")");
       return;
     }
@@ -315,14 +311,14 @@ class Store {
   }
 
   void SetAside(Session& s, const std::string& problem) {
-    std::string aside, why;
-    if (MoveAside(path_, aside, why)) {
-      s.logs.push_back({LogType::Error, "PlayerPrefs: " + path_ + " " + problem + "; kept as " + aside +
+    Result<std::string> aside = MoveAside(path_);
+    if (aside) {
+      s.logs.push_back({LogType::Error, "PlayerPrefs: " + path_ + " " + problem + "; kept as " + *aside +
                                             ", starting with an empty store"});
     } else {
       // Writing now would replace the only copy: stay in memory for this run.
       writable_ = false;
-      s.logs.push_back({LogType::Error, "PlayerPrefs: " + path_ + " " + problem + " and cannot be moved aside (" + why + "); preferences live in memory only until restart"});
+      s.logs.push_back({LogType::Error, "PlayerPrefs: " + path_ + " " + problem + " and cannot be moved aside (" + aside.error().message() + "); preferences live in memory only until restart"});
     }
   }
 

@@ -80,7 +80,8 @@ bool FromDocument(const Json& doc, std::map<std::string, Entry, std::less<>>& ou
       if (!e.is_object()) return std::nullopt;
       auto f = e.find(field);
       if (f == e.end() || !f->is_string()) return std::nullopt;
-      return FromHex(f->get_ref<const std::string&>());
+      Result<std::string> bytes = FromHex(f->get_ref<const std::string&>());
+      return bytes ? std::optional(std::move(*bytes)) : std::nullopt;
     };
     auto iv = hexField("iv");
     auto cipher = hexField("data");
@@ -212,9 +213,9 @@ class Store {
     Json entries = Json::object();
     for (const auto& [name, e] : entries_) entries[name] = Json{{"iv", ToHex(e.iv)}, {"data", ToHex(e.cipher)}};
     std::string text = Json{{"version", kFormatVersion}, {"entries", std::move(entries)}}.dump(2) + "\n";
-    std::string why;
-    if (WriteFileAtomically(path_, text, why, FileAccess::OwnerOnly)) return true;
-    logs.push_back({LogType::Error, "SecureStore: cannot write " + path_ + " (" + why +
+    Status written = WriteFileAtomically(path_, text, FileAccess::OwnerOnly);
+    if (written) return true;
+    logs.push_back({LogType::Error, "SecureStore: cannot write " + path_ + " (" + written.error().message() +
                                         "); the change is kept in memory and written with the next one"});
     return false;
   }
@@ -232,17 +233,14 @@ class Store {
       logs.push_back({LogType::Warning, "SecureStore: no persistent data folder; credentials live in memory only"});
       return;
     }
-    Json doc;
-    std::string why;
-    switch (ReadJsonDocument(path_, doc, why)) {
-      case DocumentResult::Missing: return;
-      case DocumentResult::Unusable:
-        SetAside(logs, why);
-        return;
-      case DocumentResult::Read: break;
+    Result<Json> doc = ReadJsonDocument(path_);
+    if (!doc) {
+      if (!IsMissingFile(doc.error())) SetAside(logs, doc.error().message());
+      return;
     }
     std::map<std::string, Entry, std::less<>> read;
-    if (!FromDocument(doc, read, why)) {
+    std::string why;
+    if (!FromDocument(*doc, read, why)) {
       SetAside(logs, "is not a credential store (" + why + ")");
     } else {
       entries_ = std::move(read);
@@ -250,13 +248,13 @@ class Store {
   }
 
   void SetAside(std::vector<LogLine>& logs, const std::string& problem) {
-    std::string aside, why;
-    if (MoveAside(path_, aside, why)) {
-      logs.push_back({LogType::Error, "SecureStore: " + path_ + " " + problem + "; kept as " + aside +
+    Result<std::string> aside = MoveAside(path_);
+    if (aside) {
+      logs.push_back({LogType::Error, "SecureStore: " + path_ + " " + problem + "; kept as " + *aside +
                                           ", its credentials read as absent"});
     } else {
       writable_ = false;
-      logs.push_back({LogType::Error, "SecureStore: " + path_ + " " + problem + " and cannot be moved aside (" + why +
+      logs.push_back({LogType::Error, "SecureStore: " + path_ + " " + problem + " and cannot be moved aside (" + aside.error().message() +
                                           "); credentials live in memory only until restart"});
     }
   }

@@ -24,6 +24,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "settings/SettingsTestSupport.h"
 
 namespace {
@@ -93,7 +94,7 @@ class AppStartTest : public settings_test::SettingsStateTest {
     bool background;
     int sleep;
   } saved{};
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
   std::unique_ptr<platform::FixedStepDriver> driver;
 };
 

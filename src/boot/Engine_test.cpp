@@ -12,6 +12,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "platform/toolkit/Label.h"
 #include "platform/web/testing/TestHttpServer.h"
 #include "settings/Debug.h"
@@ -70,12 +71,9 @@ class EngineTest : public settings_test::SettingsStateTest {
   std::string Streaming(std::string_view name) const {
     return platform::Application::ResolveFilePath(GameConsts::StreamingAssetsPath() + std::string(name));
   }
-  void WriteFile(const std::string& path, std::string_view bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  static void WriteFile(const std::string& path, std::string_view bytes) { platform::testing::WriteFile(path, bytes); }
 
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
   std::unique_ptr<platform::FixedStepDriver> driver;
   Engine* engine = nullptr;
   platform::toolkit::Label* tip = nullptr;

@@ -17,6 +17,8 @@
 namespace {
 
 using platform::GameObject;
+using platform::testing::AtlasBundle;
+using platform::testing::TextureBundle;
 using platform::toolkit::Atlas;
 using platform::toolkit::Label;
 using platform::toolkit::Material;

@@ -8,6 +8,7 @@
 #include "assets/UrlHelp.h"
 #include "platform/core/Application.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "settings/GameDefine.h"
 #include "settings/SettingsTestSupport.h"
 
@@ -37,7 +38,7 @@ class LanguageContrlTest : public settings_test::SettingsStateTest {
     lc.SaveUserLanguage(type);
   }
 
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
 };
 
 TEST_F(LanguageContrlTest, GetContentTranslatesTrimmedTextsUnderEachLanguage) {

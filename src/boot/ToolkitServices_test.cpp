@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/testing/Bundles.h"
 #include "boot/BootLua.h"
 #include "boot/testing/WidgetFixture.h"
 #include "lua_host/LuaManager.h"
@@ -22,6 +21,9 @@ using boot_test::kEnApp;
 using boot_test::kJpApp;
 using platform::GameObject;
 using platform::Vector3;
+using platform::testing::AtlasBundle;
+using platform::testing::TextBundle;
+using platform::testing::TextureBundle;
 using platform::physics::BoxCollider;
 using platform::toolkit::ButtonScale;
 using platform::toolkit::Label;
@@ -210,7 +212,7 @@ TEST_F(ToolkitServicesTest, SpriteAtlasNameLoadsTheNamedAtlasEveryTime) {
 
 TEST_F(ToolkitServicesTest, SetTextureByNameShowsTexturesFromPooledBundles) {
   Put("ui/art/texture/bg.ab", TextureBundle("bg", 4, 2));
-  Put("ui/art/texture/notes.ab", assets_test::TextBundle({{"notes", "not a picture"}}));
+  Put("ui/art/texture/notes.ab", TextBundle({{"notes", "not a picture"}}));
   GameObject* go = GameObject::Create("bg");
   auto* texture = go->AddComponent<Texture>();
 

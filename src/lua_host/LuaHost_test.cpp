@@ -13,12 +13,13 @@
 #include "lua_host/Util.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/LogCapture.h"
-#include "platform/lua/Bind.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
+#include "platform/lua/Bind.h"
+#include "platform/lua/testing/LuaProbe.h"
+#include "platform/testing/TempDir.h"
 #include "settings/GameConsts.h"
 #include "settings/SettingsTestSupport.h"
-#include "platform/lua/testing/LuaProbe.h"
 
 namespace fs = std::filesystem;
 using Corvane::GameManager;
@@ -59,7 +60,7 @@ class LuaHostTest : public settings_test::SettingsStateTest {
   double Number(const char* expr) { return platform::lua::testing::Number(*Lua()->lua, expr); }
   std::string Text(const char* expr) { return platform::lua::testing::Text(*Lua()->lua, expr); }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   std::unique_ptr<platform::FixedStepDriver> driver;
   std::vector<float> display;
   platform::LogCapture log;

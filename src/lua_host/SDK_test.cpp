@@ -11,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/testing/TempDir.h"
 #include "settings/SettingsTestSupport.h"
 
 using platform::android::Call;
@@ -177,7 +178,7 @@ class SDKCallbackTest : public SDKTest {
     return out;
   }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   Corvane::LuaManager* lua = nullptr;
 };
 
@@ -222,7 +223,9 @@ TEST_F(SDKCallbackTest, MarksDispatchToLuaByName) {
     EXPECT_TRUE(log.Contains(std::string("MsgFromSDK mark:") + c.mark + ",data:" +
                              std::to_string(std::string(c.data).size()) + " bytes"));
     // Payloads long enough to be told apart from the other log text.
-    if (std::string(c.data).size() > 4) EXPECT_FALSE(log.Contains(c.data)) << "login data reached the log";
+    if (std::string(c.data).size() > 4) {
+      EXPECT_FALSE(log.Contains(c.data)) << "login data reached the log";
+    }
   }
 }
 

@@ -15,8 +15,9 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/lua/Bind.h"
-#include "settings/SettingsTestSupport.h"
 #include "platform/lua/testing/LuaProbe.h"
+#include "platform/testing/TempDir.h"
+#include "settings/SettingsTestSupport.h"
 
 namespace lua_host_test {
 
@@ -56,7 +57,7 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
     lua_setglobal(L(), name);
   }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   std::unique_ptr<platform::FixedStepDriver> driver;
   platform::LogCapture log;
 };
