@@ -50,16 +50,17 @@ void LuaManager::Awake() {
   LuaLoader* l = loader.get();
   lua->SetFileLoader([l](std::string_view name) { return l->ReadFile(name); });
   platform::lua::OpenNativeModules(*lua);
-  lua_settop(lua->L(), 0);
   // Every class of the system; the delegate factory is part of these
   // bindings and needs nothing more.
   platform::lua::Registry::Apply(*lua);
-  for (const auto& hook : Hooks()) hook(*lua);
+  for (const auto& hook : Hooks()) {
+    platform::lua::LuaState::StackGuard guard(lua->L(), 0);  // a hook leaves the stack as it found it
+    hook(*lua);
+  }
   if (platform::GameObject* host = gameObject()) {
     routines = host->AddComponent<platform::lua::LuaRoutineHost>();
     routines->ServeGlobals(*lua);
   }
-  lua_settop(lua->L(), 0);
 }
 
 void LuaManager::OnDestroy() { Close(); }

@@ -52,8 +52,7 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
   double Number(const char* expr) { return platform::lua::testing::Number(*Lua()->lua, expr); }
   template <class T>
   void SetGlobal(const char* name, const T& v) {
-    platform::lua::Convert<T>::Push(L(), v);
-    lua_setglobal(L(), name);
+    Lua()->lua->Globals().Set(name, v);
   }
 
   settings_test::TempDir root;
