@@ -44,6 +44,7 @@ void LuaManager::Awake() {
   RegisterSystemLua();
   loader = std::make_unique<LuaLoader>();
   funcs.clear();
+  systemTypes.clear();
   // The native modules come before the class bindings: the state is made
   // without them and this manager applies them itself.
   lua = std::make_unique<platform::lua::LuaState>(platform::lua::LuaState::Bindings::ByOwner);
@@ -155,6 +156,7 @@ void LuaManager::Close() {
   if (auto* pump = loop.get()) pump->Release();
   loop = nullptr;
   funcs.clear();
+  systemTypes.clear();
   if (auto* host = routines.get()) platform::Object::Destroy(host);
   routines = nullptr;
   if (lua) lua->Dispose();

@@ -1,20 +1,34 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
+#include "assets/LoaderHelp.h"
+#include "assets/MassLoader.h"
+#include "assets/ResourcePool.h"
+#include "engine_utils/LocalVarManager.h"
+#include "lua_host/AppConst.h"
+#include "lua_host/ByteBuffer.h"
+#include "lua_host/GameManager.h"
 #include "lua_host/LuaBehaviour.h"
+#include "lua_host/TimerManager.h"
 #include "lua_host/LuaHelper.h"
 #include "lua_host/Util.h"
 #include "lua_host/testing/LuaHostFixture.h"
 #include "platform/gui/Button.h"
+#include "platform/lua/Bind.h"
+#include "settings/Channel.h"
+#include "settings/GameConsts.h"
+#include "settings/GameDefine.h"
 
 using namespace Corvane;
 using platform::GameObject;
@@ -44,6 +58,56 @@ TEST_F(LuaHelperTest, GetTypeKnowsTheSystemsClassesByFullName) {
   EXPECT_EQ(LuaHelper::GetType("test.Later")->type(), std::type_index(typeid(Later)));
   EXPECT_THROW(LuaHelper::RegisterType("test.Later", typeid(int)), std::logic_error);
   EXPECT_THROW(LuaHelper::RegisterType("GameConsts", typeid(int)), std::logic_error);
+}
+
+TEST_F(LuaHelperTest, GetTypeAnswersForEveryClassLuaSeesWithItsCppClass) {
+  StartLua();
+  const std::vector<std::string> bound = platform::lua::BoundClassNames(*Lua()->lua);
+  for (const char* name : {"test.GameObject", "Vector3", "LuaRoutineHost", "Corvane.SystemType"})
+    EXPECT_NE(std::find(bound.begin(), bound.end(), name), bound.end()) << name << " is bound";
+  for (const std::string& name : bound) {
+    auto type = LuaHelper::GetType(name);
+    ASSERT_NE(type, nullptr) << name;
+    EXPECT_EQ(type->FullName(), name);
+  }
+  EXPECT_EQ(LuaHelper::GetType("test.GameObject")->type(), std::type_index(typeid(GameObject)))
+      << "a binding added by a later layer answers too";
+
+  namespace massload = com::engine::massload;
+  const std::pair<const char*, std::type_index> system[] = {
+      {"GameConsts", typeid(GameConsts)},
+      {"GameDefine", typeid(GameDefine)},
+      {"Channel", typeid(Channel)},
+      {"TheChannel", typeid(TheChannel)},
+      {"com.engine.massload.LoaderHelp", typeid(massload::LoaderHelp)},
+      {"com.engine.massload.LoaderItem", typeid(massload::LoaderItem)},
+      {"com.engine.massload.MassLoader", typeid(massload::MassLoader)},
+      {"com.engine.massload.ResourcePool", typeid(massload::ResourcePool)},
+      {"com.engine.LocalVarManager", typeid(com::engine::LocalVarManager)},
+      {"com.engine.LocalVarConst", typeid(com::engine::LocalVarConst)},
+      {"Corvane.LuaManager", typeid(LuaManager)},
+      {"Corvane.GameManager", typeid(GameManager)},
+      {"Corvane.EffectManager", typeid(EffectManager)},
+      {"Corvane.PanelManager", typeid(PanelManager)},
+      {"Corvane.NetworkManager", typeid(NetworkManager)},
+      {"Corvane.ResourceManager", typeid(ResourceManager)},
+      {"Corvane.TimerManager", typeid(TimerManager)},
+      {"Corvane.TimerInfo", typeid(TimerInfo)},
+      {"Corvane.ByteBuffer", typeid(ByteBuffer)},
+      {"Corvane.AppConst", typeid(AppConst)},
+      {"Corvane.Util", typeid(Util)},
+      {"Corvane.LuaHelper", typeid(LuaHelper)},
+      {"Corvane.LuaBehaviour", typeid(LuaBehaviour)},
+  };
+  for (const auto& [name, type] : system) {
+    auto found = LuaHelper::GetType(name);
+    ASSERT_NE(found, nullptr) << name;
+    EXPECT_EQ(found->type(), type) << name;
+  }
+
+  // The answers go with the state.
+  Lua()->Close();
+  EXPECT_EQ(LuaHelper::GetType("Corvane.Util"), nullptr) << "no state, no bound classes";
 }
 
 TEST_F(LuaHelperTest, ManagersByTheirRegisteredNames) {
