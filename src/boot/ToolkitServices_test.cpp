@@ -124,8 +124,7 @@ class ButtonTest : public ToolkitServicesTest {
   platform::lua::LuaState& Lua() { return *AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua)->lua; }
   std::string Dump() { return std::get<std::string>(Lua().GetFunction("Dump").CallResult()); }
   void SetPressed(GameObject* go) {
-    platform::lua::Convert<GameObject*>::Push(Lua().L(), go);
-    lua_setglobal(Lua().L(), "Pressed");
+    Lua().Globals().Set("Pressed", go);
   }
 };
 

@@ -44,7 +44,6 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
     return AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
   }
   Corvane::LuaManager* Lua() { return AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua); }
-  lua_State* L() { return Lua()->lua->L(); }
 
   void Run(std::string_view code) { Lua()->lua->DoString(code); }
   std::string ErrorOf(std::string_view code) { return platform::lua::testing::ErrorOf(*Lua()->lua, code); }
