@@ -662,7 +662,9 @@ R CallLua(const LuaRef& fn, bool traceback, const char* source, const A&... args
   fn.PushUnchecked(L);
   (PushArgument(L, args), ...);
   s->PCall(static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1, traceback);
-  if constexpr (!std::is_void_v<R>) {
+  if constexpr (std::is_void_v<R>) {
+    guard.Balanced();  // the call consumed what was pushed and left no result
+  } else {
     try {
       return static_cast<R>(Convert<Decay<R>>::Check(L, -1));
     } catch (const ConversionError& e) {

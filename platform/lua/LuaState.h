@@ -174,14 +174,22 @@ class LuaState {
     StackGuard(lua_State* L, int slots) : L_(L), top_(lua_gettop(L)) {
       if (!lua_checkstack(L, slots)) throw LuaException("Lua stack overflow", "");
     }
-    ~StackGuard() { lua_settop(L_, top_); }
+    ~StackGuard() {
+      if (!balanced_) lua_settop(L_, top_);
+    }
     StackGuard(const StackGuard&) = delete;
     StackGuard& operator=(const StackGuard&) = delete;
     int top() const { return top_; }
+    // For a path that has, by construction, left the stack as it found it
+    // (a protected call without results that returned): skips the reset on
+    // the way out, which a per-frame call would feel. Any exception thrown
+    // before still restores.
+    void Balanced() { balanced_ = true; }
 
    private:
     lua_State* L_;
     int top_;
+    bool balanced_ = false;
   };
 
   // The LuaState that owns a lua_State (for C functions).
