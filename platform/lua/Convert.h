@@ -4,9 +4,11 @@
 //   static int Match(lua_State*, int idx)   // 0 no, 1 convertible, 2 exact
 //   static T Check(lua_State*, int idx)     // Lua -> C++; throws ConversionError
 //   static std::string Name(lua_State*)     // for signatures in messages
-// Bound functions, fields, delegates and containers all go through it, so a
-// specialisation for a new type makes it usable everywhere at once. The
-// table of forms is in README.md.
+// Bound functions, fields, delegates, containers, every call from C++ into
+// Lua and every LuaTable access all go through it, so a specialisation for a
+// new type makes it usable everywhere at once. The table of forms is in
+// README.md; the definitions of LuaState.h's calls and table accesses are at
+// the end of this file.
 
 #include <any>
 #include <cmath>

@@ -1,8 +1,9 @@
 #pragma once
 // The one Lua state of the process (LuaJIT, the Lua 5.1 interface), with
 // references to Lua values that C++ keeps, protected calls that turn Lua
-// errors into exceptions, dotted-name lookup and a script-search hook.
-// Main thread only.
+// errors into exceptions, dotted-name lookup, a script-search hook and the
+// stack guard. Calls and table accesses convert through Convert.h, which
+// this header includes at its end. Main thread only.
 
 #include <lua.hpp>
 
