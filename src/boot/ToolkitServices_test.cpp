@@ -105,11 +105,10 @@ class ButtonTest : public ToolkitServicesTest {
     RegisterBootLua();
     // Scene objects cross to Lua once the engine's classes are bound; bind
     // the bare class for this test if nothing else has.
-    static const int binder = platform::lua::Registry::Add([](platform::lua::LuaState& s) {
+    platform::lua::Registry::AddOnce({[](platform::lua::LuaState& s) {
       if (platform::lua::detail::ClassOf<GameObject>(s.L()) == nullptr)
         platform::lua::Class<GameObject>(s, "GameObject");
-    });
-    (void)binder;
+    }});
     AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
     Lua().DoString(R"(
       Calls = {}
@@ -127,8 +126,7 @@ class ButtonTest : public ToolkitServicesTest {
   platform::lua::LuaState& Lua() { return *AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua)->lua; }
   std::string Dump() { return std::get<std::string>(Lua().GetFunction("Dump").CallResult()); }
   void SetPressed(GameObject* go) {
-    platform::lua::Convert<GameObject*>::Push(Lua().L(), go);
-    lua_setglobal(Lua().L(), "Pressed");
+    Lua().Globals().Set("Pressed", go);
   }
 };
 

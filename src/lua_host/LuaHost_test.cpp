@@ -55,7 +55,6 @@ class LuaHostTest : public settings_test::SettingsStateTest {
   }
 
   LuaManager* Lua() { return AppFacade::Instance()->GetManager<LuaManager>(ManagerName::Lua); }
-  lua_State* L() { return Lua()->lua->L(); }
 
   double Number(const char* expr) { return platform::lua::testing::Number(*Lua()->lua, expr); }
   std::string Text(const char* expr) { return platform::lua::testing::Text(*Lua()->lua, expr); }
@@ -180,7 +179,7 @@ TEST_F(LuaHostTest, TheStateOpensTheNativeModules) {
     assert(require('bit').band(0xF0, 0x3C) == 0x30)
     assert(type(require('pb').load) == 'function')
   )");
-  EXPECT_EQ(lua_gettop(L()), 0);
+  EXPECT_EQ(platform::lua::testing::StackTop(*Lua()->lua), 0);
 }
 
 TEST_F(LuaHostTest, ADestroyedSceneObjectReadsAsNilInLua) {

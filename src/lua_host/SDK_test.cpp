@@ -165,15 +165,7 @@ class SDKCallbackTest : public SDKTest {
   }
 
   std::vector<std::string> Journal() {
-    lua_State* L = lua->lua->L();
-    std::vector<std::string> out;
-    lua_getglobal(L, "Journal");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      out.emplace_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    std::vector<std::string> out = lua->lua->GetTable("Journal").Array<std::string>();
     lua->lua->DoString("Journal = {}");
     return out;
   }
