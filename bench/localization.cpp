@@ -14,35 +14,31 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include <unistd.h>
 
 #include "Ratios.h"
 #include "boot/LanguageContrl.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "settings/Debug.h"
 #include "settings/GameDefine.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kEntries = 5000;
 
 struct Fixture {
-  std::string root;
+  platform::testing::TempDir root;
   std::vector<std::string> texts;
   std::unordered_map<std::string, std::string> bare;
   LanguageContrl lc;
 
   Fixture() {
-    root = (fs::temp_directory_path() / ("bench_localization_" + std::to_string(::getpid()))).string();
-    platform::Application::UseFolders(root);
+    platform::Application::UseFolders(root.path());
     platform::LogSink::SetConsoleOutput(false);
     LogSwitch::IS_DEBUG = false;
     platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, "2201");
@@ -54,10 +50,6 @@ struct Fixture {
       bare[source] = translation;
       texts.push_back(std::move(source));
     }
-  }
-  ~Fixture() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 };
 

@@ -26,31 +26,27 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include <malloc.h>
-#include <unistd.h>
 
 #include "Ratios.h"
 #include "assets/LoaderHelp.h"
 #include "assets/MassLoader.h"
 #include "assets/ResourcePool.h"
 #include "platform/assets/AssetBundle.h"
-#include "platform/assets/BundleFormat.h"
+#include "platform/assets/testing/Bundles.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/testing/TempDir.h"
 #include "platform/web/WebRequest.h"
 #include "settings/Debug.h"
 #include "settings/GameConsts.h"
 
 using namespace com::engine::massload;
-namespace fs = std::filesystem;
-
 namespace {
 
 constexpr int kMinRequests = 1000;
@@ -63,24 +59,16 @@ constexpr int kMaxFrames = 1000;
 std::string KeyOf(int k) { return "bench/b" + std::to_string(k); }
 
 struct Fixture {
-  std::string root;
+  platform::testing::TempDir root;
   Fixture() {
-    root = (fs::temp_directory_path() / ("bench_massload_" + std::to_string(::getpid()))).string();
-    platform::Application::UseFolders(root);
+    platform::Application::UseFolders(root.path());
     GameConsts::ResetStatics();
-    fs::create_directories(GameConsts::StreamingAssetsUrl() + "bench");
-    for (int k = 0; k < kMaxKeys; ++k) {
-      platform::BundleWriter w;
-      w.AddText("asset", "payload " + std::to_string(k));
-      std::ofstream(GameConsts::StreamingAssetsUrl() + KeyOf(k) + ".ab", std::ios::binary) << w.Finish();
-    }
+    for (int k = 0; k < kMaxKeys; ++k)
+      platform::testing::WriteFile(GameConsts::StreamingAssetsUrl() + KeyOf(k) + ".ab",
+                                   platform::testing::TextBundle({{"asset", "payload " + std::to_string(k)}}));
     // The queue logs every read: keep the console and the gate out of the measurement.
     platform::LogSink::SetConsoleOutput(false);
     LogSwitch::IS_DEBUG = false;
-  }
-  ~Fixture() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 };
 

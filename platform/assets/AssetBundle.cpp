@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -12,6 +10,7 @@
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
@@ -114,22 +113,21 @@ AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
     LogSink::Write(LogType::Error, source + ": no such bundle file" + (resolved != path ? " (from '" + path + "')" : std::string()));
     return nullptr;
   }
-  std::ifstream in(resolved, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
+  Result<std::string> bytes = ReadWholeFile(resolved);
+  if (!bytes) {
     LogSink::Write(LogType::Error, source + ": the file cannot be read");
     return nullptr;
   }
-  return Load(bytes, source, fs::path(resolved).filename().string());
+  return Load(*bytes, source, fs::path(resolved).filename().string());
 }
 
 AssetBundle* AssetBundle::Load(std::string_view bytes, const std::string& source, std::string name) {
-  std::vector<BundleEntry> entries;
-  std::string error;
-  if (!ReadBundle(bytes, entries, error)) {
-    LogSink::Write(LogType::Error, source + ": not a valid bundle: " + error);
+  Result<std::vector<BundleEntry>> read = ReadBundle(bytes);
+  if (!read) {
+    LogSink::Write(LogType::Error, source + ": not a valid bundle: " + read.error().message());
     return nullptr;
   }
+  std::vector<BundleEntry>& entries = *read;
   BundleRegistry& reg = Registry();
   std::set<std::string> keys;
   for (const BundleEntry& e : entries) {

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/crypto/Hex.h"
+#include "platform/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::Aes128Cbc;
@@ -25,7 +21,7 @@ namespace {
 
 std::string Unhex(std::string_view hex) {
   auto bytes = FromHex(hex);
-  EXPECT_TRUE(bytes.has_value()) << hex;
+  EXPECT_TRUE(bytes) << hex << ": " << (bytes ? "" : bytes.error().message());
   return bytes.value_or("");
 }
 
@@ -136,44 +132,19 @@ TEST(Aes128CbcTest, CopiesAndAssignmentsTakeTheKeyNotTheContext) {
   EXPECT_EQ(first.Encipher(plain), otherCipher);
 }
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() / ("aes_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
-
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 TEST(Aes128CbcTest, MatchesTheOpensslCommandLine) {
   ASSERT_EQ(std::system("command -v openssl >/dev/null 2>&1"), 0) << "the openssl tool is missing: run scripts/setup";
   const std::string key = Unhex("000102030405060708090a0b0c0d0e0f");
   const std::string iv = Unhex("f0e1d2c3b4a5968778695a4b3c2d1e0f");
   const Aes128Cbc aes(key, iv);
-  ScratchDir dir;
+  const platform::testing::TempDir dir;
   for (size_t size : {0u, 16u, 1000u}) {
     const std::string plain = Pattern(size);
-    const fs::path in = dir / ("plain" + std::to_string(size)), out = dir / ("cipher" + std::to_string(size));
-    std::ofstream(in, std::ios::binary) << plain;
+    const fs::path in = dir.Write("plain" + std::to_string(size), plain), out = dir / ("cipher" + std::to_string(size));
     std::string command = "openssl enc -aes-128-cbc -K " + ToHex(key) + " -iv " + ToHex(iv) + " -in '" +
                           in.string() + "' -out '" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string theirs = ReadFile(out);
+    const std::string theirs = platform::testing::ReadFile(out);
     EXPECT_EQ(ToHex(aes.Encipher(plain)), ToHex(theirs)) << size;
     EXPECT_EQ(aes.Decipher(theirs), plain) << size;
   }

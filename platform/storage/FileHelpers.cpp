@@ -58,15 +58,12 @@ std::string UtcStamp() {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& why, FileAccess access) {
+Status WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess access) {
   fs::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) {
     fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-      why = "cannot create folder: " + ec.message();
-      return false;
-    }
+    if (ec) return Error("cannot create folder: " + ec.message(), ec);
   }
   static std::atomic<unsigned> counter{0};
   std::string tmp = path + std::string(kTempInfix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
@@ -75,8 +72,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, ownerOnly ? 0600 : 0666);
   if (fd < 0) {
     int err = errno;
-    why = "cannot create " + tmp + ": " + ErrnoText(err);
-    return false;
+    return Error("cannot create " + tmp + ": " + ErrnoText(err), std::error_code(err, std::generic_category()));
   }
   // A stale temp file of the same name keeps its old mode through O_TRUNC,
   // and a umask may strip the owner's bits: set the mode outright.
@@ -92,9 +88,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     err = errno;
   }
   if (!ok) {
-    why = ErrnoText(err);
     std::remove(tmp.c_str());
-    return false;
+    return Error(ErrnoText(err), std::error_code(err, std::generic_category()));
   }
   // The rename itself survives a power cut only once the folder is synced.
   std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
@@ -103,22 +98,23 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     ::fsync(dir);
     ::close(dir);
   }
-  return true;
+  return {};
 }
 
-std::vector<std::string> RemoveStaleTempFiles(const std::string& path, std::string& why) {
-  std::vector<std::string> removed;
-  why.clear();
+TempFileSweep RemoveStaleTempFiles(const std::string& path) {
+  TempFileSweep sweep;
   const fs::path target(path);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   const std::string prefix = target.filename().string() + std::string(kTempInfix);
+  auto cannotLook = [&](const std::error_code& ec) {
+    return Error("cannot look for temporary files in " + folder.string() + ": " + ec.message(), ec);
+  };
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
   if (ec) {
     // No folder yet: nothing was ever written there.
-    if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory)
-      why = "cannot look for temporary files in " + folder.string() + ": " + ec.message();
-    return removed;
+    if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) sweep.status = cannotLook(ec);
+    return sweep;
   }
   for (; it != fs::directory_iterator(); it.increment(ec)) {
     const std::string name = it->path().filename().string();
@@ -130,66 +126,37 @@ std::vector<std::string> RemoveStaleTempFiles(const std::string& path, std::stri
     if (type != fs::file_type::regular && type != fs::file_type::symlink) continue;
     std::error_code removeError;
     if (fs::remove(it->path(), removeError)) {
-      removed.push_back(it->path().string());
+      sweep.removed.push_back(it->path().string());
     } else if (removeError) {
-      why = "cannot remove " + it->path().string() + ": " + removeError.message();
+      sweep.status = Error("cannot remove " + it->path().string() + ": " + removeError.message(), removeError);
     }
   }
-  if (ec && why.empty()) why = "cannot look for temporary files in " + folder.string() + ": " + ec.message();
-  return removed;
+  if (ec && sweep.status) sweep.status = cannotLook(ec);
+  return sweep;
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& why) {
-  FILE* f = std::fopen(path.c_str(), "rbe");
-  if (f == nullptr) {
-    // No file, or no folder yet: a first run, nothing to keep.
-    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-    why = ErrnoText(errno);
-    return ReadResult::Failed;
-  }
-  out.clear();
-  char buf[8192];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool failed = std::ferror(f) != 0;
-  int err = errno;
-  std::fclose(f);
-  if (failed) {
-    why = ErrnoText(err);
-    return ReadResult::Failed;
-  }
-  return ReadResult::Read;
-}
-
-bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
+Result<std::string> MoveAside(const std::string& path) {
   std::string base = path + ".corrupt-" + UtcStamp();
   for (int n = 1; n < 1000; ++n) {
-    aside = n == 1 ? base : base + "-" + std::to_string(n);
+    std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
     std::error_code ec;
     if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
-    if (std::rename(path.c_str(), aside.c_str()) == 0) return true;
-    why = ErrnoText(errno);
-    return false;
+    if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    int err = errno;
+    return Error(ErrnoText(err), std::error_code(err, std::generic_category()));
   }
-  why = "too many files set aside already";
-  return false;
+  return Error("too many files set aside already");
 }
 
-DocumentResult ReadJsonDocument(const std::string& path, nlohmann::json& doc, std::string& problem) {
-  std::string text, why;
-  switch (ReadWholeFile(path, text, why)) {
-    case ReadResult::Missing: return DocumentResult::Missing;
-    case ReadResult::Failed:
-      problem = "cannot be read: " + why;
-      return DocumentResult::Unusable;
-    case ReadResult::Read: break;
+Result<nlohmann::json> ReadJsonDocument(const std::string& path) {
+  Result<std::string> text = ReadWholeFile(path);
+  if (!text) {
+    if (IsMissingFile(text.error())) return text.error();
+    return Error("cannot be read: " + text.error().code().message(), text.error().code());
   }
-  doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    problem = "is not valid JSON";
-    return DocumentResult::Unusable;
-  }
-  return DocumentResult::Read;
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return Error("is not valid JSON");
+  return doc;
 }
 
 }  // namespace platform

@@ -21,8 +21,8 @@
 //     static constexpr const char* kFailedWriteOutcome;  // after "cannot write <file> (<why>); "
 //     // Nothing (with a log line) for a record the file cannot hold.
 //     static std::optional<nlohmann::json> Encode(const std::string& name, const Record&, std::vector<LogLine>&);
-//     // False with `why` for an entry that is not a record: the file is then not read at all.
-//     static bool Decode(const std::string& name, const nlohmann::json&, Record&, std::string& why);
+//     // The record, or an error for an entry that is not one: the file is then not read at all.
+//     static Result<Record> Decode(const std::string& name, const nlohmann::json&);
 //   };
 
 #include <cstdint>
@@ -38,6 +38,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/Result.h"
 #include "platform/storage/FileHelpers.h"
 
 namespace platform {
@@ -97,14 +98,14 @@ class JsonFileStore {
       if (auto e = Codec::Encode(name, record, s.logs)) entries[name] = std::move(*e);
     const std::string text =
         nlohmann::json{{"version", kFormatVersion}, {"entries", std::move(entries)}}.dump(2) + "\n";
-    std::string why;
-    if (WriteFileAtomically(path_, text, why, Codec::kAccess)) {
+    const Status written = WriteFileAtomically(path_, text, Codec::kAccess);
+    if (written) {
       dirty_ = false;
       return Written::Yes;
     }
     dirty_ = true;
-    s.logs.push_back({LogType::Error, std::string(Codec::kStore) + ": cannot write " + path_ + " (" + why + "); " +
-                                          Codec::kFailedWriteOutcome});
+    s.logs.push_back({LogType::Error, std::string(Codec::kStore) + ": cannot write " + path_ + " (" +
+                                          written.error().message() + "); " + Codec::kFailedWriteOutcome});
     return Written::Failed;
   }
 
@@ -146,68 +147,56 @@ class JsonFileStore {
       logs.push_back({LogType::Warning, store + ": no persistent data folder; " + Codec::kContents + " live in memory only"});
       return;
     }
-    std::string why;
-    for (const std::string& removed : RemoveStaleTempFiles(path_, why))
+    const TempFileSweep sweep = RemoveStaleTempFiles(path_);
+    for (const std::string& removed : sweep.removed)
       logs.push_back({LogType::Warning, store + ": removed " + removed + ", left by a write that did not finish"});
-    if (!why.empty()) logs.push_back({LogType::Warning, store + ": " + why});
+    if (!sweep.status) logs.push_back({LogType::Warning, store + ": " + sweep.status.error().message()});
 
-    nlohmann::json doc;
-    switch (ReadJsonDocument(path_, doc, why)) {
-      case DocumentResult::Missing: return;
-      case DocumentResult::Unusable:
-        SetAside(logs, why);
-        return;
-      case DocumentResult::Read: break;
-    }
-    Records read;
-    if (!FromDocument(doc, read, why)) {
-      SetAside(logs, std::string("is not a ") + Codec::kKind + " (" + why + ")");
+    Result<nlohmann::json> doc = ReadJsonDocument(path_);
+    if (!doc) {
+      if (!IsMissingFile(doc.error())) SetAside(logs, doc.error().message());
       return;
     }
-    records = std::move(read);
+    Result<Records> read = FromDocument(*doc);
+    if (!read) {
+      SetAside(logs, std::string("is not a ") + Codec::kKind + " (" + read.error().message() + ")");
+      return;
+    }
+    records = std::move(*read);
   }
 
   // The whole document or nothing: a store that kept only the entries it
   // understands would drop the others on its next write.
-  static bool FromDocument(const nlohmann::json& doc, Records& out, std::string& why) {
-    if (!doc.is_object()) {
-      why = "not a JSON object";
-      return false;
-    }
+  static Result<Records> FromDocument(const nlohmann::json& doc) {
+    if (!doc.is_object()) return Error("not a JSON object");
     auto version = doc.find("version");
-    if (version == doc.end() || !version->is_number_integer()) {
-      why = "no format version";
-      return false;
-    }
+    if (version == doc.end() || !version->is_number_integer()) return Error("no format version");
     if (version->is_number_unsigned() ? version->template get<uint64_t>() != kFormatVersion
-                                      : version->template get<int64_t>() != kFormatVersion) {
-      why = "format version " + version->dump() + ", this build reads " + std::to_string(kFormatVersion);
-      return false;
-    }
+                                      : version->template get<int64_t>() != kFormatVersion)
+      return Error("format version " + version->dump() + ", this build reads " + std::to_string(kFormatVersion));
     auto entries = doc.find("entries");
-    if (entries == doc.end() || !entries->is_object()) {
-      why = "no entries object";
-      return false;
-    }
+    if (entries == doc.end() || !entries->is_object()) return Error("no entries object");
+    Records out;
     for (const auto& item : entries->items()) {
-      Record record{};
-      if (!Codec::Decode(item.key(), item.value(), record, why)) return false;
-      out.emplace(item.key(), std::move(record));
+      Result<Record> record = Codec::Decode(item.key(), item.value());
+      if (!record) return record.error();
+      out.emplace(item.key(), std::move(*record));
     }
-    return true;
+    return out;
   }
 
   void SetAside(std::vector<LogLine>& logs, const std::string& problem) {
     const std::string store = Codec::kStore;
-    std::string aside, why;
-    if (MoveAside(path_, aside, why)) {
-      logs.push_back({LogType::Error, store + ": " + path_ + " " + problem + "; kept as " + aside + ", " +
+    const Result<std::string> aside = MoveAside(path_);
+    if (aside) {
+      logs.push_back({LogType::Error, store + ": " + path_ + " " + problem + "; kept as " + *aside + ", " +
                                           Codec::kAsideOutcome});
     } else {
       // Writing now would replace the only copy: stay in memory for this run.
       writable_ = false;
-      logs.push_back({LogType::Error, store + ": " + path_ + " " + problem + " and cannot be moved aside (" + why +
-                                          "); " + Codec::kContents + " live in memory only until restart"});
+      logs.push_back({LogType::Error, store + ": " + path_ + " " + problem + " and cannot be moved aside (" +
+                                          aside.error().message() + "); " + Codec::kContents +
+                                          " live in memory only until restart"});
     }
   }
 

@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <csignal>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,12 +20,15 @@
 #include "platform/core/LogCapture.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/SecureStore.h"
+#include "platform/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::Application;
 using platform::LogCapture;
 using platform::PlayerPrefs;
 using platform::SecureStore;
+using platform::testing::TempDir;
+using platform::testing::WriteFile;
 
 namespace {
 
@@ -52,11 +53,7 @@ pid_t DeadPid() {
 class StoreFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
     saved_ = Application::persistentDataPath;
-    dir_ = fs::temp_directory_path() / ("store_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
     Application::persistentDataPath = dir_.string();
     PlayerPrefs::Reload();
     SecureStore::Reload();
@@ -67,11 +64,10 @@ class StoreFolder : public ::testing::Test {
     PlayerPrefs::Reload();
     SecureStore::Reload();
     Application::persistentDataPath = saved_;
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
   }
 
-  fs::path dir_;
+  const TempDir tmp_;
+  const fs::path& dir_ = tmp_.path();
   std::string saved_;
 };
 
@@ -141,7 +137,7 @@ TEST_P(StaleTempFiles, OnlyThoseOfWritersThatNoLongerRunAreRemoved) {
       {file + ".tmpx", false},
       {"other.json.tmp-" + dead + "-1", false},
   };
-  for (const Left& l : left) std::ofstream(dir_ / l.name) << "partial";
+  for (const Left& l : left) WriteFile(dir_ / l.name, "partial");
   fs::create_directories(dir_ / (file + ".tmp-" + dead + "-9"));  // a folder is never a temp file
 
   LogCapture log;
@@ -153,7 +149,7 @@ TEST_P(StaleTempFiles, OnlyThoseOfWritersThatNoLongerRunAreRemoved) {
   EXPECT_TRUE(fs::is_directory(dir_ / (file + ".tmp-" + dead + "-9")));
 
   // Only the first use of a folder looks: later calls cost no folder scan.
-  std::ofstream(dir_ / (file + ".tmp-" + dead + "-4")) << "partial";
+  WriteFile(dir_ / (file + ".tmp-" + dead + "-4"), "partial");
   GetParam().firstUse();
   EXPECT_TRUE(fs::exists(dir_ / (file + ".tmp-" + dead + "-4")));
 }

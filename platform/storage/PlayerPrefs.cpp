@@ -125,11 +125,8 @@ struct PrefsCodec {
     return e;
   }
 
-  static bool Decode(const std::string& key, const Json& e, Value& out, std::string& why) {
-    auto bad = [&](const char* what) {
-      why = "entry '" + key + "': " + what;
-      return false;
-    };
+  static Result<Value> Decode(const std::string& key, const Json& e) {
+    auto bad = [&](const char* what) { return Error("entry '" + key + "': " + what); };
     if (!e.is_object()) return bad("not an object");
     auto type = e.find("type");
     if (type == e.end() || !type->is_string()) return bad("no type");
@@ -141,28 +138,25 @@ struct PrefsCodec {
         return bad("int value out of range");
       int64_t v = value->get<int64_t>();
       if (v < INT32_MIN || v > INT32_MAX) return bad("int value out of range");
-      out = static_cast<int32_t>(v);
-    } else if (t == "float") {
+      return Value(static_cast<int32_t>(v));
+    }
+    if (t == "float") {
       float f = 0;
       if (value == e.end() || !FloatFromJson(*value, f)) return bad("float value is not a number");
-      out = f;
-    } else if (t == "string") {
-      auto hex = e.find("hex");
-      std::string text;
+      return Value(f);
+    }
+    if (t == "string") {
       if (value != e.end()) {
         if (!value->is_string()) return bad("string value is not text");
-        text = value->get<std::string>();
-      } else {
-        std::optional<std::string> decoded;
-        if (hex == e.end() || !hex->is_string() || !(decoded = FromHex(hex->get_ref<const std::string&>())))
-          return bad("string value is not text");
-        text = std::move(*decoded);
+        return Value(value->get<std::string>());
       }
-      out = std::move(text);
-    } else {
-      return bad("unknown type");
+      auto hex = e.find("hex");
+      if (hex == e.end() || !hex->is_string()) return bad("string value is not text");
+      Result<std::string> decoded = FromHex(hex->get_ref<const std::string&>());
+      if (!decoded) return bad("string value is not text");
+      return Value(std::move(*decoded));
     }
-    return true;
+    return bad("unknown type");
   }
 };
 

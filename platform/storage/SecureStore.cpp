@@ -64,22 +64,20 @@ struct CredentialCodec {
     return Json{{"iv", ToHex(e.iv)}, {"data", ToHex(e.cipher)}};
   }
 
-  static bool Decode(const std::string& name, const Json& e, Entry& out, std::string& why) {
+  static Result<Entry> Decode(const std::string& name, const Json& e) {
     auto hexField = [&](const char* field) -> std::optional<std::string> {
       if (!e.is_object()) return std::nullopt;
       auto f = e.find(field);
       if (f == e.end() || !f->is_string()) return std::nullopt;
-      return FromHex(f->get_ref<const std::string&>());
+      Result<std::string> bytes = FromHex(f->get_ref<const std::string&>());
+      return bytes ? std::optional(std::move(*bytes)) : std::nullopt;
     };
     auto iv = hexField("iv");
     auto cipher = hexField("data");
     if (!iv || iv->size() != Aes128Cbc::kIvSize || !cipher || cipher->empty() ||
-        cipher->size() % Aes128Cbc::kBlockSize != 0) {
-      why = "entry " + Quoted(name) + " is not an IV and whole cipher blocks";
-      return false;
-    }
-    out = Entry{std::move(*iv), std::move(*cipher)};
-    return true;
+        cipher->size() % Aes128Cbc::kBlockSize != 0)
+      return Error("entry " + Quoted(name) + " is not an IV and whole cipher blocks");
+    return Entry{std::move(*iv), std::move(*cipher)};
   }
 };
 

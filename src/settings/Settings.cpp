@@ -2,12 +2,11 @@
 
 #include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <mutex>
 #include <system_error>
 
+#include "platform/core/Files.h"
 #include "platform/json/Json.h"
 #include "settings/Debug.h"
 
@@ -41,34 +40,29 @@ void ReportWrongKind(std::string_view key, std::string_view expected) {
   Debug::LogErrorFormat("settings: \"{0}\" should be {1}; using its default", key, expected);
 }
 
-BuildSettings::LoadResult Fail(const std::string& path, std::string_view cause) {
-  BuildSettings::LoadResult r;
-  r.error = "settings file \"" + path + "\": " + std::string(cause);
-  return r;
+platform::Error Fail(const std::string& path, std::string_view cause) {
+  return platform::Error("settings file \"" + path + "\": " + std::string(cause));
 }
 
 }  // namespace
 
-BuildSettings::LoadResult BuildSettings::Load(const std::string& path) {
+platform::Status BuildSettings::Load(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::exists(path, ec)) return Fail(path, "not found");
   if (!fs::is_regular_file(path, ec)) return Fail(path, "not a regular file");
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path, "cannot be read");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(path, "cannot be read");
+  platform::Result<std::string> text = platform::ReadWholeFile(path);
+  if (!text) return Fail(path, "cannot be read");
 
-  std::string parseError;
-  auto doc = platform::ParseJson(text, &parseError);
-  if (!doc) return Fail(path, "malformed JSON: " + parseError);
+  platform::Result<platform::JsonData> doc = platform::ParseJson(*text);
+  if (!doc) return Fail(path, "malformed JSON: " + doc.error().message());
   if (!doc->is_object()) return Fail(path, "the top level is not a JSON object");
 
   std::lock_guard lock(StoreMutex());
   Store() = std::move(*doc);
   StoreGeneration().fetch_add(1);
-  return LoadResult{true, {}};
+  return {};
 }
 
 void BuildSettings::Reset() {
