@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -250,6 +251,30 @@ TEST_F(MassLoaderTest, RemoveItemDuringALoadSilencesTheKey) {
   EXPECT_EQ(calls, 0);
   EXPECT_TRUE(MassLoader::Instance()->loadingList.empty());
   EXPECT_TRUE(MassLoader::Instance()->itemDic.empty());
+}
+
+TEST_F(MassLoaderTest, RemovingOneOfManyRunningLoadsLeavesTheOthersToFinish) {
+  const std::vector<std::string> keys = {"a", "b", "c", "d", "e"};
+  for (const std::string& k : keys) Put(StreamingFile("ui/view/" + k + ".ab"), TextBundle({{"a", k}}));
+  std::vector<std::string> done;
+  for (const std::string& k : keys) {
+    LoaderHelp::LoadAB("ui/view/" + k, [&done, k](const LoaderItemPtr&) { done.push_back(k); }, UnLoadType::Part,
+                       false, [&done, k](const LoaderItemPtr&) { done.push_back(k + " failed"); });
+  }
+  EXPECT_EQ(MassLoader::Instance()->loadingList.size(), keys.size());
+  MassLoader::Instance()->RemoveItem("ui/view/c.ab");
+  EXPECT_EQ(MassLoader::Instance()->loadingList.size(), keys.size() - 1);
+  ASSERT_TRUE(Settle([&] { return done.size() == 4; }));
+  std::sort(done.begin(), done.end());
+  EXPECT_EQ(done, (std::vector<std::string>{"a", "b", "d", "e"}));
+  EXPECT_TRUE(MassLoader::Instance()->loadingList.empty());
+  EXPECT_TRUE(MassLoader::Instance()->itemDic.empty());
+
+  // The removed key is free for a later request.
+  LoaderHelp::LoadAB("ui/view/c", [&done](const LoaderItemPtr&) { done.push_back("c"); });
+  ASSERT_TRUE(Settle([&] { return done.size() == 5; }));
+  EXPECT_EQ(done.back(), "c");
+  EXPECT_TRUE(MassLoader::Instance()->loadingList.empty());
 }
 
 TEST_F(MassLoaderTest, AThrowingCallbackDoesNotCancelTheOthers) {

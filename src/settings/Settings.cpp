@@ -1,5 +1,6 @@
 #include "settings/Settings.h"
 
+#include <atomic>
 #include <filesystem>
 #include <limits>
 #include <mutex>
@@ -14,6 +15,11 @@ namespace {
 std::mutex& StoreMutex() {
   static std::mutex m;
   return m;
+}
+
+std::atomic<uint64_t>& StoreGeneration() {
+  static std::atomic<uint64_t> generation{1};
+  return generation;
 }
 
 // Always an object; empty until a load succeeds.
@@ -55,13 +61,17 @@ platform::Status BuildSettings::Load(const std::string& path) {
 
   std::lock_guard lock(StoreMutex());
   Store() = std::move(*doc);
+  StoreGeneration().fetch_add(1);
   return {};
 }
 
 void BuildSettings::Reset() {
   std::lock_guard lock(StoreMutex());
   Store() = platform::JsonData::object();
+  StoreGeneration().fetch_add(1);
 }
+
+uint64_t BuildSettings::Generation() { return StoreGeneration().load(); }
 
 bool BuildSettings::Has(std::string_view key) {
   std::lock_guard lock(StoreMutex());
