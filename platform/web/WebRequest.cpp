@@ -8,12 +8,15 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <curl/curl.h>
 
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Text.h"
@@ -419,29 +422,16 @@ class WebRequestSystem {
       return;
     }
     const std::string& path = *t.localPath;
-    std::string why;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-      why = std::strerror(errno);
-    } else {
-      char buf[64 * 1024];
-      size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
-        if (r.maxBodyBytes_ > 0 && r.body_.size() + n > r.maxBodyBytes_) {
-          why = "larger than " + std::to_string(r.maxBodyBytes_) + " bytes";
-          break;
-        }
-        r.body_.append(buf, n);
-      }
-      if (why.empty() && std::ferror(f)) why = std::strerror(errno);
-      std::fclose(f);
-    }
-    if (!why.empty()) {
-      r.body_.clear();
+    Result<std::string> bytes = ReadWholeFile(path, static_cast<std::size_t>(r.maxBodyBytes_));
+    if (!bytes) {
       r.networkError_ = true;
-      r.error_ = "Cannot read file '" + path + "': " + why;
+      const std::error_code& code = bytes.error().code();
+      r.error_ = "Cannot read file '" + path + "': " +
+                 (code == std::errc::file_too_large ? "larger than " + std::to_string(r.maxBodyBytes_) + " bytes"
+                                                    : code.message());
     } else {
       // A local read that worked answers like a server that had the file.
+      r.body_ = std::move(*bytes);
       r.responseCode_ = 200;
       r.downloaded_ = r.body_.size();
     }

@@ -21,6 +21,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/testing/TempDir.h"
 #include "platform/web/testing/TestHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -328,12 +329,9 @@ class WebRequestFileTest : public WebRequestTest {
  protected:
   void SetUp() override {
     WebRequestTest::SetUp();
-    static std::atomic<int> counter{0};
     saved_ = {Application::dataPath, Application::streamingAssetsPath, Application::persistentDataPath,
               Application::temporaryCachePath};
-    root_ = fs::temp_directory_path() / ("web_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(root_);
-    Application::UseFolders(root_.string());
+    Application::UseFolders(root_.path());
     Write(Application::persistentDataPath + "/a.txt", kContent);
     Write(Application::persistentDataPath + "/with space.txt", kContent);
     Write(Application::streamingAssetsPath + "/shipped.txt", kContent);
@@ -343,14 +341,12 @@ class WebRequestFileTest : public WebRequestTest {
     Application::streamingAssetsPath = saved_[1];
     Application::persistentDataPath = saved_[2];
     Application::temporaryCachePath = saved_[3];
-    std::error_code ec;
-    fs::remove_all(root_, ec);
     WebRequestTest::TearDown();
   }
-  static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static void Write(const std::string& path, const std::string& text) { platform::testing::WriteFile(path, text); }
 
   static inline const std::string kContent{"local\0bytes", 11};
-  fs::path root_;
+  platform::testing::TempDir root_;
   std::vector<std::string> saved_;
 };
 

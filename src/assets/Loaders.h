@@ -71,7 +71,7 @@ inline constexpr double kBundleStallSeconds = 5.0;
 
 // Whether a bundle key may be read: relative, no ".." segment. Keys come
 // from Lua and from the servers' file lists.
-bool IsSafeBundleKey(std::string_view key);
+[[nodiscard]] bool IsSafeBundleKey(std::string_view key);
 
 // The file a bundle read opens for `key` below a local folder address, as it
 // is opened: the key joined to the folder's path without percent-decoding,

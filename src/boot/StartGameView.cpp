@@ -25,8 +25,8 @@ using platform::toolkit::Texture;
 
 namespace {
 
-std::unique_ptr<StartGameView>& Slot() {
-  static std::unique_ptr<StartGameView> slot;
+std::shared_ptr<StartGameView>& Slot() {
+  static std::shared_ptr<StartGameView> slot;
   return slot;
 }
 
@@ -37,8 +37,12 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 StartGameView* StartGameView::Instance() {
-  if (!Slot()) Slot() = std::make_unique<StartGameView>();
+  if (!Slot()) Slot() = std::make_shared<StartGameView>();
   return Slot().get();
+}
+std::weak_ptr<StartGameView> StartGameView::InstanceHandle() {
+  Instance();
+  return Slot();
 }
 void StartGameView::ResetForTests() { Slot().reset(); }
 

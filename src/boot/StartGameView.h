@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -21,6 +22,9 @@ class StartGameView {
   enum class StartStep : int32_t { None = 0, Logo = 1, CheckUpdate = 2, Loading = 3 };
 
   static StartGameView* Instance();
+  // The instance as a handle for those who do not own it (Lua): it reads
+  // empty once the instance is gone.
+  static std::weak_ptr<StartGameView> InstanceHandle();
 
   platform::Ref<platform::GameObject> curViewGo;
   StartStep step = StartStep::None;

@@ -4,26 +4,37 @@
 // is one instantiation of these templates with its own tag type, so the
 // behaviour is written once.
 
+#include <memory>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/Object.h"
 
 namespace framework_detail {
 
 // A plain class made on first use with its parameterless constructor and
-// kept for the whole run.
+// kept for the whole run (never destroyed at exit, when what its destructor
+// touches may be gone).
 template <class T, class Copy>
 class SingletonBase {
  public:
   static T* Instance() {
-    if (ms_instance == nullptr) ms_instance = new T();
-    return ms_instance;
+    if (!*ms_instance) *ms_instance = std::shared_ptr<T>(new T());
+    return ms_instance->get();
   }
+  // The instance as a handle for those who do not own it (Lua): it reads
+  // empty once the instance is gone.
+  static std::weak_ptr<T> InstanceHandle() {
+    Instance();
+    return *ms_instance;
+  }
+  // Tests only: destroys the instance; the next Instance() makes a new one.
+  static void ResetForTests() { ms_instance->reset(); }
 
  protected:
   SingletonBase() = default;
 
  private:
-  static inline T* ms_instance = nullptr;
+  static inline std::shared_ptr<T>* const ms_instance = new std::shared_ptr<T>();
 };
 
 // A component on its own persistent object, named after the class. A T

@@ -6,19 +6,9 @@
 #include "settings/LuaBindings.h"
 
 void RegisterLuaHostLua() {
-  static const bool registered = [] {
-    platform::lua::Registry::Add([](platform::lua::LuaState& s) {
-      lua_host_lua::BindManagers(s);
-      lua_host_lua::BindUtil(s);
-      lua_host_lua::BindTimerManager(s);
-      lua_host_lua::BindByteBuffer(s);
-      lua_host_lua::BindAppConst(s);
-      lua_host_lua::BindLuaHelper(s);
-      lua_host_lua::BindLuaBehaviour(s);
-    });
-    return true;
-  }();
-  (void)registered;
+  using namespace lua_host_lua;
+  platform::lua::Registry::AddOnce(
+      {BindManagers, BindUtil, BindTimerManager, BindByteBuffer, BindAppConst, BindLuaHelper, BindLuaBehaviour});
 }
 
 void Corvane::RegisterSystemLua() {
