@@ -29,6 +29,30 @@ TEST(TextForms, MatchTheRuntime) {
   EXPECT_EQ(Format("{{0}} {1} {x}", "a"), "{0} {1} {x}");
 }
 
+TEST(LogSafeText, EscapesControlsAndCutsLongText) {
+  struct Case {
+    std::string outside;
+    size_t limit;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"plain 中文 text", kLogSafeLimit, "plain 中文 text"},
+      {"ok\n[Error] forged", kLogSafeLimit, "ok\\n[Error] forged"},
+      {"\x1b[2J\x1b]0;title\x07", kLogSafeLimit, "\\x1b[2J\\x1b]0;title\\x07"},
+      {"a\rb\tc\x7f", kLogSafeLimit, "a\\rb\\tc\\x7f"},
+      {std::string("nul\0in", 6), kLogSafeLimit, "nul\\x00in"},
+      {"csi \xc2\x9b" "31m, nbsp \xc2\xa0", kLogSafeLimit, "csi \\u009b31m, nbsp \xc2\xa0"},
+      {"abcdef", 4, "abcd... (cut, 6 bytes in all)"},
+      {"ab中", 4, "ab... (cut, 5 bytes in all)"},  // never half a character
+      {"abcd", 4, "abcd"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LogSafe(c.outside, c.limit), c.logged) << c.outside;
+  const std::string big(50 * 1024 * 1024, '{');
+  const std::string logged = LogSafe(big);
+  EXPECT_LT(logged.size(), kLogSafeLimit + 64);
+  EXPECT_NE(logged.find("52428800 bytes in all"), std::string::npos);
+}
+
 struct IntCase {
   const char* text;
   std::optional<int32_t> value;

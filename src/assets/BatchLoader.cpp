@@ -39,7 +39,7 @@ void BatchLoader::LoaderNext() {
 }
 
 void BatchLoader::OnFailureComplete(const LoaderItemPtr& item) {
-  if (item) Debug::LogError("BatchLoader Failure：" + item->GetFile());
+  if (item) Debug::LogError("BatchLoader Failure：" + platform::LogSafe(item->GetFile()));
   LoaderNext();
 }
 

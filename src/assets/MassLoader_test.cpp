@@ -310,6 +310,42 @@ TEST_F(MassLoaderTest, NamesReachingOutsideTheFoldersAreRefused) {
   EXPECT_TRUE(log.Contains("refused bundle name"));
 }
 
+// The check sees the file that is opened: a name is never percent-decoded on
+// its way to the disk, and a folder address from outside the queue's rule
+// reads nothing outside the asset folders.
+TEST_F(MassLoaderTest, EncodedNamesAndForeignFoldersReadNothingOutside) {
+  Put((root / "secret.ab").string(), TextBundle({{"a", "b"}}));
+  Put((root / "persistent/Android/hdlq/inside/x.ab").string(), TextBundle({{"a", "inside"}}));
+  struct Case {
+    std::string folder;
+    std::string name;
+    bool loads;
+  };
+  const std::string persistent = GameConsts::PersistentDataUrl();  // a file:// address
+  const std::string folder = root.path().string();
+  const Case cases[] = {
+      {persistent, "%2e%2e/%2e%2e/%2e%2e/%2e%2e/secret", false},
+      {persistent, "..%2f..%2f..%2f..%2fsecret", false},
+      {persistent, "%2E%2E/%2E%2E/%2E%2E/%2E%2E/secret", false},
+      {GameConsts::StreamingAssetsUrl(), "%2e%2e/%2e%2e/%2e%2e/%2e%2e/secret", false},
+      {"file://" + folder + "/", "secret", false},
+      {folder + "/", "secret", false},
+      {"file://" + folder + "/persistent/Android/hdlq/inside/", "x", true},
+      {persistent, "inside/x", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + c.name);
+    bool failed = false, loaded = false;
+    auto item = LoaderItem::build(LoaderType::AssetBundle, c.name, [&](const LoaderItemPtr&) { loaded = true; });
+    item->OnFailureComplete = [&](const LoaderItemPtr&) { failed = true; };
+    item->path = c.folder;
+    MassLoader::Instance()->Add(item);
+    ASSERT_TRUE(Settle([&] { return failed || loaded; }));
+    EXPECT_EQ(loaded, c.loads) << "the outside file is a bundle too: reading it loads it";
+    EXPECT_EQ(failed, !c.loads);
+  }
+}
+
 TEST_F(MassLoaderTest, EncipheredBundlesNeedTheRightKey) {
   const std::string settingsFile = root.Write("settings.json", R"({"assetCipherKey": ")" + std::string(kKey) + R"("})");
   ASSERT_TRUE(BuildSettings::Load(settingsFile));

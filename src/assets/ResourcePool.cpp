@@ -20,7 +20,7 @@ std::weak_ptr<ResourcePool> ResourcePool::InstanceHandle() { return Owner(); }
 
 void ResourcePool::AddCache(const std::string& key, const LoaderItemPtr& item) {
   if (pool.count(key) != 0) {
-    LogUtils::Log("资源池已存在" + key + "!!!~", LogUtilsTag::Load);
+    LogUtils::Log("资源池已存在" + platform::LogSafe(key) + "!!!~", LogUtilsTag::Load);
     return;
   }
   pool[key] = item;

@@ -274,6 +274,30 @@ TEST_F(EngineTest, ResourceVersionComesFromTheFirstReadableConfigCopy) {
   }
 }
 
+// "config.txt" comes with the downloads: its text reaches the log escaped.
+TEST_F(EngineTest, TheLoggedConfigCannotDriveTheTerminalOrForgeALine) {
+  struct Case {
+    std::string text;
+    const char* version;
+  } cases[] = {
+      {"{\"version\":\"1.5.0\",\n\"[Error] forged\":1}", "1.5.0"},
+      {"\x1b[2J\x1b[1;1H[Error] forged\r\n", "1.2.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteFile(Persistent("config.txt"), c.text);
+    platform::LogCapture log;
+    ASSERT_TRUE(Run(engine->ReadConfig()));
+    EXPECT_EQ(engine->version, c.version);
+    bool logged = false;
+    for (const std::string& line : log.texts()) {
+      EXPECT_EQ(line.find_first_of("\x1b\r\n"), std::string::npos) << line;
+      logged = logged || line.find("[Error] forged") != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << "the text is still shown";
+  }
+}
+
 TEST_F(EngineTest, EncipheredConfigIsReadThroughTheAssetCipher) {
   ASSERT_TRUE(BuildSettings::Load(dir.Write("settings.json", R"({"assetCipherKey":"0123456789abcdef"})")));
   GameDefine::IsAssetsEncryption = true;

@@ -81,7 +81,7 @@ void LuaHelper::OnCallLuaFunc(const platform::lua::LuaByteBuffer& data, platform
 }
 
 void LuaHelper::OnJsonCallFunc(const std::string& data, platform::lua::LuaFunction func) {
-  Debug::LogWarning("OnJsonCallback data:>>" + data + " lenght:>>" + std::to_string(Utf16Length(data)));
+  Debug::LogWarning("OnJsonCallback data:>>" + platform::LogSafe(data) + " lenght:>>" + std::to_string(Utf16Length(data)));
   if (func.valid()) func.Call(data);
 }
 

@@ -48,7 +48,7 @@ void SDK::OnExit() {
 
 void SDKCallback::MsgFromSDK(const std::string& mark, const std::string& data) {
   // The data carries login results: its size is logged, never its text.
-  Debug::LogWarning("MsgFromSDK mark:" + mark + ",data:" + std::to_string(data.size()) + " bytes");
+  Debug::LogWarning("MsgFromSDK mark:" + platform::LogSafe(mark) + ",data:" + std::to_string(data.size()) + " bytes");
   using S = PlatformStatus;
   using Handler = std::function<void(SDKCallback&, const std::string&)>;
   auto status = [](S s, bool withData) {

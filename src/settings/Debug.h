@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/DebugDraw.h"
 #include "platform/core/Log.h"
@@ -79,7 +80,12 @@ class Debug {
  private:
   template <class T>
   static void Write(platform::LogType type, const T& message, const platform::Object* context) {
-    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    // A character pointer may be null (an absent message): the engine's text
+    // form takes it as it is, where a text view of it would read address zero.
+    if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
+      using platform::ToText;
+      platform::LogSink::Write(type, ToText(message), context);
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
       platform::LogSink::Write(type, std::string_view(message), context);
     } else {
       using platform::ToText;  // types of the system's own give their text form by an overload found by ADL

@@ -69,6 +69,34 @@ TEST_F(LogGateTest, WritesAtEachSeverityOnlyWhileOpen) {
   platform::PlayerLoop::Reset();
 }
 
+TEST_F(LogGateTest, AnAbsentMessageIsPassedOnAtEverySeverity) {
+  platform::PlayerLoop::Reset();
+  platform::GameObject* ctx = platform::GameObject::Create("Engine");
+  const char* absentText = nullptr;
+  char* absentMutable = nullptr;
+  const platform::GameObject* absentObject = nullptr;
+  Debug::Log(absentText);
+  Debug::LogWarning(absentMutable, ctx);
+  Debug::LogError(nullptr);
+  Debug::LogError(absentObject, ctx);
+  LogUtils::LogWarning(absentText, LogUtilsTag::Net);
+  LogUtils::SetFilterSource([] { return std::optional<std::string>("[Net] "); });
+  LogUtils::LogError(absentText, LogUtilsTag::Net);
+
+  const auto records = log.records();
+  ASSERT_EQ(records.size(), 6u);
+  const std::vector<std::pair<platform::LogType, std::string>> expected = {
+      {platform::LogType::Log, ""},     {platform::LogType::Warning, ""}, {platform::LogType::Error, ""},
+      {platform::LogType::Error, "Null"}, {platform::LogType::Warning, ""}, {platform::LogType::Error, "[Net] :"},
+  };
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(records[i].type, expected[i].first) << i;
+    EXPECT_EQ(records[i].text, expected[i].second) << i;
+  }
+  EXPECT_EQ(records[1].contextName, "Engine");
+  platform::PlayerLoop::Reset();
+}
+
 TEST_F(LogGateTest, FormatFillsPlaceholdersWhenOpen) {
   Debug::LogErrorFormat("URL={0},responseCode={1},ok={2}", "http://x", int64_t{404}, false);
   EXPECT_EQ(log.texts(), (std::vector<std::string>{"URL=http://x,responseCode=404,ok=False"}));

@@ -55,8 +55,13 @@ platform::Status BuildSettings::Load(const std::string& path) {
   platform::Result<std::string> text = platform::ReadWholeFile(path);
   if (!text) return Fail(path, "cannot be read");
 
+  // The reader's own message quotes the text around the fault, which may be
+  // a key: the place is named, never the text.
   platform::Result<platform::JsonData> doc = platform::ParseJson(*text);
-  if (!doc) return Fail(path, "malformed JSON: " + doc.error().message());
+  if (!doc) {
+    const platform::TextPosition at = platform::JsonErrorPosition(*text);
+    return Fail(path, "malformed JSON at line " + std::to_string(at.line) + ", column " + std::to_string(at.column));
+  }
   if (!doc->is_object()) return Fail(path, "the top level is not a JSON object");
 
   std::lock_guard lock(StoreMutex());
