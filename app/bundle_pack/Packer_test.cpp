@@ -20,6 +20,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
@@ -69,14 +70,14 @@ struct RunResult {
 class PackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     ComponentRegistry::Register<Note>("Note").Field("note", &Note::note);
     tmp_ = fs::temp_directory_path() / ("bundle_pack_test_" + std::to_string(::getpid()));
     fs::remove_all(tmp_);
     fs::create_directories(tmp_);
   }
   void TearDown() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     fs::remove_all(tmp_);
   }
 

@@ -12,6 +12,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/testing/TestComponents.h"
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
@@ -25,11 +26,11 @@ namespace {
 class AssetBundleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     RegisterTestComponents();
     Widget::Calls().clear();
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 };
 
 JsonData Json(const char* text) { return *ParseJson(text); }

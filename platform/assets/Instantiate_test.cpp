@@ -4,6 +4,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Template.h"
 #include "platform/assets/testing/TestComponents.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 
@@ -15,11 +16,11 @@ namespace {
 class RegistryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     RegisterTestComponents();
     Widget::Calls().clear();
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 };
 
 void SetEveryField(Widget& w) {

@@ -2,8 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "platform/core/GlobalState.h"
 
 namespace platform::lua {
 namespace detail {
@@ -739,19 +742,35 @@ void RegisterEnum(lua_State* L, std::string_view fullName, std::type_index type,
 
 namespace {
 struct Binders {
-  int next = 0;
+  int next = 0;  // not reset: an id from before a reset never names a later binder
   std::vector<std::pair<int, Registry::Binder>> list;
+  std::vector<std::pair<int, void (*)(LuaState&)>> once;  // id of each AddOnce binder
 };
 Binders& TheBinders() {
   static Binders b;
   return b;
 }
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("lua::Registry", [] {
+  TheBinders().list.clear();
+  TheBinders().once.clear();
+});
 }  // namespace
 
 int Registry::Add(Binder binder) {
   auto& b = TheBinders();
   b.list.emplace_back(++b.next, std::move(binder));
   return b.next;
+}
+
+bool Registry::AddOnce(void (*binder)(LuaState&)) {
+  auto& b = TheBinders();
+  for (const auto& [id, fn] : b.once) {
+    const bool present = std::any_of(b.list.begin(), b.list.end(), [id = id](const auto& e) { return e.first == id; });
+    if (fn == binder && present) return false;
+  }
+  std::erase_if(b.once, [binder](const auto& e) { return e.second == binder; });
+  b.once.emplace_back(Add(binder), binder);
+  return true;
 }
 
 void Registry::Remove(int id) {

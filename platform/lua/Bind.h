@@ -52,12 +52,17 @@ constexpr Sig* Select(Sig* p) {
 }
 
 // Bindings that later code adds; each LuaState runs them at creation, after
-// the built-in ones, in the order they were added.
+// the built-in ones, in the order they were added. A module's registration
+// call uses AddOnce, so that calling it again binds nothing twice; a global
+// reset (platform::GlobalState::Reset) forgets every binder, and the next
+// registration call adds the module's binder again.
 class Registry {
  public:
   using Binder = std::function<void(LuaState&)>;
   static int Add(Binder binder);
   static void Remove(int id);
+  // Adds `binder` unless it is already registered; true when added now.
+  static bool AddOnce(void (*binder)(LuaState&));
   // Built-ins, then every binder, once per state. LuaState's constructor
   // calls it, unless the state was made with LuaState::Bindings::ByOwner.
   static void Apply(LuaState& state);

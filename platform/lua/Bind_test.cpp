@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/lua/Bind.h"
@@ -201,7 +202,7 @@ namespace {
 class BindTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     arena::Bind(lua);
     arena::g_kept.reset();
     arena::Order::made = 0;
@@ -209,7 +210,7 @@ class BindTest : public ::testing::Test {
   }
   void TearDown() override {
     arena::g_kept.reset();
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
   }
 
   template <class T>

@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 
 namespace fs = std::filesystem;
@@ -59,17 +60,15 @@ class PlayerPrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    savedPersistent_ = Application::persistentDataPath;
+    platform::GlobalState::Reset();
     dir_ = fs::temp_directory_path() /
            ("prefs_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     Application::persistentDataPath = dir_.string();
-    PlayerPrefs::Reload();
   }
   void TearDown() override {
-    PlayerPrefs::Reload();
-    Application::persistentDataPath = savedPersistent_;
+    platform::GlobalState::Reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -77,7 +76,6 @@ class PlayerPrefsTest : public ::testing::Test {
   fs::path file() const { return dir_ / "prefs.json"; }
 
   fs::path dir_;
-  std::string savedPersistent_;
 };
 
 // What each getter answers for key "k" after a sequence of sets. The defaults

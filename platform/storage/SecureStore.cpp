@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/crypto/Aes128Cbc.h"
 #include "platform/crypto/Hex.h"
@@ -304,5 +305,11 @@ void SecureStore::DeleteAll() {
 std::string SecureStore::FilePath() { return Store::CurrentPath(); }
 
 void SecureStore::Reload() { TheStore().Forget(); }
+
+// A reset forgets memory and the key, as a restart does; the file stays.
+[[maybe_unused]] static const bool kResetRegistered = GlobalState::Register("SecureStore", [] {
+  TheStore().SetKey({});
+  TheStore().Forget();
+});
 
 }  // namespace platform

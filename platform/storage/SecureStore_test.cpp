@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/crypto/Hex.h"
 
@@ -54,25 +55,21 @@ class SecureStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    savedPersistent_ = Application::persistentDataPath;
+    platform::GlobalState::Reset();
     dir_ = fs::temp_directory_path() / ("secure_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     Application::persistentDataPath = dir_.string();
-    SecureStore::Reload();
     SecureStore::SetKey(kKey);
   }
   void TearDown() override {
-    SecureStore::SetKey("");
-    SecureStore::Reload();
-    Application::persistentDataPath = savedPersistent_;
+    platform::GlobalState::Reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
   fs::path file() const { return dir_ / "secure.json"; }
 
   fs::path dir_;
-  std::string savedPersistent_;
 };
 
 TEST_F(SecureStoreTest, ValuesRoundTripAndSurviveARestart) {

@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/web/testing/TestHttpServer.h"
@@ -58,7 +59,7 @@ struct Seen {
 class WebRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     driver_ = std::make_unique<FixedStepDriver>();
 
     auto& s = server_.server();
@@ -104,7 +105,7 @@ class WebRequestTest : public ::testing::Test {
 
   void TearDown() override {
     server_.Stop();
-    PlayerLoop::Reset();
+    platform::GlobalState::Reset();
   }
 
   // Sends and steps frames until done, checking what every request keeps to:
@@ -328,8 +329,6 @@ class WebRequestFileTest : public WebRequestTest {
   void SetUp() override {
     WebRequestTest::SetUp();
     static std::atomic<int> counter{0};
-    saved_ = {Application::dataPath, Application::streamingAssetsPath, Application::persistentDataPath,
-              Application::temporaryCachePath};
     root_ = fs::temp_directory_path() / ("web_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(root_);
     Application::UseFolders(root_.string());
@@ -338,10 +337,6 @@ class WebRequestFileTest : public WebRequestTest {
     Write(Application::streamingAssetsPath + "/shipped.txt", kContent);
   }
   void TearDown() override {
-    Application::dataPath = saved_[0];
-    Application::streamingAssetsPath = saved_[1];
-    Application::persistentDataPath = saved_[2];
-    Application::temporaryCachePath = saved_[3];
     std::error_code ec;
     fs::remove_all(root_, ec);
     WebRequestTest::TearDown();
@@ -350,7 +345,6 @@ class WebRequestFileTest : public WebRequestTest {
 
   static inline const std::string kContent{"local\0bytes", 11};
   fs::path root_;
-  std::vector<std::string> saved_;
 };
 
 struct FileCase {

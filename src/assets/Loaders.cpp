@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "framework/Tools.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Time.h"
 #include "settings/Debug.h"
 #include "settings/GameDefine.h"
@@ -157,5 +158,9 @@ std::shared_ptr<BaseLoader> LoaderFactroy::GetLoader(LoaderType type) {
 }
 
 void LoaderFactroy::Clear() { loaderDic().clear(); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("LoaderFactroy", &LoaderFactroy::Clear);
+}  // namespace
 
 }  // namespace com::engine::massload

@@ -2,15 +2,13 @@
 
 #include "platform/lua/Bind.h"
 
-void RegisterAssetsLua() {
-  static const bool registered = [] {
-    platform::lua::Registry::Add([](platform::lua::LuaState& s) {
-      assets_lua::BindLoaderItem(s);
-      assets_lua::BindLoaderHelp(s);
-      assets_lua::BindMassLoader(s);
-      assets_lua::BindResourcePool(s);
-    });
-    return true;
-  }();
-  (void)registered;
+namespace {
+void BindAssets(platform::lua::LuaState& s) {
+  assets_lua::BindLoaderItem(s);
+  assets_lua::BindLoaderHelp(s);
+  assets_lua::BindMassLoader(s);
+  assets_lua::BindResourcePool(s);
 }
+}  // namespace
+
+void RegisterAssetsLua() { platform::lua::Registry::AddOnce(BindAssets); }

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/core/GlobalState.h"
 #include "settings/LogUtils.h"
 
 namespace com::engine::massload {
@@ -10,6 +11,12 @@ ResourcePool* ResourcePool::Instance() {
   static ResourcePool* instance = new ResourcePool();  // lives for the run
   return instance;
 }
+
+namespace {
+// The world's reset has unloaded every bundle already; the records go.
+[[maybe_unused]] const bool kResetRegistered =
+    platform::GlobalState::Register("ResourcePool", [] { ResourcePool::Instance()->pool.clear(); });
+}  // namespace
 
 void ResourcePool::AddCache(const std::string& key, const LoaderItemPtr& item) {
   if (pool.count(key) != 0) {

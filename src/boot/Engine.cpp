@@ -93,11 +93,10 @@ void Engine::SetInputHandlerStep(std::function<void(platform::GameObject&)> adde
   TheSteps().inputHandler = std::move(adder);
 }
 
-void Engine::ResetStatics(bool runChain) {
-  runChainOnStart_ = runChain;
+void Engine::ResetToStart() {
+  runChainOnStart_ = true;
   TheSteps() = Steps{};
   instance_ = nullptr;
-  LogUtils::SetFilterSource({});
 }
 
 void Engine::Awake() {

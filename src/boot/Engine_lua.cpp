@@ -108,7 +108,4 @@ void BindStartUp(lua::LuaState& s) {
 
 }  // namespace
 
-void RegisterStartUpLua() {
-  static const bool added = (lua::Registry::Add(BindStartUp), true);
-  (void)added;
-}
+void RegisterStartUpLua() { lua::Registry::AddOnce(BindStartUp); }

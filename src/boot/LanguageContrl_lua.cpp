@@ -74,11 +74,8 @@ void BindBoot(lua::LuaState& s) {
 }  // namespace
 
 void RegisterBootLua() {
-  static bool added = false;
-  if (added) return;
   platform::lua::RegisterEngineTypes();
   platform::toolkit::RegisterToolkitLua();
-  lua::Registry::Add(BindBoot);
+  lua::Registry::AddOnce(BindBoot);
   RegisterStartUpLua();
-  added = true;
 }

@@ -12,6 +12,7 @@
 #include "framework/Tools.h"
 #include "lua_host/Util.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Text.h"
 #include "settings/Debug.h"
 #include "settings/GameConsts.h"
@@ -40,7 +41,9 @@ StartGameView* StartGameView::Instance() {
   if (!Slot()) Slot() = std::make_unique<StartGameView>();
   return Slot().get();
 }
-void StartGameView::ResetForTests() { Slot().reset(); }
+void StartGameView::ForgetInstance() { Slot().reset(); }
+const bool StartGameView::resetRegistered_ =
+    platform::GlobalState::Register("StartGameView", &StartGameView::ForgetInstance);
 
 void StartGameView::InitGUI() {
   step = StartStep::None;

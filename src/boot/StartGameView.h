@@ -65,9 +65,10 @@ class StartGameView {
   bool isShowWcntip = false;
   bool isLookWcntipOnce = false;
 
-  static void ResetForTests();
-
  private:
+  // A global reset drops the instance; the next Instance() makes a new one.
+  static void ForgetInstance();
+  static const bool resetRegistered_;
   platform::Routine StartLoadAssets();
   void Build(platform::GameObject* view);
 };

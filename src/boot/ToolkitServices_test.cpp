@@ -103,11 +103,10 @@ class ButtonTest : public ToolkitServicesTest {
     RegisterBootLua();
     // Scene objects cross to Lua once the engine's classes are bound; bind
     // the bare class for this test if nothing else has.
-    static const int binder = platform::lua::Registry::Add([](platform::lua::LuaState& s) {
+    platform::lua::Registry::AddOnce(+[](platform::lua::LuaState& s) {
       if (platform::lua::detail::ClassOf<GameObject>(s.L()) == nullptr)
         platform::lua::Class<GameObject>(s, "GameObject");
     });
-    (void)binder;
     AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
     Lua().DoString(R"(
       Calls = {}
@@ -165,7 +164,7 @@ TEST_F(ButtonTest, ClickSendsEventThenCallbackThenSoundInOrder) {
   EXPECT_TRUE(log.Contains("the event handler broke"));
 
   // Without a Lua host the button still runs its callback.
-  Facade::ResetForTests();
+  AppFacade::Instance()->RemoveManager(ManagerName::Lua);
   GameObject* go = GameObject::Create("ok_btn");
   auto* button = go->AddComponent<ButtonScale>();
   button->evtKey = "buy";

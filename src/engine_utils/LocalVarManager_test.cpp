@@ -15,6 +15,7 @@
 #include "engine_utils/LuaBindings.h"
 #include "framework/Tools.h"
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/crypto/Hex.h"
 #include "platform/lua/LuaState.h"
@@ -46,19 +47,15 @@ class LocalVarTest : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> counter{0};
-    saved_ = Application::persistentDataPath;
+    platform::GlobalState::Reset();
     dir_ = fs::temp_directory_path() / ("localvar_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     fs::remove_all(dir_);
     fs::create_directories(dir_ / "persistent");
     Application::persistentDataPath = (dir_ / "persistent").string();
     UseSettings(R"({"credentialKey": ")" + kCredentialKey + R"("})");
-    NextRun();
   }
   void TearDown() override {
-    NextRun();
-    BuildSettings::Reset();
-    SecureStore::SetKey("");
-    Application::persistentDataPath = saved_;
+    platform::GlobalState::Reset();
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -87,7 +84,6 @@ class LocalVarTest : public ::testing::Test {
   }
 
   fs::path dir_;
-  std::string saved_;
 };
 
 TEST_F(LocalVarTest, EachTypeHasItsCacheTextAndItsStoreType) {

@@ -5,17 +5,22 @@
 // behaviour is written once.
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
 
 namespace framework_detail {
 
 // A plain class made on first use with its parameterless constructor and
-// kept for the whole run.
+// kept for the whole run, until a global reset (platform::GlobalState)
+// deletes it; the next use makes a new one.
 template <class T, class Copy>
 class SingletonBase {
  public:
   static T* Instance() {
-    if (ms_instance == nullptr) ms_instance = new T();
+    if (ms_instance == nullptr) {
+      ms_instance = new T();
+      platform::GlobalState::Register(platform::TypeNameOf<T>(), &Forget);
+    }
     return ms_instance;
   }
 
@@ -23,11 +28,16 @@ class SingletonBase {
   SingletonBase() = default;
 
  private:
+  static void Forget() {
+    delete ms_instance;
+    ms_instance = nullptr;
+  }
   static inline T* ms_instance = nullptr;
 };
 
 // A component on its own persistent object, named after the class. A T
-// placed or added any other way is not the instance.
+// placed or added any other way is not the instance. The world's reset
+// destroys it like any object; the next use makes a new one.
 template <class T, class Copy>
 class SingletonMonoBase : public platform::MonoBehaviour {
  public:

@@ -5,21 +5,19 @@
 #include "platform/lua/Bind.h"
 #include "settings/LuaBindings.h"
 
-void RegisterLuaHostLua() {
-  static const bool registered = [] {
-    platform::lua::Registry::Add([](platform::lua::LuaState& s) {
-      lua_host_lua::BindManagers(s);
-      lua_host_lua::BindUtil(s);
-      lua_host_lua::BindTimerManager(s);
-      lua_host_lua::BindByteBuffer(s);
-      lua_host_lua::BindAppConst(s);
-      lua_host_lua::BindLuaHelper(s);
-      lua_host_lua::BindLuaBehaviour(s);
-    });
-    return true;
-  }();
-  (void)registered;
+namespace {
+void BindLuaHost(platform::lua::LuaState& s) {
+  lua_host_lua::BindManagers(s);
+  lua_host_lua::BindUtil(s);
+  lua_host_lua::BindTimerManager(s);
+  lua_host_lua::BindByteBuffer(s);
+  lua_host_lua::BindAppConst(s);
+  lua_host_lua::BindLuaHelper(s);
+  lua_host_lua::BindLuaBehaviour(s);
 }
+}  // namespace
+
+void RegisterLuaHostLua() { platform::lua::Registry::AddOnce(BindLuaHost); }
 
 void Corvane::RegisterSystemLua() {
   RegisterSettingsLua();

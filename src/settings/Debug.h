@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/core/DebugDraw.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -19,6 +20,10 @@
 struct LogSwitch {
   static inline std::atomic<bool> IS_DEBUG{true};
   static bool IsOn() { return IS_DEBUG.load(std::memory_order_relaxed); }
+
+ private:
+  static void ResetToStart() { IS_DEBUG.store(true, std::memory_order_relaxed); }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("LogSwitch", &ResetToStart);
 };
 
 class Debug {

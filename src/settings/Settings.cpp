@@ -7,6 +7,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "platform/core/GlobalState.h"
 #include "platform/json/Json.h"
 #include "settings/Debug.h"
 
@@ -68,6 +69,10 @@ void BuildSettings::Reset() {
   std::lock_guard lock(StoreMutex());
   Store() = platform::JsonData::object();
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("BuildSettings", &BuildSettings::Reset);
+}  // namespace
 
 bool BuildSettings::Has(std::string_view key) {
   std::lock_guard lock(StoreMutex());

@@ -28,6 +28,7 @@ class BuildSettings {
   static LoadResult Load(const std::string& path);
 
   // Forgets every loaded value, so that all readers see their defaults again.
+  // platform::GlobalState::Reset() runs it.
   static void Reset();
 
   // Whether the file gave the key a value (a JSON null counts as no value).
