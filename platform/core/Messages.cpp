@@ -41,7 +41,8 @@ int Messages::Send(GameObject* target, std::string_view name, const std::string&
   int delivered = 0;
   for (const auto& c : components) {
     if (c->IsDestroyed()) continue;
-    auto it = Table().find(Key(std::type_index(typeid(*c)), std::string(name)));
+    const Component& component = *c;
+    auto it = Table().find(Key(std::type_index(typeid(component)), std::string(name)));
     if (it == Table().end()) continue;
     ++delivered;
     // Copied: the handler may register or remove handlers itself.
