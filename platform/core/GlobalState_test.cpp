@@ -78,7 +78,7 @@ struct Hears : MonoBehaviour {
   void Hear(const std::string& text) { heard.push_back(text); }
 };
 
-// Each piece of the core's own global state is back at its start after one
+// Each part of the core's own global state is back at its start after one
 // reset.
 TEST(GlobalStateTest, TheCoresStaticsReturnToTheirStart) {
   struct Row {
