@@ -60,7 +60,7 @@ class FixedStepDriver {
   // Frames until `seconds` of clock time have passed (rounded to whole frames).
   void RunFor(double seconds);
   // Steps until pred() holds (checked after each frame); false after maxFrames.
-  bool RunUntil(const std::function<bool()>& pred, int maxFrames = 100000);
+  [[nodiscard]] bool RunUntil(const std::function<bool()>& pred, int maxFrames = 100000);
   double frameSeconds() const { return frame_; }
   ManualClock& clock() { return *clock_; }
 

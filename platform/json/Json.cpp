@@ -69,12 +69,11 @@ void AppendOpen(std::string& out, const JsonData& node) {
 
 }  // namespace
 
-std::optional<JsonData> ParseJson(std::string_view text, std::string* error) {
+Result<JsonData> ParseJson(std::string_view text) {
   try {
     return JsonData::parse(text.begin(), text.end());
   } catch (const JsonData::exception& e) {
-    if (error != nullptr) *error = e.what();
-    return std::nullopt;
+    return Error(e.what());
   }
 }
 

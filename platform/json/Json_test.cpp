@@ -87,10 +87,9 @@ TEST(JsonParseTest, BadInputGivesMessageNotException) {
       {"{} x", "parse_error"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(platform::ParseJson(c.text, &error)) << c.text;
-    EXPECT_NE(error.find(c.inMessage), std::string::npos) << c.text << " -> " << error;
-    EXPECT_FALSE(platform::ParseJson(c.text));  // without an error slot
+    auto doc = platform::ParseJson(c.text);
+    ASSERT_FALSE(doc) << c.text;
+    EXPECT_NE(doc.error().message().find(c.inMessage), std::string::npos) << c.text << " -> " << doc.error();
   }
 }
 

@@ -48,6 +48,6 @@ void BindEngineTypes(LuaState& s) {
 
 }  // namespace
 
-void RegisterEngineTypes() { Registry::AddOnce(BindEngineTypes); }
+void RegisterEngineTypes() { Registry::AddOnce({BindEngineTypes}); }
 
 }  // namespace platform::lua

@@ -17,6 +17,6 @@ void BindToolkit(lua::LuaState& s) {
 
 }  // namespace
 
-void RegisterToolkitLua() { lua::Registry::AddOnce(BindToolkit); }
+void RegisterToolkitLua() { lua::Registry::AddOnce({BindToolkit}); }
 
 }  // namespace platform::toolkit

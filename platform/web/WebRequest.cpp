@@ -14,6 +14,7 @@
 #include <curl/curl.h>
 
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
 
@@ -357,23 +358,13 @@ class WebRequestSystem {
       return;
     }
     const std::string& path = *t.localPath;
-    std::string why;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-      why = std::strerror(errno);
-    } else {
-      char buf[64 * 1024];
-      size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) r.body_.append(buf, n);
-      if (std::ferror(f)) why = std::strerror(errno);
-      std::fclose(f);
-    }
-    if (!why.empty()) {
-      r.body_.clear();
+    Result<std::string> bytes = ReadWholeFile(path);
+    if (!bytes) {
       r.networkError_ = true;
-      r.error_ = "Cannot read file '" + path + "': " + why;
+      r.error_ = "Cannot read file '" + path + "': " + bytes.error().code().message();
     } else {
       // A local read that worked answers like a server that had the file.
+      r.body_ = std::move(*bytes);
       r.responseCode_ = 200;
       r.downloaded_ = r.body_.size();
     }

@@ -21,6 +21,7 @@
 #include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/testing/TempDir.h"
 #include "platform/web/testing/TestHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -328,23 +329,15 @@ class WebRequestFileTest : public WebRequestTest {
  protected:
   void SetUp() override {
     WebRequestTest::SetUp();
-    static std::atomic<int> counter{0};
-    root_ = fs::temp_directory_path() / ("web_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(root_);
-    Application::UseFolders(root_.string());
+    Application::UseFolders(root_.path());
     Write(Application::persistentDataPath + "/a.txt", kContent);
     Write(Application::persistentDataPath + "/with space.txt", kContent);
     Write(Application::streamingAssetsPath + "/shipped.txt", kContent);
   }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-    WebRequestTest::TearDown();
-  }
-  static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static void Write(const std::string& path, const std::string& text) { platform::testing::WriteFile(path, text); }
 
   static inline const std::string kContent{"local\0bytes", 11};
-  fs::path root_;
+  platform::testing::TempDir root_;
 };
 
 struct FileCase {

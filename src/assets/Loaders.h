@@ -70,6 +70,6 @@ inline constexpr double kBundleStallSeconds = 5.0;
 
 // Whether a bundle key may be read: relative, no ".." segment. Keys come
 // from Lua and from the servers' file lists.
-bool IsSafeBundleKey(std::string_view key);
+[[nodiscard]] bool IsSafeBundleKey(std::string_view key);
 
 }  // namespace com::engine::massload

@@ -2,13 +2,7 @@
 
 #include "platform/lua/Bind.h"
 
-namespace {
-void BindAssets(platform::lua::LuaState& s) {
-  assets_lua::BindLoaderItem(s);
-  assets_lua::BindLoaderHelp(s);
-  assets_lua::BindMassLoader(s);
-  assets_lua::BindResourcePool(s);
+void RegisterAssetsLua() {
+  using namespace assets_lua;
+  platform::lua::Registry::AddOnce({BindLoaderItem, BindLoaderHelp, BindMassLoader, BindResourcePool});
 }
-}  // namespace
-
-void RegisterAssetsLua() { platform::lua::Registry::AddOnce(BindAssets); }

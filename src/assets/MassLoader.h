@@ -3,6 +3,7 @@
 // a pooled key answers at once, and the result goes to every waiting request
 // in arrival order. A component on the persistent "Engine" object.
 
+#include <list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -19,7 +20,9 @@ namespace com::engine::massload {
 class MassLoader : public platform::MonoBehaviour {
  public:
   std::vector<LoaderItemPtr> waitList;
-  std::vector<std::shared_ptr<BaseLoader>> loadingList;
+  // In start order (the order of the progress poll); a list, so that a
+  // finished load leaves it at the same cost however many are running.
+  std::list<std::shared_ptr<BaseLoader>> loadingList;
   std::unordered_map<std::string, std::vector<LoaderItemPtr>> itemDic;
   bool isInit = false;
 
@@ -59,6 +62,8 @@ class MassLoader : public platform::MonoBehaviour {
   void CompleteHandler(const std::shared_ptr<BaseLoader>& loader);
   void FailureHandler(const std::shared_ptr<BaseLoader>& loader);
   void RemoveLoader(const std::shared_ptr<BaseLoader>& loader);
+
+  std::unordered_map<const BaseLoader*, std::list<std::shared_ptr<BaseLoader>>::iterator> loadingIndex_;
 
   static inline platform::Ref<MassLoader> instance_;
   static inline platform::Ref<platform::GameObject> target_;

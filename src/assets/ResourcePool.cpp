@@ -7,10 +7,17 @@
 
 namespace com::engine::massload {
 
-ResourcePool* ResourcePool::Instance() {
-  static ResourcePool* instance = new ResourcePool();  // lives for the run
-  return instance;
+namespace {
+const std::shared_ptr<ResourcePool>& Owner() {
+  // Lives for the run (never destroyed at exit, when the records it holds
+  // could outlive what they refer to).
+  static const auto* owner = new std::shared_ptr<ResourcePool>(std::make_shared<ResourcePool>());
+  return *owner;
 }
+}  // namespace
+
+ResourcePool* ResourcePool::Instance() { return Owner().get(); }
+std::weak_ptr<ResourcePool> ResourcePool::InstanceHandle() { return Owner(); }
 
 namespace {
 // The world's reset has unloaded every bundle already; the records go.

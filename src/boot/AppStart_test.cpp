@@ -24,6 +24,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "settings/SettingsTestSupport.h"
 
 namespace {
@@ -71,7 +72,7 @@ class AppStartTest : public settings_test::SettingsStateTest {
     return {main, ui, launcher, starter};
   }
 
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
   std::unique_ptr<platform::FixedStepDriver> driver;
 };
 
@@ -174,12 +175,9 @@ class SDKMessageTest : public AppStartTest {
 
   std::vector<std::string> Journal() {
     lua->lua->DoString("JournalText = table.concat(Journal, '\\n'); JournalSize = #Journal; Journal = {}");
-    lua_State* L = lua->lua->L();
-    lua_getglobal(L, "JournalSize");
-    const int size = static_cast<int>(lua_tonumber(L, -1));
-    lua_getglobal(L, "JournalText");
-    std::string text = lua_tostring(L, -1);
-    lua_pop(L, 2);
+    platform::lua::LuaTable globals = lua->lua->Globals();
+    const int size = globals.Get<int>("JournalSize");
+    std::string text = globals.Get<std::string>("JournalText");
     std::vector<std::string> out;
     if (size == 1) out.push_back(text);
     if (size > 1) out.push_back("more than one call: " + text);

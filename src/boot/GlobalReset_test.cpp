@@ -3,20 +3,26 @@
 // state the way a test or a run would, resets, and checks the start state.
 // A registration that is missing (or never linked) fails its row.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <any>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "assets/Loaders.h"
 #include "assets/MassLoader.h"
 #include "assets/ResourcePool.h"
 #include "assets/UrlHelp.h"
+#include "boot/BootLua.h"
+#include "boot/ChainSteps.h"
+#include "boot/Engine.h"
 #include "boot/LanguageContrl.h"
 #include "boot/ServerCfg.h"
 #include "boot/SetLanguageView.h"
@@ -28,6 +34,8 @@
 #include "lua_host/AppConst.h"
 #include "lua_host/Facade.h"
 #include "lua_host/GameManager.h"
+#include "lua_host/LuaBindings.h"
+#include "lua_host/LuaHelper.h"
 #include "lua_host/LuaManager.h"
 #include "lua_host/SDK.h"
 #include "platform/android/Interop.h"
@@ -39,6 +47,7 @@
 #include "platform/lua/LuaState.h"
 #include "platform/lua/testing/LuaProbe.h"
 #include "platform/storage/SecureStore.h"
+#include "platform/testing/TempDir.h"
 #include "platform/toolkit/Services.h"
 #include "settings/Channel.h"
 #include "settings/DebugConsts.h"
@@ -61,7 +70,7 @@ void BindMarker(platform::lua::LuaState& s) { s.DoString("Marked = true"); }
 
 class GlobalResetTest : public settings_test::SettingsStateTest {
  protected:
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
 };
 
 TEST_F(GlobalResetTest, EveryOwnerIsBackAtItsStartAfterOneReset) {
@@ -72,6 +81,9 @@ TEST_F(GlobalResetTest, EveryOwnerIsBackAtItsStartAfterOneReset) {
   };
   bool hookRan = false;
   int marks = 0;
+  std::weak_ptr<const Corvane::SystemType> cachedType;
+  std::weak_ptr<StartGameView> viewHandle;
+  std::weak_ptr<LanguageContrl> controllerHandle;
   const std::vector<Row> rows = {
       {"BuildSettings",
        [&] { ASSERT_TRUE(BuildSettings::Load(dir.Write("settings.json", R"({"loginHost": "10.0.0.1:1"})"))); },
@@ -146,14 +158,37 @@ TEST_F(GlobalResetTest, EveryOwnerIsBackAtItsStartAfterOneReset) {
          AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
          return !hookRan;
        }},
+      {"LuaManager type cache",
+       [&] {
+         AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
+         cachedType = Corvane::LuaHelper::GetType("Corvane.LuaHelper");
+         ASSERT_FALSE(cachedType.expired());
+       },
+       [&] { return cachedType.expired(); }},
+      {"LuaHelper", [] { Corvane::LuaHelper::RegisterType("test.GlobalResetProbe", typeid(Probe)); },
+       [] { return Corvane::LuaHelper::GetType("test.GlobalResetProbe") == nullptr; }},
+      {"Engine chain steps",
+       [] {
+         Engine::SetPackageDownloadStep([](platform::GameObject&, std::function<void()> done) { done(); });
+         Engine::SetHotUpdateStep([](platform::GameObject&, std::function<void()> done) { done(); });
+         Engine::SetInputHandlerStep([](platform::GameObject&) {});
+       },
+       [] {
+         const ChainSteps& steps = TheChainSteps();
+         return !steps.packageDownload && !steps.hotUpdate && !steps.inputHandler;
+       }},
       {"StartGameView", [] { StartGameView::Instance()->isShowWcntip = true; },
        [] { return !StartGameView::Instance()->isShowWcntip; }},
+      {"StartGameView handle", [&] { viewHandle = StartGameView::InstanceHandle(); },
+       [&] { return viewHandle.expired(); }},
+      {"LanguageContrl handle", [&] { controllerHandle = LanguageContrl::InstanceHandle(); },
+       [&] { return controllerHandle.expired(); }},
       {"SetLanguageView", [] { SetLanguageView::Instance()->step = SetLanguageView::SetStep::WaitSet; },
        [] { return SetLanguageView::Instance()->step == SetLanguageView::SetStep::None; }},
       {"ServerCfg", [] { ServerCfg::version = "9.9.9"; }, [] { return ServerCfg::version.empty(); }},
       {"LanguageContrl", [] { LanguageContrl::Instance()->languageType = LanguageContrl::LanguageType::JP; },
        [] { return LanguageContrl::Instance()->languageType == LanguageContrl::LanguageType::Default; }},
-      {"lua::Registry", [] { platform::lua::Registry::AddOnce(BindMarker); },
+      {"lua::Registry", [] { platform::lua::Registry::AddOnce({BindMarker}); },
        [] {
          platform::lua::LuaState s;
          return !platform::lua::testing::IsTrue(s, "Marked == true");
@@ -189,6 +224,59 @@ TEST_F(GlobalResetTest, EveryOwnerIsBackAtItsStartAfterOneReset) {
     platform::GlobalState::Reset();
     EXPECT_TRUE(row.atStart());
   }
+}
+
+// The reset forgets every binder, so a state made right after it has only the
+// built-ins; each module's registration call then adds its binders again, and
+// a state made after that has the same classes as before the reset.
+TEST_F(GlobalResetTest, EveryModuleRegistersItsBindingsAgainAfterTheReset) {
+  RegisterBootLua();
+  Corvane::RegisterSystemLua();
+  platform::lua::Registry::AddOnce({BindMarker});
+  std::vector<std::string> before;
+  {
+    platform::lua::LuaState s;
+    before = platform::lua::BoundClassNames(s);
+    ASSERT_TRUE(platform::lua::testing::IsTrue(s, "Marked == true"));
+  }
+  for (const char* name : {"StartGameView", "Engine", "LanguageContrl", "Corvane.LuaHelper", "GameConsts",
+                           "com.engine.massload.ResourcePool", "com.engine.LocalVarManager"}) {
+    EXPECT_EQ(std::count(before.begin(), before.end(), name), 1) << name;
+  }
+
+  platform::GlobalState::Reset();
+  {
+    platform::lua::LuaState bare;
+    const std::vector<std::string> names = platform::lua::BoundClassNames(bare);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "StartGameView"), 0);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "Corvane.LuaHelper"), 0);
+    EXPECT_FALSE(platform::lua::testing::IsTrue(bare, "Marked == true"));
+  }
+
+  RegisterBootLua();
+  Corvane::RegisterSystemLua();
+  platform::lua::Registry::AddOnce({BindMarker});
+  platform::lua::LuaState after;
+  EXPECT_EQ(platform::lua::BoundClassNames(after), before);
+  EXPECT_TRUE(platform::lua::testing::IsTrue(after, "Marked == true"));
+}
+
+// A script's proxy of a plain singleton is borrowed: once the reset has
+// destroyed the instance, the proxy reads as destroyed and the next instance is
+// another object.
+TEST_F(GlobalResetTest, ALuaProxyOfAResetSingletonReadsAsDestroyed) {
+  RegisterBootLua();
+  platform::lua::LuaState s;
+  s.DoString(R"lua(
+    View = StartGameView.Instance
+    Controller = Vexor.Singleton_LanguageContrl.Instance
+    assert(View.step == StartGameView.StartStep.None)
+  )lua");
+  platform::GlobalState::Reset();
+  EXPECT_EQ(platform::lua::testing::Text(s, "tostring(View)"), "StartGameView (destroyed)");
+  EXPECT_THAT(platform::lua::testing::ErrorOf(s, "local m = Controller.Mark"),
+              ::testing::HasSubstr("the LanguageContrl has been destroyed"));
+  EXPECT_TRUE(platform::lua::testing::IsTrue(s, "StartGameView.Instance ~= View"));
 }
 
 }  // namespace

@@ -66,9 +66,8 @@ std::optional<std::string> Refusal(const platform::WebRequest& request) {
   if (request.downloadProgress() < 1) return "incomplete answer";
   const int64_t code = request.responseCode();
   if (code < 200 || code > 299) return "status " + std::to_string(code);
-  std::string error;
-  std::optional<platform::JsonData> doc = platform::ParseJson(request.data(), &error);
-  if (!doc) return "answer is not JSON: " + error;
+  platform::Result<platform::JsonData> doc = platform::ParseJson(request.data());
+  if (!doc) return "answer is not JSON: " + doc.error().message();
   if (!doc->is_object()) return "answer is not a JSON object";
   return std::nullopt;
 }
@@ -117,11 +116,10 @@ platform::Routine ServerCfg::Request() {
 
 void ServerCfg::parseData() {
   Debug::LogWarning("parseData:" + data);
-  std::string error;
-  std::optional<platform::JsonData> doc = platform::ParseJson(data, &error);
+  platform::Result<platform::JsonData> doc = platform::ParseJson(data);
   if (!doc || !doc->is_object()) {
     // Only reachable when someone stored a text Request would have refused.
-    Debug::LogError("ServerCfg parseData: the data is not a JSON object" + (error.empty() ? "" : ": " + error));
+    Debug::LogError("ServerCfg parseData: the data is not a JSON object" + (doc ? "" : ": " + doc.error().message()));
     return;
   }
   const platform::JsonData* root = &*doc;
@@ -210,7 +208,7 @@ void ServerCfg::ChangeLimitLanguageSet(LanguageContrl::LanguageType languageType
   }
   Debug::LogWarning("ChangeLimitLanguageSet:" + std::string(kTypeNames[index]));
   if (languageType == LanguageContrl::LanguageType::Default) return;
-  std::optional<platform::JsonData> doc = platform::ParseJson(data);
+  platform::Result<platform::JsonData> doc = platform::ParseJson(data);
   if (!doc) return;
   parseByLimitData(GetJsonObject(LanguageContrl::GetAllMark()[index], &*doc));
 }

@@ -22,6 +22,7 @@
 #include "platform/core/SystemInfo.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "platform/web/testing/TestHttpServer.h"
 #include "settings/DebugConsts.h"
 #include "settings/GameDefine.h"
@@ -33,12 +34,7 @@ using platform::testing::RunFramesUntil;
 
 namespace {
 
-std::string Fixture(const char* name) {
-  std::ifstream in(std::string(TESTDATA_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string Fixture(const char* name) { return platform::testing::ReadFile(std::filesystem::path(TESTDATA_DIR) / name); }
 
 // What the configuration server answers, one entry per request; the last
 // entry answers every request after it.
@@ -146,7 +142,7 @@ class ServerCfgTest : public settings_test::SettingsStateTest {
     return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
   }
 
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
   platform::LogCapture log;
   platform::testing::TestHttpServer server;
   std::mutex mutex;

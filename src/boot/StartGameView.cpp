@@ -26,8 +26,8 @@ using platform::toolkit::Texture;
 
 namespace {
 
-std::unique_ptr<StartGameView>& Slot() {
-  static std::unique_ptr<StartGameView> slot;
+std::shared_ptr<StartGameView>& Slot() {
+  static std::shared_ptr<StartGameView> slot;
   return slot;
 }
 
@@ -38,9 +38,14 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 StartGameView* StartGameView::Instance() {
-  if (!Slot()) Slot() = std::make_unique<StartGameView>();
+  if (!Slot()) Slot() = std::make_shared<StartGameView>();
   return Slot().get();
 }
+std::weak_ptr<StartGameView> StartGameView::InstanceHandle() {
+  Instance();
+  return Slot();
+}
+void StartGameView::ResetForTests() { ForgetInstance(); }
 void StartGameView::ForgetInstance() { Slot().reset(); }
 const bool StartGameView::resetRegistered_ =
     platform::GlobalState::Register("StartGameView", &StartGameView::ForgetInstance);

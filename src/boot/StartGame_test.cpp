@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "boot/Engine.h"
+#include "boot/LanguageContrl.h"
 #include "boot/ServerCfg.h"
+#include "boot/SetLanguageView.h"
 #include "boot/StartGameView.h"
 #include "boot/testing/BootViewFixture.h"
 #include "lua_host/Facade.h"
@@ -26,6 +28,7 @@
 #include "platform/crash/CrashReport.h"
 #include "platform/json/Json.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/toolkit/ButtonScale.h"
 #include "platform/web/testing/TestHttpServer.h"
 #include "settings/GameDefine.h"
 #include "settings/Settings.h"
@@ -122,6 +125,7 @@ class StartGameTest : public boot_test::BootViewTest {
     StartGameView& view = *StartGameView::Instance();
     if (view.step == Step::CheckUpdate) timeline.Mark("built");
     if (view.step == Step::Loading) timeline.Mark("loading");
+    if (SetLanguageView::Instance()->step == SetLanguageView::SetStep::WaitSet) timeline.Mark("picker");
     if (auto* tip = view.tip_lb.get(); tip && !tip->text().empty()) timeline.Mark("tip " + tip->text());
     if (reportArrived) timeline.Mark("report arrived");
   }
@@ -233,6 +237,50 @@ TEST_F(StartGameTest, AStalledFirstRunReportFailsAfterFiveSecondsAndTheStartGoes
   EXPECT_LE(failed - timeline.At("report arrived"), 5.0 + kFrame + kEps);
   EXPECT_NEAR(timeline.At("CheckDownloadPkg") - failed, kFrame, kEps);
   EXPECT_TRUE(timeline.Has("loading"));
+}
+
+TEST_F(StartGameTest, WithSeveralLanguagesAndNoneChosenThePickerHoldsTheStartUntilAChoiceIsSaved) {
+  GameDefine::IsUseMultLanguage = true;
+  ASSERT_FALSE(platform::PlayerPrefs::HasKey(LanguageContrl::PrefsKey));
+  engine->Init();
+  ASSERT_TRUE(RunUntil("picker"));
+  StartGameView& view = *StartGameView::Instance();
+  SetLanguageView& picker = *SetLanguageView::Instance();
+  EXPECT_GE(timeline.At("picker") - timeline.At("CheckDownloadPkg"), 2 * kFrame - kEps)
+      << "the picker comes after the checks and their two frames";
+  ASSERT_NE(picker.curViewGo.get(), nullptr);
+  EXPECT_EQ(picker.curViewGo->name(), "CheckLanguage");
+  EXPECT_FALSE(view.curViewGo->activeSelf()) << "the boot screen is hidden under the picker";
+
+  // Nothing moves while the player has not chosen.
+  for (int i = 0; i < 60; ++i) {
+    driver->Step();
+    Sample();
+  }
+  EXPECT_FALSE(timeline.Has("tip " + kTipEntering));
+  EXPECT_FALSE(timeline.Has("loading"));
+  EXPECT_FALSE(timeline.Has("input handler"));
+
+  // English, the first row, then OK.
+  platform::Transform* list = picker.itemTemp->transform()->parent();
+  ASSERT_GT(list->childCount(), 0);
+  list->GetChild(0)->gameObject()->GetComponent<platform::toolkit::ButtonScale>()->Click();
+  picker.curViewGo->transform()->Find("ui_windowTip/languages/ok_btn")->gameObject()
+      ->GetComponent<platform::toolkit::ButtonScale>()->Click();
+  const double savedAt = platform::Time::time();
+  EXPECT_EQ(LanguageContrl::GetUserLanguage(), LanguageContrl::LanguageType::EN);
+  EXPECT_EQ(platform::PlayerPrefs::GetString(LanguageContrl::PrefsKey), "3");
+
+  // The start goes on in the chosen language, on the boot screen again.
+  const std::string entering = "Entering game";
+  ASSERT_EQ(Engine::GetRealText(3), entering);
+  ASSERT_TRUE(RunUntil("input handler"));
+  EXPECT_EQ(picker.curViewGo.get(), nullptr);
+  EXPECT_TRUE(view.curViewGo->activeSelf());
+  EXPECT_LE(timeline.At("tip " + entering) - savedAt, kFrame + kEps) << "the picker is polled once a frame";
+  EXPECT_GE(timeline.At("loading") - timeline.At("tip " + entering), 0.3 - kEps);
+  EXPECT_FALSE(timeline.Has("tip " + kTipEntering));
+  EXPECT_NE(AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua), nullptr);
 }
 
 // The package check on its own, on the edition that downloads whole packages.

@@ -50,6 +50,12 @@ class LocalVarManager {
   static void SetFloat(std::string_view key, float value);
   static float GetFloat(std::string_view key, float defaultValue = 0);
 
+  // Why the setting "credentialKey" cannot key the secure store ("the
+  // setting 'credentialKey' is not set" or "... is not 32 hexadecimal
+  // digits"), or "" when it can. The executable asks at start, so that a
+  // missing key is one clear error there rather than a refused first save.
+  [[nodiscard]] static std::string CredentialKeyProblem();
+
   // Deletes every key of the preference store and every secure credential.
   // The cache stays: values read or written earlier in the run are still
   // returned until the process ends.

@@ -2,4 +2,4 @@
 
 #include "platform/lua/Bind.h"
 
-void RegisterEngineUtilsLua() { platform::lua::Registry::AddOnce(engine_utils_lua::BindLocalVarManager); }
+void RegisterEngineUtilsLua() { platform::lua::Registry::AddOnce({engine_utils_lua::BindLocalVarManager}); }

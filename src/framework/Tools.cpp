@@ -168,11 +168,9 @@ std::string Tools::md5(std::string_view bytes) { return platform::Md5::Hex(bytes
 std::string Tools::md5(std::span<const uint8_t> bytes) { return platform::Md5::Hex(bytes); }
 
 std::string Tools::md5file(const std::filesystem::path& file) {
-  try {
-    return platform::Md5::FileHex(file);
-  } catch (const std::system_error& e) {
-    throw std::runtime_error(std::string("md5file() fail, error:") + e.what());
-  }
+  platform::Result<std::string> digest = platform::Md5::FileHex(file);
+  if (!digest) throw std::runtime_error("md5file() fail, error:" + digest.error().message());
+  return std::move(digest).value();
 }
 
 bool Tools::OrbisNetError(const platform::WebRequest* request) {

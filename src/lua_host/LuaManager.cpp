@@ -52,22 +52,24 @@ void LuaManager::Awake() {
   RegisterSystemLua();
   loader = std::make_unique<LuaLoader>();
   funcs.clear();
+  systemTypes.clear();
   // The native modules come before the class bindings: the state is made
   // without them and this manager applies them itself.
   lua = std::make_unique<platform::lua::LuaState>(platform::lua::LuaState::Bindings::ByOwner);
   LuaLoader* l = loader.get();
   lua->SetFileLoader([l](std::string_view name) { return l->ReadFile(name); });
   platform::lua::OpenNativeModules(*lua);
-  lua_settop(lua->L(), 0);
   // Every class of the system; the delegate factory is part of these
   // bindings and needs nothing more.
   platform::lua::Registry::Apply(*lua);
-  for (const auto& hook : Hooks()) hook(*lua);
+  for (const auto& hook : Hooks()) {
+    platform::lua::LuaState::StackGuard guard(lua->L(), 0);  // a hook leaves the stack as it found it
+    hook(*lua);
+  }
   if (platform::GameObject* host = gameObject()) {
     routines = host->AddComponent<platform::lua::LuaRoutineHost>();
     routines->ServeGlobals(*lua);
   }
-  lua_settop(lua->L(), 0);
 }
 
 void LuaManager::OnDestroy() { Close(); }
@@ -162,6 +164,7 @@ void LuaManager::Close() {
   if (auto* pump = loop.get()) pump->Release();
   loop = nullptr;
   funcs.clear();
+  systemTypes.clear();
   if (auto* host = routines.get()) platform::Object::Destroy(host);
   routines = nullptr;
   if (lua) lua->Dispose();

@@ -11,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/testing/TempDir.h"
 #include "settings/SettingsTestSupport.h"
 
 using platform::android::Call;
@@ -148,20 +149,12 @@ class SDKCallbackTest : public SDKTest {
   }
 
   std::vector<std::string> Journal() {
-    lua_State* L = lua->lua->L();
-    std::vector<std::string> out;
-    lua_getglobal(L, "Journal");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      out.emplace_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    std::vector<std::string> out = lua->lua->GetTable("Journal").Array<std::string>();
     lua->lua->DoString("Journal = {}");
     return out;
   }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   Corvane::LuaManager* lua = nullptr;
 };
 
@@ -206,7 +199,9 @@ TEST_F(SDKCallbackTest, MarksDispatchToLuaByName) {
     EXPECT_TRUE(log.Contains(std::string("MsgFromSDK mark:") + c.mark + ",data:" +
                              std::to_string(std::string(c.data).size()) + " bytes"));
     // Payloads long enough to be told apart from the other log text.
-    if (std::string(c.data).size() > 4) EXPECT_FALSE(log.Contains(c.data)) << "login data reached the log";
+    if (std::string(c.data).size() > 4) {
+      EXPECT_FALSE(log.Contains(c.data)) << "login data reached the log";
+    }
   }
 }
 

@@ -39,7 +39,7 @@ class LogUtils {
 
   // Whether a line with this tag may be written; with a filter set the
   // message becomes tag + ":" + message.
-  static bool TagFilter(std::string_view tag, std::string& message);
+  [[nodiscard]] static bool TagFilter(std::string_view tag, std::string& message);
 
  private:
   template <class T>

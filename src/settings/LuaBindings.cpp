@@ -2,12 +2,7 @@
 
 #include "platform/lua/Bind.h"
 
-namespace {
-void BindSettings(platform::lua::LuaState& s) {
-  settings_lua::BindGameConsts(s);
-  settings_lua::BindGameDefine(s);
-  settings_lua::BindChannel(s);
+void RegisterSettingsLua() {
+  using namespace settings_lua;
+  platform::lua::Registry::AddOnce({BindGameConsts, BindGameDefine, BindChannel});
 }
-}  // namespace
-
-void RegisterSettingsLua() { platform::lua::Registry::AddOnce(BindSettings); }

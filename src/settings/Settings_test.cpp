@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/LogCapture.h"
+#include "platform/testing/TempDir.h"
 #include "settings/Channel.h"
 #include "settings/DebugConsts.h"
 #include "settings/GameDefine.h"
@@ -14,7 +15,7 @@
 namespace {
 
 using settings_test::SettingsStateTest;
-using settings_test::TempDir;
+using platform::testing::TempDir;
 
 class SettingsFileTest : public SettingsStateTest {
  protected:
@@ -67,8 +68,7 @@ TEST_F(SettingsFileTest, LoadedValuesOverrideDefaultsAndAbsentKeysKeepThem) {
     "negative": -3
   })");
   auto r = BuildSettings::Load(file);
-  ASSERT_TRUE(r) << r.error;
-  EXPECT_TRUE(r.error.empty());
+  ASSERT_TRUE(r) << r.error();
 
   EXPECT_EQ(SettingKeys::configHostRelease.Get(), "cfg.example.test");
   EXPECT_EQ(SettingKeys::configHostHK.Get(), "hk-config.invalid");
@@ -122,8 +122,8 @@ TEST_F(SettingsFileTest, AFailedLoadExplainsAndKeepsTheStore) {
     std::string cause;
   };
   const std::vector<Row> rows = {
-      {"missing", dir.path() + "/absent.json", "not found"},
-      {"directory", dir.path(), "not a regular file"},
+      {"missing", (dir / "absent.json").string(), "not found"},
+      {"directory", dir.path().string(), "not a regular file"},
       {"empty", dir.Write("empty.json", ""), "malformed JSON"},
       {"truncated", dir.Write("truncated.json", R"({"loginHost": "x")"), "malformed JSON"},
       {"trailing comma", dir.Write("comma.json", R"({"loginHost": "x",})"), "malformed JSON"},
@@ -133,9 +133,9 @@ TEST_F(SettingsFileTest, AFailedLoadExplainsAndKeepsTheStore) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     auto r = BuildSettings::Load(row.path);
-    EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find(row.path), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find(row.cause), std::string::npos) << r.error;
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().message().find(row.path), std::string::npos) << r.error();
+    EXPECT_NE(r.error().message().find(row.cause), std::string::npos) << r.error();
     EXPECT_EQ(SettingKeys::loginHost.Get(), "10.0.0.1:6001");
   }
 }

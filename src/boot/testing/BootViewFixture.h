@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "boot/Engine.h"
@@ -18,14 +16,12 @@
 #include "boot/testing/WidgetFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/testing/Files.h"
 
 namespace boot_test {
 
 inline std::string PackedBundle(const std::string& file) {
-  std::ifstream in(std::filesystem::path(TEST_BUNDLES_DIR) / file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return platform::testing::ReadFile(std::filesystem::path(TEST_BUNDLES_DIR) / file);
 }
 
 class BootViewTest : public WidgetTest {

@@ -15,8 +15,9 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/lua/Bind.h"
-#include "settings/SettingsTestSupport.h"
 #include "platform/lua/testing/LuaProbe.h"
+#include "platform/testing/TempDir.h"
+#include "settings/SettingsTestSupport.h"
 
 namespace lua_host_test {
 
@@ -36,7 +37,6 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
     return AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
   }
   Corvane::LuaManager* Lua() { return AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua); }
-  lua_State* L() { return Lua()->lua->L(); }
 
   void Run(std::string_view code) { Lua()->lua->DoString(code); }
   std::string ErrorOf(std::string_view code) { return platform::lua::testing::ErrorOf(*Lua()->lua, code); }
@@ -44,11 +44,10 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
   double Number(const char* expr) { return platform::lua::testing::Number(*Lua()->lua, expr); }
   template <class T>
   void SetGlobal(const char* name, const T& v) {
-    platform::lua::Convert<T>::Push(L(), v);
-    lua_setglobal(L(), name);
+    Lua()->lua->Globals().Set(name, v);
   }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   std::unique_ptr<platform::FixedStepDriver> driver;
   platform::LogCapture log;
 };
