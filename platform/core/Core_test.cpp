@@ -6,6 +6,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Parse.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Text.h"
@@ -92,7 +93,7 @@ TEST(Parsing, FloatsAcceptGroupsFractionsAndExponents) {
 }
 
 TEST(ApplicationFacts, PackageAssetPathsResolveIntoStreamingAssets) {
-  std::string savedData = Application::dataPath, savedStreaming = Application::streamingAssetsPath;
+  GlobalState::Reset();
   Application::dataPath = "/app/base.apk";
   Application::streamingAssetsPath = "/srv/streaming";
   EXPECT_EQ(Application::ResolveFilePath("/app/base.apk!assets/Android/hdlq/ui.ab"),
@@ -100,12 +101,11 @@ TEST(ApplicationFacts, PackageAssetPathsResolveIntoStreamingAssets) {
   EXPECT_EQ(Application::ResolveFilePath("/app/base.apk!assets"), "/srv/streaming");
   EXPECT_EQ(Application::ResolveFilePath("/app/base.apk!assetsX/a"), "/app/base.apk!assetsX/a");
   EXPECT_EQ(Application::ResolveFilePath("/other/file"), "/other/file");
-  Application::dataPath = savedData;
-  Application::streamingAssetsPath = savedStreaming;
+  GlobalState::Reset();
 }
 
 TEST(FrameTime, FixedStepsFollowGameTime) {
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   struct Counter : MonoBehaviour {
     int fixed = 0;
     double fixedDelta = 0;
@@ -125,11 +125,11 @@ TEST(FrameTime, FixedStepsFollowGameTime) {
   driver.Step(4);
   EXPECT_EQ(c->fixed, 10) << "a stopped clock runs no fixed steps";
   EXPECT_NEAR(Time::unscaledTime(), 0.4, 1e-9);
-  PlayerLoop::Reset();
+  GlobalState::Reset();
 }
 
 TEST(FrameTime, HooksRunOncePerFrameInTheirPhase) {
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   std::vector<std::string> order;
   struct Late : MonoBehaviour {
     std::vector<std::string>* order = nullptr;
@@ -143,7 +143,7 @@ TEST(FrameTime, HooksRunOncePerFrameInTheirPhase) {
   PlayerLoop::RemoveHook(early);
   driver.Step();
   EXPECT_EQ(order, (std::vector<std::string>{"early", "update", "render", "update", "render"}));
-  PlayerLoop::Reset();
+  GlobalState::Reset();
 }
 
 }  // namespace

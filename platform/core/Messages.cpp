@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -18,6 +19,8 @@ std::map<Key, Messages::Handler, std::less<>>& Table() {
   static std::map<Key, Messages::Handler, std::less<>> table;
   return table;
 }
+
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Messages", [] { Table().clear(); });
 
 }  // namespace
 

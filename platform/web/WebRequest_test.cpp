@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/testing/TempDir.h"
@@ -60,7 +61,7 @@ struct Seen {
 class WebRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     driver_ = std::make_unique<FixedStepDriver>();
 
     auto& s = server_.server();
@@ -106,7 +107,7 @@ class WebRequestTest : public ::testing::Test {
 
   void TearDown() override {
     server_.Stop();
-    PlayerLoop::Reset();
+    platform::GlobalState::Reset();
   }
 
   // Sends and steps frames until done, checking what every request keeps to:
@@ -329,25 +330,15 @@ class WebRequestFileTest : public WebRequestTest {
  protected:
   void SetUp() override {
     WebRequestTest::SetUp();
-    saved_ = {Application::dataPath, Application::streamingAssetsPath, Application::persistentDataPath,
-              Application::temporaryCachePath};
     Application::UseFolders(root_.path());
     Write(Application::persistentDataPath + "/a.txt", kContent);
     Write(Application::persistentDataPath + "/with space.txt", kContent);
     Write(Application::streamingAssetsPath + "/shipped.txt", kContent);
   }
-  void TearDown() override {
-    Application::dataPath = saved_[0];
-    Application::streamingAssetsPath = saved_[1];
-    Application::persistentDataPath = saved_[2];
-    Application::temporaryCachePath = saved_[3];
-    WebRequestTest::TearDown();
-  }
   static void Write(const std::string& path, const std::string& text) { platform::testing::WriteFile(path, text); }
 
   static inline const std::string kContent{"local\0bytes", 11};
   platform::testing::TempDir root_;
-  std::vector<std::string> saved_;
 };
 
 struct FileCase {

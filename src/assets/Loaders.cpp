@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "framework/Tools.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Text.h"
 #include "platform/core/Time.h"
 #include "settings/Debug.h"
@@ -205,5 +206,9 @@ std::shared_ptr<BaseLoader> LoaderFactroy::GetLoader(LoaderType type) {
 }
 
 void LoaderFactroy::Clear() { loaderDic().clear(); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("LoaderFactroy", &LoaderFactroy::Clear);
+}  // namespace
 
 }  // namespace com::engine::massload

@@ -15,6 +15,7 @@
 #include "assets/testing/QueueFixture.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/testing/Bundles.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/testing/TempDir.h"
@@ -371,7 +372,7 @@ TEST_F(MassLoaderTest, EncipheredBundlesNeedTheRightKey) {
 TEST_F(MassLoaderTest, BatchLoaderGoesOnPastAFailure) {
   Put(StreamingFile("b/one.ab"), TextBundle({{"a", "1"}}));
   Put(StreamingFile("b/three.ab"), TextBundle({{"a", "3"}}));
-  auto batch = std::make_shared<BatchLoader>();
+  auto batch = BatchLoader::Create();
   std::vector<std::string> got;
   bool complete = false;
   batch->OnComplete = [&] { complete = true; };
@@ -383,6 +384,45 @@ TEST_F(MassLoaderTest, BatchLoaderGoesOnPastAFailure) {
   EXPECT_EQ(got, (std::vector<std::string>{"b/one.ab", "b/three.ab"}));
   EXPECT_FLOAT_EQ(batch->progress(), 1.0f);
   EXPECT_TRUE(log.Contains("BatchLoader Failure：b/two.ab"));
+}
+
+TEST_F(MassLoaderTest, ABatchDroppedByItsCallerRunsToItsEndAndThenGoes) {
+  Put(StreamingFile("b/one.ab"), TextBundle({{"a", "1"}}));
+  Put(StreamingFile("b/three.ab"), TextBundle({{"a", "3"}}));
+  std::vector<std::string> got;
+  bool complete = false;
+  std::weak_ptr<BatchLoader> watch;
+  {
+    auto batch = BatchLoader::Create();
+    watch = batch;
+    batch->OnComplete = [&] { complete = true; };
+    for (const char* f : {"b/one", "b/two", "b/three"}) {
+      batch->Add(
+          f, UnLoadType::Part,
+          [&got](const LoaderItemPtr& r) { got.push_back(TextOf(r->asset.get())); }, false);
+    }
+    batch->start();
+  }
+  EXPECT_FALSE(watch.expired()) << "a running batch keeps itself";
+  ASSERT_TRUE(Settle([&] { return complete; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"1", "3"}));
+  EXPECT_TRUE(log.Contains("BatchLoader Failure：b/two.ab"));
+  EXPECT_TRUE(watch.expired()) << "an ended batch is let go";
+}
+
+TEST_F(MassLoaderTest, ABatchCutOffByAResetIsLetGo) {
+  Put(StreamingFile("b/one.ab"), TextBundle({{"a", "1"}}));
+  std::weak_ptr<BatchLoader> watch;
+  bool called = false;
+  {
+    auto batch = BatchLoader::Create();
+    watch = batch;
+    batch->Add("b/one", UnLoadType::Part, [&called](const LoaderItemPtr&) { called = true; }, false);
+    batch->start();
+  }
+  platform::GlobalState::Reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_FALSE(called);
 }
 
 TEST(AssetCipher, MatchesTheOpensslCommandLine) {

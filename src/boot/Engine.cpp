@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "assets/MassLoader.h"
-#include "boot/ChainSteps.h"
 #include "boot/LanguageContrl.h"
 #include "framework/Tools.h"
 #include "lua_host/SDK.h"
@@ -51,11 +50,9 @@ std::string Engine::GetRealText(int index) {
 void Engine::ReportMark(const std::string&) {}
 void Engine::ReportMarkAndMsg(const std::string&, const std::string&) {}
 
-void Engine::ResetStatics(bool runChain) {
-  runChainOnStart_ = runChain;
-  TheChainSteps() = ChainSteps{};
+void Engine::ResetToStart() {
+  runChainOnStart_ = true;
   instance_ = nullptr;
-  LogUtils::SetFilterSource({});
 }
 
 void Engine::Awake() {

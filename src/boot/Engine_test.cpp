@@ -33,23 +33,11 @@ class EngineTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
-    Engine::ResetStatics(false);
-    StartGameView::ResetForTests();
+    Engine::set_runChainOnStart(false);
     platform::Application::UseFolders(dir.path());
     platform::Application::version = "1.2.1";
-    PlayerPrefs::Reload();
-    savedDebug = Engine::IS_DEBUG();
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
     engine = platform::GameObject::Create("Engine")->AddComponent<Engine>();
-  }
-  void TearDown() override {
-    platform::PlayerLoop::Reset();
-    Engine::ResetStatics();
-    StartGameView::ResetForTests();
-    Engine::set_IS_DEBUG(savedDebug);
-    platform::Application::version = "1.0.0";
-    SettingsStateTest::TearDown();
   }
 
   // Runs a routine of the engine to its end (or until maxFrames).
@@ -77,7 +65,6 @@ class EngineTest : public settings_test::SettingsStateTest {
   std::unique_ptr<platform::FixedStepDriver> driver;
   Engine* engine = nullptr;
   platform::toolkit::Label* tip = nullptr;
-  bool savedDebug = true;
 };
 
 TEST(EngineVersions, IsInnerHighVersionComparesThreeWholeNumbers) {

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "boot/LanguageContrl.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Routine.h"
 #include "platform/json/Json.h"
 
@@ -61,9 +62,11 @@ class ServerCfg {
   static void ChangeLimitLanguageSet(LanguageContrl::LanguageType languageType);
   static std::string GetRealText(int index);
 
-  // Tests only: every value back to "", the limit mark too.
+  // Every value back to "", the limit mark too. platform::GlobalState::Reset()
+  // runs it; a test may also run it alone mid-test.
   static void ResetStatics();
 
  private:
   static inline std::string LimitMark;
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("ServerCfg", &ResetStatics);
 };

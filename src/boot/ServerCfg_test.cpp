@@ -81,10 +81,7 @@ class ServerCfgTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
     platform::Application::UseFolders(dir.path());
-    platform::PlayerPrefs::Reload();
-    ResetCase();
     platform::SystemInfo::SetDeviceUniqueIdentifier("device-1");
 
     server.server().Get(R"(/config/Android/.*)", [this](const httplib::Request& req, httplib::Response& res) {
@@ -105,16 +102,12 @@ class ServerCfgTest : public settings_test::SettingsStateTest {
         dir.Write("settings.json", R"({"configHostInner":"127.0.0.1:)" + std::to_string(server.port()) + "\"}")));
     driver = std::make_unique<platform::FixedStepDriver>(0.05);
     // The host of the attempts only; the boot chain stays off.
-    Engine::ResetStatics(false);
+    Engine::set_runChainOnStart(false);
     engine = platform::GameObject::Create("Engine")->AddComponent<Engine>();
   }
 
   void TearDown() override {
     server.Stop();
-    platform::PlayerLoop::Reset();
-    ResetCase();
-    platform::SystemInfo::SetDeviceUniqueIdentifier("");
-    Engine::ResetStatics();
     SettingsStateTest::TearDown();
   }
 

@@ -13,6 +13,7 @@
 #include "framework/Tools.h"
 #include "lua_host/Facade.h"
 #include "lua_host/SDK.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/SystemInfo.h"
 #include "platform/core/Text.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -46,6 +47,12 @@ ChainSteps& TheChainSteps() {
   static ChainSteps steps;
   return steps;
 }
+
+namespace {
+// The steps later components provided are forgotten.
+[[maybe_unused]] const bool kChainStepsResetRegistered =
+    platform::GlobalState::Register("Engine chain steps", [] { TheChainSteps() = ChainSteps{}; });
+}  // namespace
 
 void Engine::SetPackageDownloadStep(StepAdder adder) { TheChainSteps().packageDownload = std::move(adder); }
 void Engine::SetHotUpdateStep(StepAdder adder) { TheChainSteps().hotUpdate = std::move(adder); }

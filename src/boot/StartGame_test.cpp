@@ -87,8 +87,6 @@ class StartGameTest : public boot_test::BootViewTest {
     BootViewTest::SetUp();
     driver.reset();
     driver = std::make_unique<platform::FixedStepDriver>(kFrame);
-    platform::android::Interop::Reset();
-    SDK::Instance = std::make_shared<SDK>();
     platform::SystemInfo::SetDeviceUniqueIdentifier("device-1");
     // The stored edition keeps the language start from choosing an overseas one.
     platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, "1");
@@ -121,11 +119,7 @@ class StartGameTest : public boot_test::BootViewTest {
   }
   void TearDown() override {
     server.Stop();
-    platform::SystemInfo::SetDeviceUniqueIdentifier("");
     BootViewTest::TearDown();
-    platform::android::Interop::Reset();
-    SDK::Instance = std::make_shared<SDK>();
-    platform::crash::CrashReport::Reset();
   }
 
   // Screen states, read once per frame.

@@ -6,6 +6,7 @@
 
 #include "lua_host/Util.h"
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "settings/Debug.h"
 
 std::shared_ptr<SDK> SDK::Instance = std::make_shared<SDK>();
@@ -16,6 +17,12 @@ SDK::Hooks& InstalledHooks() {
   static SDK::Hooks hooks;
   return hooks;
 }
+
+// A new facade without a bridge, and no hooks, as at the start.
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("SDK", [] {
+  SDK::Instance = std::make_shared<SDK>();
+  InstalledHooks() = {};
+});
 
 }  // namespace
 

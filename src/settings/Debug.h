@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "platform/core/DebugDraw.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -20,6 +21,10 @@
 struct LogSwitch {
   static inline std::atomic<bool> IS_DEBUG{true};
   static bool IsOn() { return IS_DEBUG.load(std::memory_order_relaxed); }
+
+ private:
+  static void ResetToStart() { IS_DEBUG.store(true, std::memory_order_relaxed); }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("LogSwitch", &ResetToStart);
 };
 
 class Debug {

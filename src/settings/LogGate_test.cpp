@@ -8,6 +8,7 @@
 
 #include "platform/core/DebugDraw.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "settings/Debug.h"
@@ -18,12 +19,8 @@ namespace {
 
 class LogGateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LogSwitch::IS_DEBUG = true;
-    LogUtils::active = true;
-    LogUtils::SetFilterSource(nullptr);
-  }
-  void TearDown() override { SetUp(); }
+  void SetUp() override { platform::GlobalState::Reset(); }
+  void TearDown() override { platform::GlobalState::Reset(); }
   platform::LogCapture log;
 };
 
@@ -38,7 +35,6 @@ std::string ToText(const Costly&) {
 
 
 TEST_F(LogGateTest, WritesAtEachSeverityOnlyWhileOpen) {
-  platform::PlayerLoop::Reset();
   platform::GameObject* ctx = platform::GameObject::Create("Engine");
   Debug::Log("info");
   Debug::LogWarning(std::string("warn"));
@@ -66,7 +62,6 @@ TEST_F(LogGateTest, WritesAtEachSeverityOnlyWhileOpen) {
   auto lines = platform::DebugDraw::Lines();
   ASSERT_EQ(lines.size(), 2u) << "drawing is not gated";
   EXPECT_EQ(lines[1].end, (platform::Vector3{0, 2, 0}));
-  platform::PlayerLoop::Reset();
 }
 
 TEST_F(LogGateTest, AnAbsentMessageIsPassedOnAtEverySeverity) {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/Files.h"
+#include "platform/core/GlobalState.h"
 #include "platform/json/Json.h"
 #include "settings/Debug.h"
 
@@ -75,6 +76,10 @@ void BuildSettings::Reset() {
   Store() = platform::JsonData::object();
   StoreGeneration().fetch_add(1);
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("BuildSettings", &BuildSettings::Reset);
+}  // namespace
 
 uint64_t BuildSettings::Generation() { return StoreGeneration().load(); }
 
