@@ -40,7 +40,7 @@ template <>
 struct FieldCodec<std::string> {
   static std::string Kind() { return "text"; }
   static JsonData Write(const std::string& v) { return v; }
-  static bool Read(const JsonData& j, std::string& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, std::string& v) {
     if (!j.is_string()) return false;
     v = j.get<std::string>();
     return true;
@@ -51,7 +51,7 @@ template <>
 struct FieldCodec<bool> {
   static std::string Kind() { return "bool"; }
   static JsonData Write(bool v) { return v; }
-  static bool Read(const JsonData& j, bool& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, bool& v) {
     if (!j.is_boolean()) return false;
     v = j.get<bool>();
     return true;
@@ -62,7 +62,7 @@ template <>
 struct FieldCodec<int32_t> {
   static std::string Kind() { return "int"; }
   static JsonData Write(int32_t v) { return v; }
-  static bool Read(const JsonData& j, int32_t& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, int32_t& v) {
     if (j.is_number_unsigned()) {
       if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
       v = static_cast<int32_t>(j.get<uint64_t>());
@@ -80,7 +80,7 @@ template <>
 struct FieldCodec<double> {
   static std::string Kind() { return "number"; }
   static JsonData Write(double v) { return v; }
-  static bool Read(const JsonData& j, double& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, double& v) {
     if (!j.is_number()) return false;
     double d = j.get<double>();
     if (!std::isfinite(d)) return false;
@@ -93,7 +93,7 @@ template <>
 struct FieldCodec<float> {
   static std::string Kind() { return "float"; }
   static JsonData Write(float v) { return static_cast<double>(v); }
-  static bool Read(const JsonData& j, float& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, float& v) {
     double d = 0;
     // Beyond the float range the conversion itself would be undefined.
     if (!FieldCodec<double>::Read(j, d) || std::fabs(d) > FLT_MAX) return false;
@@ -106,7 +106,7 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string Kind() { return "int"; }
   static JsonData Write(E v) { return static_cast<int64_t>(v); }
-  static bool Read(const JsonData& j, E& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, E& v) {
     int32_t n = 0;
     if (!FieldCodec<int32_t>::Read(j, n)) return false;
     v = static_cast<E>(n);
@@ -117,7 +117,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 namespace detail {
 // A fixed-length array of floats: [x, y, ...].
 template <size_t N>
-inline bool ReadFloats(const JsonData& j, float (&out)[N]) {
+[[nodiscard]] inline bool ReadFloats(const JsonData& j, float (&out)[N]) {
   if (!j.is_array() || j.size() != N) return false;
   float tmp[N];
   for (size_t i = 0; i < N; ++i)
@@ -136,7 +136,7 @@ template <>
 struct FieldCodec<Vector2> {
   static std::string Kind() { return "Vector2"; }
   static JsonData Write(Vector2 v) { return detail::WriteFloats({v.x, v.y}); }
-  static bool Read(const JsonData& j, Vector2& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, Vector2& v) {
     float f[2];
     if (!detail::ReadFloats(j, f)) return false;
     v = {f[0], f[1]};
@@ -148,7 +148,7 @@ template <>
 struct FieldCodec<Vector3> {
   static std::string Kind() { return "Vector3"; }
   static JsonData Write(Vector3 v) { return detail::WriteFloats({v.x, v.y, v.z}); }
-  static bool Read(const JsonData& j, Vector3& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, Vector3& v) {
     float f[3];
     if (!detail::ReadFloats(j, f)) return false;
     v = {f[0], f[1], f[2]};
@@ -160,7 +160,7 @@ template <>
 struct FieldCodec<Quaternion> {
   static std::string Kind() { return "Quaternion"; }
   static JsonData Write(Quaternion q) { return detail::WriteFloats({q.x, q.y, q.z, q.w}); }
-  static bool Read(const JsonData& j, Quaternion& q) {
+  [[nodiscard]] static bool Read(const JsonData& j, Quaternion& q) {
     float f[4];
     if (!detail::ReadFloats(j, f)) return false;
     q = {f[0], f[1], f[2], f[3]};
@@ -172,7 +172,7 @@ template <>
 struct FieldCodec<Color> {
   static std::string Kind() { return "Color"; }
   static JsonData Write(Color c) { return detail::WriteFloats({c.r, c.g, c.b, c.a}); }
-  static bool Read(const JsonData& j, Color& c) {
+  [[nodiscard]] static bool Read(const JsonData& j, Color& c) {
     float f[4];
     if (!detail::ReadFloats(j, f)) return false;
     c = {f[0], f[1], f[2], f[3]};
@@ -188,7 +188,7 @@ struct FieldCodec<std::vector<E>> {
     for (const E& e : v) a.push_back(FieldCodec<E>::Write(e));
     return a;
   }
-  static bool Read(const JsonData& j, std::vector<E>& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, std::vector<E>& v) {
     if (!j.is_array()) return false;
     std::vector<E> out(j.size());
     for (size_t i = 0; i < j.size(); ++i)
@@ -207,7 +207,7 @@ struct FieldCodec<std::vector<bool>> {
     for (bool b : v) a.push_back(b);
     return a;
   }
-  static bool Read(const JsonData& j, std::vector<bool>& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, std::vector<bool>& v) {
     if (!j.is_array()) return false;
     std::vector<bool> out;
     for (const JsonData& e : j) {

@@ -4,6 +4,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Template.h"
 #include "platform/assets/testing/TestComponents.h"
+#include "platform/assets/testing/WidgetFixture.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 
@@ -12,15 +13,7 @@ using namespace platform::testing;
 
 namespace {
 
-class RegistryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PlayerLoop::Reset();
-    RegisterTestComponents();
-    Widget::Calls().clear();
-  }
-  void TearDown() override { PlayerLoop::Reset(); }
-};
+class RegistryTest : public WidgetTest {};
 
 void SetEveryField(Widget& w) {
   w.label = "gun \"A\"\n";
@@ -66,7 +59,7 @@ TEST_F(RegistryTest, EveryFieldKindSurvivesJsonTextExactly) {
   EXPECT_EQ(ComponentRegistry::ClassOf(*original), cls);
 
   // Through JSON text, as a bundle stores it.
-  std::optional<JsonData> fields = ParseJson(ToJson(cls->WriteFields(*original)));
+  auto fields = ParseJson(ToJson(cls->WriteFields(*original)));
   ASSERT_TRUE(fields);
   auto* read = tree->AddComponent<Widget>();
   LogCapture log;
@@ -249,7 +242,8 @@ TEST_F(RegistryTest, TemplateJsonRebuildsTheTree) {
   LogCapture log;
   JsonData json = WriteTemplate(*mech);
   EXPECT_EQ(log.size(), 2u) << "the unregistered components are left out, with a line each";
-  EXPECT_EQ(CheckTemplateJson(json), "");
+  const Status valid = CheckTemplateJson(json);
+  EXPECT_TRUE(valid) << valid.error();
 
   auto rebuilt = BuildTemplate(*ParseJson(ToJson(json)), "unused", "test");
   EXPECT_TRUE(rebuilt->isTemplate());

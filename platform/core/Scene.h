@@ -35,7 +35,7 @@ class SceneManager {
   static bool CanLoad(std::string_view name);
 
   static Scene GetActiveScene();
-  static bool SetActiveScene(const Scene& scene);
+  [[nodiscard]] static bool SetActiveScene(const Scene& scene);
   static Scene GetSceneByName(std::string_view name);
   static int sceneCount();
   static Scene GetSceneAt(int index);
@@ -45,7 +45,7 @@ class SceneManager {
   // and logs when no builder is registered under the name.
   static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   // Unloads at the end of the frame.
-  static bool UnloadScene(const Scene& scene);
+  [[nodiscard]] static bool UnloadScene(const Scene& scene);
 
   // Called once per frame by the player loop (its last phase).
   static void CompletePendingLoads();

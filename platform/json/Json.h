@@ -10,11 +10,12 @@
 // so a node "without kind yet" is absent as well. A pointer into a document
 // stays valid while the document lives and is not changed.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -22,10 +23,21 @@ using JsonData = nlohmann::ordered_json;
 
 inline bool IsAbsent(const JsonData* node) { return node == nullptr || node->is_null(); }
 
-// Reads a whole document. Never throws for bad input: on a syntax error, a
-// number out of range or invalid UTF-8 it returns nullopt and, when `error`
-// is given, stores nlohmann's message there. Duplicate keys keep the last value.
-std::optional<JsonData> ParseJson(std::string_view text, std::string* error = nullptr);
+// Reads a whole document. Never throws for bad input: a syntax error, a
+// number out of range or invalid UTF-8 is an Error with nlohmann's message.
+// Duplicate keys keep the last value.
+Result<JsonData> ParseJson(std::string_view text);
+
+// Where a text stops being JSON: the line and column (both from 1; the column
+// in bytes) of the byte the reader stopped at, or {0, 0} when the whole text
+// is JSON. For messages that must not quote the text, which may hold a
+// secret (nlohmann's message ends with an excerpt of it).
+struct TextPosition {
+  size_t line = 0;
+  size_t column = 0;
+  friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+TextPosition JsonErrorPosition(std::string_view text);
 
 // Compact JSON text:
 // - floating point in general form with up to 15 significant digits, always

@@ -84,8 +84,12 @@ void LuaRef::Release() {
   }
 }
 
-void Push(lua_State* L, const LuaValue& v) {
-  std::visit([L](const auto& x) { platform::lua::Push(L, x); }, v);
+int LuaTable::Length() const {
+  if (!valid()) return 0;
+  lua_State* L = box_->state->L();
+  LuaState::StackGuard guard(L, 1);
+  PushUnchecked(L);
+  return lua_istable(L, -1) ? static_cast<int>(lua_objlen(L, -1)) : 0;
 }
 
 // ---------------------------------------------------------------- state
@@ -286,6 +290,12 @@ LuaTable LuaState::GetTable(std::string_view dottedName, bool logMiss) {
     if (logMiss) LogSink::Write(LogType::Error, "Lua table " + std::string(dottedName) + " not exists");
     return {};
   }
+  return LuaTable(PopRef());
+}
+
+LuaTable LuaState::Globals() {
+  StackGuard guard(L_, 1);
+  lua_pushvalue(L_, LUA_GLOBALSINDEX);
   return LuaTable(PopRef());
 }
 

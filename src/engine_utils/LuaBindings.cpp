@@ -2,10 +2,4 @@
 
 #include "platform/lua/Bind.h"
 
-void RegisterEngineUtilsLua() {
-  static const bool registered = [] {
-    platform::lua::Registry::Add([](platform::lua::LuaState& s) { engine_utils_lua::BindLocalVarManager(s); });
-    return true;
-  }();
-  (void)registered;
-}
+void RegisterEngineUtilsLua() { platform::lua::Registry::AddOnce({engine_utils_lua::BindLocalVarManager}); }

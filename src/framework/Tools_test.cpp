@@ -5,18 +5,18 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <random>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "framework/Tools.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Transform.h"
+#include "platform/testing/TempDir.h"
 
 using platform::Color;
 using platform::Vector3;
@@ -196,29 +196,7 @@ TEST(DevelopmentHooksTest, NothingToLoad) {
   EXPECT_EQ(EditorTools::LoadAssetAtPath<platform::GameObject>("Assets/a.prefab"), nullptr);
 }
 
-// A directory of its own below the system's temporary folder, removed after.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vexor-tools-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path Write(const fs::path& relative, const std::string& content) const {
-    fs::path p = path_ / relative;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-    return p;
-  }
-
- private:
-  fs::path path_;
-};
+using platform::testing::TempDir;
 
 TEST(Md5Test, KnownDigests) {
   struct Case {
@@ -350,7 +328,7 @@ TEST(TimeTest, TimeStampIsUnixMilliseconds) {
 class ChildOpsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     parent_ = platform::GameObject::Create("parent");
     for (const char* name : {"c0", "c1", "c2"}) {
       platform::GameObject* child = platform::GameObject::Create(name);
@@ -360,7 +338,7 @@ class ChildOpsTest : public ::testing::Test {
     grandchild_ = platform::GameObject::Create("g");
     grandchild_->transform()->SetParent(children_[1]->transform());
   }
-  void TearDown() override { platform::PlayerLoop::Reset(); }
+  void TearDown() override { platform::GlobalState::Reset(); }
 
   template <class T>
   void HideChildKeepsParentAndGrandchildren() {

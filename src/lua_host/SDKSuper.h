@@ -100,7 +100,7 @@ class SDKSuper {
   // parameters, CommonFuc with `defaultValue` as its one parameter; any other
   // code gives defaultValue without a call. None when the call fails or
   // answers anything but a text.
-  std::optional<std::string> CallSdk_GetStrValue(CallGetValue_InterfaceName code, std::string defaultValue);
+  [[nodiscard]] std::optional<std::string> CallSdk_GetStrValue(CallGetValue_InterfaceName code, std::string defaultValue);
   platform::android::Value CallStatic_Android(std::string_view funcName, std::vector<platform::android::Value> params);
 
   std::string channelID{DefaultChannel};

@@ -11,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/testing/TempDir.h"
 #include "settings/SettingsTestSupport.h"
 
 using platform::android::Call;
@@ -26,17 +27,8 @@ class SDKTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    Interop::Reset();
-    SDK::Instance = std::make_shared<SDK>();
     SDK::InstallHooks({[this](const std::string& m) { marks.push_back(m); },
                        [this](std::string_view l) { locales.emplace_back(l); }});
-  }
-  void TearDown() override {
-    SDK::InstallHooks({});
-    SDK::Instance = std::make_shared<SDK>();
-    Interop::Reset();
-    platform::Application::isEditor = false;
-    SettingsStateTest::TearDown();
   }
 
   std::vector<std::string> marks;
@@ -135,8 +127,6 @@ class SDKCallbackTest : public SDKTest {
  protected:
   void SetUp() override {
     SDKTest::SetUp();
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
     platform::Application::UseFolders(root.path());
     lua = AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
     lua->lua->DoString(R"(
@@ -157,27 +147,14 @@ class SDKCallbackTest : public SDKTest {
     )");
     SDK::Instance->Init();
   }
-  void TearDown() override {
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    SDKTest::TearDown();
-  }
 
   std::vector<std::string> Journal() {
-    lua_State* L = lua->lua->L();
-    std::vector<std::string> out;
-    lua_getglobal(L, "Journal");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      out.emplace_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    std::vector<std::string> out = lua->lua->GetTable("Journal").Array<std::string>();
     lua->lua->DoString("Journal = {}");
     return out;
   }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   Corvane::LuaManager* lua = nullptr;
 };
 
@@ -222,7 +199,9 @@ TEST_F(SDKCallbackTest, MarksDispatchToLuaByName) {
     EXPECT_TRUE(log.Contains(std::string("MsgFromSDK mark:") + c.mark + ",data:" +
                              std::to_string(std::string(c.data).size()) + " bytes"));
     // Payloads long enough to be told apart from the other log text.
-    if (std::string(c.data).size() > 4) EXPECT_FALSE(log.Contains(c.data)) << "login data reached the log";
+    if (std::string(c.data).size() > 4) {
+      EXPECT_FALSE(log.Contains(c.data)) << "login data reached the log";
+    }
   }
 }
 
