@@ -129,9 +129,8 @@ bool BattleAniWeaponData::IsSame(const BattleAniWeaponData* data) const {
   if (data == nullptr || !fields::Equal<WeaponHeader>(*this, *data, List())) return false;
   if (aniDatas.size() != data->aniDatas.size()) return false;
   for (const auto& theirs : data->aniDatas) {
-    const bool found = std::any_of(aniDatas.begin(), aniDatas.end(), [&](const auto& mine) {
-      return mine != nullptr && mine->IsSame(theirs.get());
-    });
+    const bool found = theirs && std::any_of(aniDatas.begin(), aniDatas.end(),
+                                             [&](const auto& mine) { return theirs->IsSame(mine.get()); });
     if (!found) return false;
   }
   return true;

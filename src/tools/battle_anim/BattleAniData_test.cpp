@@ -316,7 +316,10 @@ TEST(CompareTest, WeaponsCompareEveryHeaderFieldAndTheirCutScenes) {
     WeaponPtr changed = weapon->Clone();
     changed->aniDatas[0]->events[3]->startTime = 9;
     EXPECT_FALSE(changed->IsSame(weapon.get()));
-    EXPECT_TRUE(log.Contains(LogType::Warning, "斩击,1||5,2"));
+    // Each of the argument's cut-scenes looks for a partner among this
+    // weapon's, so the warning names this weapon's unmatched event.
+    EXPECT_TRUE(log.Contains(LogType::Warning, "斩击,1||5,9"));
+    EXPECT_FALSE(log.Contains(LogType::Warning, "5,2"));
   }
   EXPECT_FALSE(weapon->IsSame(nullptr));
 }

@@ -203,7 +203,9 @@ TEST(EventRoundTripTest, EveryKindSurvivesWritingReadingAndCopying) {
 
     EventPtr copy = back->Clone();
     EXPECT_NE(copy, back);
-    EXPECT_EQ(typeid(*copy), typeid(*back));
+    const BaseEvent& copied = *copy;
+    const BaseEvent& read = *back;
+    EXPECT_EQ(typeid(copied), typeid(read));
     EXPECT_TRUE(copy->IsSame(back.get()));
     EXPECT_EQ(Written(*copy), text);
   }
