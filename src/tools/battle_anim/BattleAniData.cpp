@@ -43,8 +43,6 @@ std::span<const Field<WeaponHeader>> WeaponHeader::List() { return kWeaponHeader
 AniHeader::AniHeader() { fields::SetConstructed(*this, List()); }
 std::span<const Field<AniHeader>> AniHeader::List() { return kAniHeader; }
 
-void LogReadError(std::string_view reason) { Debug::LogError("加载数据出错：" + std::string(reason)); }
-
 EditorType BattleAniTools::GetAniEventEditorType(int32_t _eventType) {
   if (_eventType > 200) return EditorType::AudioSet;
   if (_eventType > 100 || _eventType == Value(BattleAniEventType::Enable)) return EditorType::Effect;
@@ -101,7 +99,7 @@ std::shared_ptr<BattleAniData> BattleAniData::Deserialize(const JsonData* jData)
   fields::Read<AniHeader>(*data, jData, List());
   platform::Result<EventList> events = data_files::ReadEvents(jData, "events");
   if (!events) {
-    LogReadError(events.error().message());
+    data_files::LogReadError(events.error().message());
     return nullptr;
   }
   data->events = std::move(events).value();
@@ -171,7 +169,7 @@ std::shared_ptr<BattleAniWeaponData> WeaponFromDocument(const JsonData& doc) {
   platform::Status cuts = data_files::ReadEach(&doc, "aniDatas", weapon->aniDatas,
                                                [](const JsonData* node) { return BattleAniData::Deserialize(node); });
   if (!cuts) {
-    LogReadError(cuts.error().message());
+    data_files::LogReadError(cuts.error().message());
     return nullptr;
   }
   return weapon;
@@ -182,7 +180,7 @@ std::shared_ptr<BattleAniWeaponData> WeaponFromDocument(const JsonData& doc) {
 std::shared_ptr<BattleAniWeaponData> BattleAniWeaponData::Deserialize(std::string_view jsonStr) {
   platform::Result<JsonData> doc = platform::ParseJson(jsonStr);
   if (!doc) {
-    LogReadError(doc.error().message());
+    data_files::LogReadError(doc.error().message());
     return nullptr;
   }
   return WeaponFromDocument(*doc);

@@ -186,7 +186,4 @@ class BattleAniWeaponData_Compare {
   static std::shared_ptr<BattleAniWeaponData_Compare> Build(std::shared_ptr<BattleAniWeaponData> _data);
 };
 
-// "加载数据出错：" + reason, through the log gate.
-void LogReadError(std::string_view reason);
-
 }  // namespace Vexor::BattleAniEditor

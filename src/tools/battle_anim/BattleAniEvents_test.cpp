@@ -25,6 +25,7 @@ EventPtr Read(const std::string& text) {
   return BaseEvent::Deserialize(&doc);
 }
 
+// The event as its class; the caller keeps the event alive.
 template <class E>
 const E& As(const EventPtr& e) {
   const auto* typed = dynamic_cast<const E*>(e.get());
@@ -38,13 +39,15 @@ std::string Written(const BaseEvent& e) {
 
 TEST(EventReaderTest, ReaderDefaultsAreNotConstructorDefaults) {
   // The blur fields start at 1, 1, 0.5, 0.5 but read as 0 when missing.
-  const auto& made = As<CameraEffectEvent>(BaseEvent::NewEvent(102, 0));
+  const EventPtr madeEvent = BaseEvent::NewEvent(102, 0);
+  const auto& made = As<CameraEffectEvent>(madeEvent);
   EXPECT_EQ(made.blur_dis, 1);
   EXPECT_EQ(made.blur_strength, 1);
   EXPECT_EQ(made.blur_centreX, 0.5f);
   EXPECT_EQ(made.blur_centreY, 0.5f);
   EXPECT_EQ(made.bg_blurXS, 1);
-  const auto& read = As<CameraEffectEvent>(Read(R"({"type":102})"));
+  const EventPtr readEvent = Read(R"({"type":102})");
+  const auto& read = As<CameraEffectEvent>(readEvent);
   EXPECT_EQ(read.blur_dis, 0);
   EXPECT_EQ(read.blur_strength, 0);
   EXPECT_EQ(read.blur_centreX, 0);
@@ -53,7 +56,8 @@ TEST(EventReaderTest, ReaderDefaultsAreNotConstructorDefaults) {
   EXPECT_EQ(read.color_a, 1);
   EXPECT_EQ(read.mecha_blurXS, 1);
 
-  const auto& moment = As<MomentEvent>(Read(R"({"type":202})"));
+  const EventPtr momentEvent = Read(R"({"type":202})");
+  const auto& moment = As<MomentEvent>(momentEvent);
   EXPECT_EQ(moment.mType, 2);
   EXPECT_EQ(moment.shake_duration, 1);
   EXPECT_EQ(moment.shake_fd, 3);
@@ -66,11 +70,13 @@ TEST(EventReaderTest, ReaderDefaultsAreNotConstructorDefaults) {
   EXPECT_EQ(moment.color_b, 1);
   EXPECT_EQ(moment.color_a, 0.8666667f);
 
-  const auto& effect = As<MechaEffectEvent>(Read(R"({"type":103})"));
+  const EventPtr effectEvent = Read(R"({"type":103})");
+  const auto& effect = As<MechaEffectEvent>(effectEvent);
   EXPECT_EQ(effect.ghost_duration, 0.2f);
   EXPECT_EQ(effect.ghost_interval, 0.1f);
   EXPECT_TRUE(effect.ignoreOffset);
-  const auto& transform = As<TransformEvent>(Read(R"({"type":6,"scaleY":2})"));
+  const EventPtr transformEvent = Read(R"({"type":6,"scaleY":2})");
+  const auto& transform = As<TransformEvent>(transformEvent);
   EXPECT_EQ(transform.scaleX, 1);
   EXPECT_EQ(transform.scaleY, 2);
 }

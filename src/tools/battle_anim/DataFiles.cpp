@@ -1,11 +1,14 @@
 #include "tools/battle_anim/DataFiles.h"
 
 #include "platform/core/Files.h"
+#include "settings/Debug.h"
 #include "tools/battle_anim/BattleAniData.h"
 
 namespace Vexor::BattleAniEditor::data_files {
 
 using platform::JsonData;
+
+void LogReadError(std::string_view reason) { Debug::LogError("加载数据出错：" + std::string(reason)); }
 
 platform::Result<EventList> ReadEvents(const JsonData* jData, std::string_view key,
                                        const std::function<bool(int32_t)>& keep) {

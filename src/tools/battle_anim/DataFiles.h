@@ -18,6 +18,9 @@
 
 namespace Vexor::BattleAniEditor::data_files {
 
+// "加载数据出错：" + reason, through the log gate.
+void LogReadError(std::string_view reason);
+
 // The events under `key`, read with BaseEvent::Deserialize and kept when
 // `keep` takes their code (all when it is empty). A missing key or JSON null
 // is an empty list; any other value that is not a list is an error.

@@ -77,7 +77,7 @@ std::optional<ExportAniCData> ExportAniCData::Deserialize(const JsonData* jData)
   fields::Read<AniHeader>(c, jData, List());
   auto events = data_files::ReadEvents(jData, "events", [](int32_t code) { return BelongsTo(EditorType::Ani, code); });
   if (!events) {
-    LogReadError(events.error().message());
+    data_files::LogReadError(events.error().message());
     return std::nullopt;
   }
   c.events = std::move(events).value();
@@ -115,7 +115,7 @@ std::optional<ExportAniData> ExportAniData::Deserialize(const JsonData* jData) {
   platform::Status read = data_files::ReadEach(jData, "datas", record.datas,
                                                [](const JsonData* node) { return CData::Deserialize(node); });
   if (!read) {
-    LogReadError(read.error().message());
+    data_files::LogReadError(read.error().message());
     return std::nullopt;
   }
   return record;
@@ -146,7 +146,7 @@ std::optional<ExportEventCData<Kind>> ExportEventCData<Kind>::Deserialize(const 
   c.id = Tools::FixJsonDataToInt(jData, "id", 0);
   auto events = data_files::ReadEvents(jData, "events", [](int32_t code) { return BelongsTo(Kind, code); });
   if (!events) {
-    LogReadError(events.error().message());
+    data_files::LogReadError(events.error().message());
     return std::nullopt;
   }
   c.events = std::move(events).value();
@@ -189,7 +189,7 @@ std::optional<ExportEventData<Kind>> ExportEventData<Kind>::Deserialize(const Js
   platform::Status read = data_files::ReadEach(jData, "datas", record.datas,
                                                [](const JsonData* node) { return CData::Deserialize(node); });
   if (!read) {
-    LogReadError(read.error().message());
+    data_files::LogReadError(read.error().message());
     return std::nullopt;
   }
   return record;
