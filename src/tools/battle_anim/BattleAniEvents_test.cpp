@@ -246,6 +246,17 @@ TEST(EventRoundTripTest, WrittenFormOfAnEvent) {
   EXPECT_EQ(Read(Written(*e))->extraType, 1);
   EXPECT_FALSE(e->Clone()->IsSame(e.get()));
   EXPECT_EQ(Written(*BaseEvent::NewEvent(888, 2)), R"({"type":888,"extraType":1,"startTime":2.0})");
+
+  // The moment's defaults are written in their shortest form and read back
+  // to the same floats.
+  const EventPtr moment = BaseEvent::NewEvent(202, 0);
+  const std::string text = Written(*moment);
+  EXPECT_NE(text.find(R"("color_duration":0.07,"color_cIn":0.0,"color_cOut":0.4,"color_type":3,)"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find(R"("color_a":0.8666667,"arg":"")"), std::string::npos) << text;
+  const EventPtr back = Read(text);
+  EXPECT_EQ(As<MomentEvent>(back).color_a, 0.8666667f);
+  EXPECT_EQ(As<MomentEvent>(back).color_duration, 0.07f);
 }
 
 TEST(EventCompareTest, BaseFieldsThenClassThenOwnFields) {
