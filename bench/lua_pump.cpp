@@ -15,6 +15,7 @@
 #include "lua_host/LuaManager.h"
 #include "lua_host/LuaMono.h"
 #include "lua_host/Util.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
@@ -33,8 +34,7 @@ constexpr const char* kScript = R"(
 
 LuaManager* Boot() {
   platform::LogSink::SetConsoleOutput(false);
-  platform::PlayerLoop::Reset();
-  Facade::ResetForTests();
+  platform::GlobalState::Reset();
   auto* lua = AppFacade::Instance()->AddManager<LuaManager>(ManagerName::Lua);
   lua->lua->DoString(kScript);
   return lua;

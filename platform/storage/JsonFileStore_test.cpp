@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/SecureStore.h"
@@ -53,22 +54,14 @@ pid_t DeadPid() {
 class StoreFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Application::persistentDataPath;
+    platform::GlobalState::Reset();
     Application::persistentDataPath = dir_.string();
-    PlayerPrefs::Reload();
-    SecureStore::Reload();
     SecureStore::SetKey("0123456789abcdef");
   }
-  void TearDown() override {
-    SecureStore::SetKey("");
-    PlayerPrefs::Reload();
-    SecureStore::Reload();
-    Application::persistentDataPath = saved_;
-  }
+  void TearDown() override { platform::GlobalState::Reset(); }
 
   const TempDir tmp_;
   const fs::path& dir_ = tmp_.path();
-  std::string saved_;
 };
 
 // A real writer killed in the middle of its write: the file size limit stops

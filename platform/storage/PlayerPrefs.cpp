@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/crypto/Hex.h"
 #include "platform/storage/FileHelpers.h"
@@ -253,5 +254,8 @@ void PlayerPrefs::Reload() {
   Session s(TheStore(), /*load=*/false);
   s->Forget();
 }
+
+// A reset forgets memory, as a restart does; the file stays.
+[[maybe_unused]] static const bool kResetRegistered = GlobalState::Register("PlayerPrefs", &PlayerPrefs::Reload);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/crypto/Aes128Cbc.h"
 #include "platform/crypto/Hex.h"
@@ -208,5 +209,11 @@ void SecureStore::Reload() {
   Session s(TheStore().file, /*load=*/false);
   s->Forget();
 }
+
+// A reset forgets memory and the key, as a restart does; the file stays.
+[[maybe_unused]] static const bool kResetRegistered = GlobalState::Register("SecureStore", [] {
+  SecureStore::SetKey({});
+  SecureStore::Reload();
+});
 
 }  // namespace platform

@@ -35,9 +35,9 @@ void CallGuarded(const Callback& cb, const LoaderItemPtr& record, const std::str
   try {
     cb(record);
   } catch (const std::exception& e) {
-    Debug::LogError("bundle callback failed for " + key + ": " + e.what());
+    Debug::LogError("bundle callback failed for " + platform::LogSafe(key) + ": " + platform::LogSafe(e.what()));
   } catch (...) {
-    Debug::LogError("bundle callback failed for " + key);
+    Debug::LogError("bundle callback failed for " + platform::LogSafe(key));
   }
 }
 

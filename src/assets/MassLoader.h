@@ -13,6 +13,7 @@
 #include "assets/Loaders.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 
 namespace com::engine::massload {
 
@@ -25,13 +26,16 @@ class MassLoader : public platform::MonoBehaviour {
   std::unordered_map<std::string, std::vector<LoaderItemPtr>> itemDic;
   bool isInit = false;
 
-  static inline std::vector<std::string> ignoreScene = {
+  static inline const std::vector<std::string> ignoreSceneAtStart = {
       "1000", "1001",     "1002",     "BS-0005B", "BS-0000", "BS-0003", "BS-3004", "BS-0005", "BS-2006",
       "BS-0002A", "BS-0005B", "BS-0004B", "3005", "3012", "3022", "9002", "9003"};
-  static inline std::vector<std::string> ignoreMecha = {
+  static inline const std::vector<std::string> ignoreMechaAtStart = {
       "TORVEK_MOD0003", "TORVEK_MOD0034", "TORVEK_MOD0001", "TORVEK_MOD0004", "TORVEK_MOD0016",
       "TORVEK_MOD0008", "TORVEK_MOD0014", "TORVEK_MOD0009", "TORVEK_MOD0011", "TORVEK_MOD0025",
       "TORVEK_MOD0027", "TORVEK_MOD0033", "TORVEK_MOD0005", "camera"};
+  // Lua reads and writes them as whole lists.
+  static inline std::vector<std::string> ignoreScene = ignoreSceneAtStart;
+  static inline std::vector<std::string> ignoreMecha = ignoreMechaAtStart;
 
   // The queue, added on first use to the start-up driver's object (or to a
   // persistent "MassLoader" object when there is none).
@@ -63,6 +67,11 @@ class MassLoader : public platform::MonoBehaviour {
 
   static inline platform::Ref<MassLoader> instance_;
   static inline platform::Ref<platform::GameObject> target_;
+  static void ResetLists() {
+    ignoreScene = ignoreSceneAtStart;
+    ignoreMecha = ignoreMechaAtStart;
+  }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("MassLoader", &ResetLists);
 };
 
 }  // namespace com::engine::massload

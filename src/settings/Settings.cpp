@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "platform/core/Files.h"
+#include "platform/core/GlobalState.h"
 #include "platform/json/Json.h"
 #include "settings/Debug.h"
 
@@ -55,8 +56,13 @@ platform::Status BuildSettings::Load(const std::string& path) {
   platform::Result<std::string> text = platform::ReadWholeFile(path);
   if (!text) return Fail(path, "cannot be read");
 
+  // The reader's own message quotes the text around the fault, which may be
+  // a key: the place is named, never the text.
   platform::Result<platform::JsonData> doc = platform::ParseJson(*text);
-  if (!doc) return Fail(path, "malformed JSON: " + doc.error().message());
+  if (!doc) {
+    const platform::TextPosition at = platform::JsonErrorPosition(*text);
+    return Fail(path, "malformed JSON at line " + std::to_string(at.line) + ", column " + std::to_string(at.column));
+  }
   if (!doc->is_object()) return Fail(path, "the top level is not a JSON object");
 
   std::lock_guard lock(StoreMutex());
@@ -70,6 +76,10 @@ void BuildSettings::Reset() {
   Store() = platform::JsonData::object();
   StoreGeneration().fetch_add(1);
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("BuildSettings", &BuildSettings::Reset);
+}  // namespace
 
 uint64_t BuildSettings::Generation() { return StoreGeneration().load(); }
 

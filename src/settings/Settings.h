@@ -24,6 +24,7 @@ class BuildSettings {
   static platform::Status Load(const std::string& path);
 
   // Forgets every loaded value, so that all readers see their defaults again.
+  // platform::GlobalState::Reset() runs it.
   static void Reset();
 
   // Changes whenever Load or Reset replaces the store: a reader may keep what
