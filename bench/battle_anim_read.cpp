@@ -168,6 +168,6 @@ BENCHMARK(BM_RapidJsonParse)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   return bench::RunWithRatios(
-      argc, argv, {bench::CostAtMost("ReadData / RapidJSON parse of the same bytes", {"BM_ReadData"},
-                                     {"BM_RapidJsonParse"}, 3.0)});
+      argc, argv,
+      {bench::CostAtMost("ReadData / RapidJSON parse of the same bytes", {"BM_ReadData"}, {"BM_RapidJsonParse"}, 3.0)});
 }

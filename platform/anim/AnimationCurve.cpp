@@ -13,8 +13,8 @@ AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) {
 
 int AnimationCurve::AddKey(const Keyframe& key) {
   if (!std::isfinite(key.time)) return -1;
-  auto at = std::lower_bound(keys_.begin(), keys_.end(), key.time,
-                             [](const Keyframe& k, float t) { return k.time < t; });
+  auto at =
+      std::lower_bound(keys_.begin(), keys_.end(), key.time, [](const Keyframe& k, float t) { return k.time < t; });
   if (at != keys_.end() && at->time == key.time) return -1;
   const auto index = at - keys_.begin();  // the insert may move the keys
   keys_.insert(at, key);
@@ -27,8 +27,7 @@ float AnimationCurve::Evaluate(float time) const {
   if (time <= keys_.front().time) return keys_.front().value;
   if (time >= keys_.back().time) return keys_.back().value;
 
-  auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                               [](float t, const Keyframe& k) { return t < k.time; });
+  auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
   const Keyframe& a = *(next - 1);
   const Keyframe& b = *next;
   if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;

@@ -20,9 +20,7 @@ constexpr Field<BAEvent_KeyFrame> kKeyFrameFields[] = {
 
 std::span<const Field<BAEvent_KeyFrame>> BAEvent_KeyFrame::List() { return kKeyFrameFields; }
 
-bool BAEvent_KeyFrame::IsSame(const BAEvent_KeyFrame& keyframe) const {
-  return fields::Equal(*this, keyframe, List());
-}
+bool BAEvent_KeyFrame::IsSame(const BAEvent_KeyFrame& keyframe) const { return fields::Equal(*this, keyframe, List()); }
 
 BAEvent_KeyFrame BAEvent_KeyFrame::New(const platform::Keyframe& key) {
   BAEvent_KeyFrame k;
@@ -62,8 +60,9 @@ platform::AnimationCurve BAEvent_AniCure::GetCure(const BAEvent_AniCure* data) {
     curve.AddKey(platform::Keyframe(1, 1, 1, -1));
     return curve;
   }
+  // A key frame at a time already taken follows the engine curve's rule.
   for (const BAEvent_KeyFrame& k : data->keyframes) {
-    (void)curve.AddKey(platform::Keyframe(k.time, k.value, k.inTangent, k.outTangent));  // a repeated time: the curve's rule
+    (void)curve.AddKey(platform::Keyframe(k.time, k.value, k.inTangent, k.outTangent));
   }
   return curve;
 }

@@ -89,9 +89,7 @@ class DescribedEvent : public BaseEvent, public Fields {
     return other != nullptr && fields::Equal<Fields>(*this, *other, Fields::List());
   }
 
-  void ParseByJsonData(const platform::JsonData* jData) override {
-    fields::Read<Fields>(*this, jData, Fields::List());
-  }
+  void ParseByJsonData(const platform::JsonData* jData) override { fields::Read<Fields>(*this, jData, Fields::List()); }
 
  protected:
   DescribedEvent() { fields::SetConstructed<Fields>(*this, Fields::List()); }

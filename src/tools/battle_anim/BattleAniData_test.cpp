@@ -57,10 +57,9 @@ std::vector<WeaponPtr> ReadAll(const ProjectFolder& folder) {
 
 TEST(BattleAniToolsTest, EveryCodeHasItsFile) {
   const std::pair<int32_t, EditorType> cases[] = {
-      {-1, EditorType::Ani},      {0, EditorType::Ani},         {1, EditorType::Ani},
-      {4, EditorType::Ani},       {5, EditorType::Effect},      {6, EditorType::Ani},
-      {100, EditorType::Ani},     {101, EditorType::Effect},    {200, EditorType::Effect},
-      {201, EditorType::AudioSet}, {999, EditorType::AudioSet}, {5000, EditorType::AudioSet},
+      {-1, EditorType::Ani},     {0, EditorType::Ani},        {1, EditorType::Ani},        {4, EditorType::Ani},
+      {5, EditorType::Effect},   {6, EditorType::Ani},        {100, EditorType::Ani},      {101, EditorType::Effect},
+      {200, EditorType::Effect}, {201, EditorType::AudioSet}, {999, EditorType::AudioSet}, {5000, EditorType::AudioSet},
   };
   for (const auto& [code, kind] : cases) EXPECT_EQ(BattleAniTools::GetAniEventEditorType(code), kind) << code;
   EXPECT_EQ(BattleAniTools::GetAniEventEditorType(BattleAniEventType::Enable), EditorType::Effect);
@@ -160,14 +159,12 @@ TEST(ExportTest, AFailedWriteGoesToTheCaller) {
 
 // Which codes each reader keeps.
 TEST(ReadTest, EachFileKeepsOnlyItsKinds) {
-  const std::string events =
-      R"([{"type":0},{"type":2},{"type":5},{"type":100},{"type":101},{"type":200},{"type":201},)"
-      R"({"type":202},{"type":888},{"type":999}])";
+  const std::string events = R"([{"type":0},{"type":2},{"type":5},{"type":100},{"type":101},{"type":200},{"type":201},)"
+                             R"({"type":202},{"type":888},{"type":999}])";
   const JsonData ani = platform::ParseJson(R"({"id":7,"datas":[{"id":1,"events":)" + events + "}]}").value();
   EXPECT_EQ(Codes(ExportAniData::Deserialize(&ani)->datas[0].events), (std::vector<int32_t>{0, 2, 100}));
   EXPECT_EQ(Codes(ExportEffectData::Deserialize(&ani)->datas[0].events), (std::vector<int32_t>{5, 101, 200}));
-  EXPECT_EQ(Codes(ExportAudioSetData::Deserialize(&ani)->datas[0].events),
-            (std::vector<int32_t>{201, 202, 888, 999}));
+  EXPECT_EQ(Codes(ExportAudioSetData::Deserialize(&ani)->datas[0].events), (std::vector<int32_t>{201, 202, 888, 999}));
   const JsonData cut = platform::ParseJson(R"({"id":1,"events":)" + events + "}").value();
   EXPECT_EQ(BattleAniData::Deserialize(&cut)->events.size(), 10u);  // the whole weapon keeps every kind
 }
@@ -194,7 +191,8 @@ TEST(ReadTest, EffectAndAudioFilesAreMatchedByTheWeaponIdTheyHold) {
   Project p;
   p.dir.Write(kAni + "1.json", R"({"id":1,"datas":[{"id":3,"events":[{"type":2}]}]})");
   p.dir.Write(kEffect + "1.json", R"({"id":2,"datas":[{"id":3,"events":[{"type":101}]}]})");
-  p.dir.Write(kAudio + "1.json", R"({"id":1,"datas":[{"id":3,"events":[{"type":777}]},{"id":3,"events":[{"type":999}]}]})");
+  p.dir.Write(kAudio + "1.json",
+              R"({"id":1,"datas":[{"id":3,"events":[{"type":777}]},{"id":3,"events":[{"type":999}]}]})");
   std::vector<WeaponPtr> weapons = ReadAll(p.folder);
   ASSERT_EQ(weapons.size(), 1u);
   EXPECT_EQ(Codes(weapons[0]->aniDatas[0]->events), (std::vector<int32_t>{2, 777}));

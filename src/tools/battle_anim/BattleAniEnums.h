@@ -11,9 +11,7 @@ namespace Vexor::BattleAniEditor {
 
 template <class E>
   requires std::is_enum_v<E>
-constexpr int32_t Value(E e) {
-  return static_cast<int32_t>(e);
-}
+constexpr int32_t Value(E e) { return static_cast<int32_t>(e); }
 
 // The type code of an event; it selects the event's class.
 enum class BattleAniEventType : int32_t {

@@ -18,24 +18,15 @@ constexpr Field<CC> kCameraClip[] = {
 
 using MA = MechaAniFields;
 constexpr Field<MA> kMechaAni[] = {
-    Text("clipName", &MA::clipName),
-    Int("mechaType", &MA::mechaType, 1, 1),
-    Bool("isMulTarget", &MA::isMulTarget),
-    Bool("isPlayByTime", &MA::isPlayByTime),
-    Float("playTime", &MA::playTime, 0, 0),
-    Bool("isMove", &MA::isMove),
-    Float("moveTime", &MA::moveTime, 0, 0),
-    Bool("isOpposeMove", &MA::isOpposeMove),
-    Bool("isMoveLocal", &MA::isMoveLocal),
-    Float("posFromX", &MA::posFromX, 0, 0),
-    Float("posFromY", &MA::posFromY, 0, 0),
-    Float("posFromZ", &MA::posFromZ, 0, 0),
-    Float("posToX", &MA::posToX, 0, 0),
-    Float("posToY", &MA::posToY, 0, 0),
-    Float("posToZ", &MA::posToZ, 0, 0),
-    Curve("curePosX", &MA::curePosX),
-    Curve("curePosY", &MA::curePosY),
-    Curve("curePosZ", &MA::curePosZ),
+    Text("clipName", &MA::clipName),        Int("mechaType", &MA::mechaType, 1, 1),
+    Bool("isMulTarget", &MA::isMulTarget),  Bool("isPlayByTime", &MA::isPlayByTime),
+    Float("playTime", &MA::playTime, 0, 0), Bool("isMove", &MA::isMove),
+    Float("moveTime", &MA::moveTime, 0, 0), Bool("isOpposeMove", &MA::isOpposeMove),
+    Bool("isMoveLocal", &MA::isMoveLocal),  Float("posFromX", &MA::posFromX, 0, 0),
+    Float("posFromY", &MA::posFromY, 0, 0), Float("posFromZ", &MA::posFromZ, 0, 0),
+    Float("posToX", &MA::posToX, 0, 0),     Float("posToY", &MA::posToY, 0, 0),
+    Float("posToZ", &MA::posToZ, 0, 0),     Curve("curePosX", &MA::curePosX),
+    Curve("curePosY", &MA::curePosY),       Curve("curePosZ", &MA::curePosZ),
 };
 
 constexpr Field<MechaZWFields> kMechaZW[] = {
@@ -49,11 +40,8 @@ constexpr Field<MechaWYFields> kMechaWY[] = {
 
 using EN = EnableFields;
 constexpr Field<EN> kEnable[] = {
-    Bool("enable", &EN::enable),
-    Bool("ignoreNode", &EN::ignoreNode),
-    Int("nodeType", &EN::nodeType, 1, 1),
-    Text("nodeName", &EN::nodeName),
-    Bool("isMulTarget", &EN::isMulTarget),
+    Bool("enable", &EN::enable),     Bool("ignoreNode", &EN::ignoreNode),   Int("nodeType", &EN::nodeType, 1, 1),
+    Text("nodeName", &EN::nodeName), Bool("isMulTarget", &EN::isMulTarget),
 };
 
 using TF = TransformFields;
@@ -81,24 +69,15 @@ constexpr Field<ChangeBattleAreaFields> kChangeBattleArea[] = {
 
 using FN = FollowNodeFields;
 constexpr Field<FN> kFollowNode[] = {
-    Int("eType", &FN::eType, 1, 1),
-    Text("nodeName", &FN::nodeName),
-    Float("posX", &FN::posX, 0, 0),
-    Float("posY", &FN::posY, 0, 0),
-    Float("posZ", &FN::posZ, 0, 0),
-    Float("rotateX", &FN::rotateX, 0, 0),
-    Float("rotateY", &FN::rotateY, 0, 0),
-    Float("rotateZ", &FN::rotateZ, 0, 0),
+    Int("eType", &FN::eType, 1, 1),       Text("nodeName", &FN::nodeName),      Float("posX", &FN::posX, 0, 0),
+    Float("posY", &FN::posY, 0, 0),       Float("posZ", &FN::posZ, 0, 0),       Float("rotateX", &FN::rotateX, 0, 0),
+    Float("rotateY", &FN::rotateY, 0, 0), Float("rotateZ", &FN::rotateZ, 0, 0),
 };
 
 using PE = PlayEffectFields;
 constexpr Field<PE> kPlayEffect[] = {
-    Text("effectName", &PE::effectName),
-    Int("nodeType", &PE::nodeType, 1, 1),
-    Text("nodeName", &PE::nodeName),
-    Text("offset", &PE::offset),
-    Text("rotate", &PE::rotate),
-    Bool("isMulTarget", &PE::isMulTarget),
+    Text("effectName", &PE::effectName), Int("nodeType", &PE::nodeType, 1, 1), Text("nodeName", &PE::nodeName),
+    Text("offset", &PE::offset),         Text("rotate", &PE::rotate),          Bool("isMulTarget", &PE::isMulTarget),
 };
 
 using CE = CameraEffectFields;

@@ -130,8 +130,8 @@ struct MechaEffectFields {
 };
 
 struct DialogFields {
-  int32_t sjType{};  // BatttleAniDialogSJType
-  int32_t arg{};     // selects the line
+  int32_t sjType{};       // BatttleAniDialogSJType
+  int32_t arg{};          // selects the line
   std::string pilotLH;    // portrait template name
   std::string voicePath;  // voice clip name
   static std::span<const Field<DialogFields>> List();

@@ -163,38 +163,39 @@ EventPtr NonDefault(int32_t code) {
   int n = 0;
   for (const auto& f : E::List()) {
     ++n;
-    std::visit([&](const auto& v) {
-                     using T = std::remove_cvref_t<decltype(typed.*v.member)>;
-                     if constexpr (std::is_same_v<T, bool>) {
-                       typed.*v.member = !v.constructed;
-                     } else if constexpr (std::is_same_v<T, int32_t>) {
-                       typed.*v.member = 10 + n;
-                     } else if constexpr (std::is_same_v<T, float>) {
-                       typed.*v.member = 0.07f * static_cast<float>(n);
-                     } else if constexpr (std::is_same_v<T, std::string>) {
-                       typed.*v.member = "值\"" + std::to_string(n);
-                     } else {
-                       auto curve = std::make_shared<BAEvent_AniCure>();
-                       curve->keyframes = {{-1, 1, 0, 0, 3}, {0.5f, 0.25f, 1, 0.8666667f, 0}};
-                       typed.*v.member = curve;
-                     }
-                   },
-               f.member);
+    std::visit(
+        [&](const auto& v) {
+          using T = std::remove_cvref_t<decltype(typed.*v.member)>;
+          if constexpr (std::is_same_v<T, bool>) {
+            typed.*v.member = !v.constructed;
+          } else if constexpr (std::is_same_v<T, int32_t>) {
+            typed.*v.member = 10 + n;
+          } else if constexpr (std::is_same_v<T, float>) {
+            typed.*v.member = 0.07f * static_cast<float>(n);
+          } else if constexpr (std::is_same_v<T, std::string>) {
+            typed.*v.member = "值\"" + std::to_string(n);
+          } else {
+            auto curve = std::make_shared<BAEvent_AniCure>();
+            curve->keyframes = {{-1, 1, 0, 0, 3}, {0.5f, 0.25f, 1, 0.8666667f, 0}};
+            typed.*v.member = curve;
+          }
+        },
+        f.member);
   }
   return e;
 }
 
 TEST(EventRoundTripTest, EveryKindSurvivesWritingReadingAndCopying) {
   const std::vector<std::pair<int32_t, EventPtr>> events = {
-      {1, NonDefault<CameraAniEvent>(1)},           {2, NonDefault<MechaAniEvent>(2)},
-      {3, NonDefault<MechaZWChange>(3)},            {4, NonDefault<MechaWYChange>(4)},
-      {5, NonDefault<EnableEvent>(5)},              {6, NonDefault<TransformEvent>(6)},
-      {7, NonDefault<ChangeBattleAreaEvent>(7)},    {8, NonDefault<FollowNodeEvent>(8)},
-      {9, NonDefault<CameraTargetAniEvent>(9)},     {101, NonDefault<PlayEffectEvent>(101)},
-      {102, NonDefault<CameraEffectEvent>(102)},    {103, NonDefault<MechaEffectEvent>(103)},
-      {201, NonDefault<DialogEvent>(201)},          {202, NonDefault<MomentEvent>(202)},
-      {777, NonDefault<AudioEvent>(777)},           {888, NonDefault<AddComEvent>(888)},
-      {999, NonDefault<OtherEvent>(999)},           {0, NonDefault<CameraAniEvent>(0)},
+      {1, NonDefault<CameraAniEvent>(1)},        {2, NonDefault<MechaAniEvent>(2)},
+      {3, NonDefault<MechaZWChange>(3)},         {4, NonDefault<MechaWYChange>(4)},
+      {5, NonDefault<EnableEvent>(5)},           {6, NonDefault<TransformEvent>(6)},
+      {7, NonDefault<ChangeBattleAreaEvent>(7)}, {8, NonDefault<FollowNodeEvent>(8)},
+      {9, NonDefault<CameraTargetAniEvent>(9)},  {101, NonDefault<PlayEffectEvent>(101)},
+      {102, NonDefault<CameraEffectEvent>(102)}, {103, NonDefault<MechaEffectEvent>(103)},
+      {201, NonDefault<DialogEvent>(201)},       {202, NonDefault<MomentEvent>(202)},
+      {777, NonDefault<AudioEvent>(777)},        {888, NonDefault<AddComEvent>(888)},
+      {999, NonDefault<OtherEvent>(999)},        {0, NonDefault<CameraAniEvent>(0)},
   };
   for (const auto& [code, e] : events) {
     SCOPED_TRACE(code);

@@ -10,9 +10,9 @@
 #include <type_traits>
 #include <vector>
 
+#include "framework/Tools.h"
 #include "platform/core/Result.h"
 #include "platform/json/Json.h"
-#include "framework/Tools.h"
 #include "platform/storage/ProjectFolder.h"
 #include "tools/battle_anim/BaseEvent.h"
 

@@ -112,8 +112,8 @@ std::optional<ExportAniData> ExportAniData::Deserialize(const JsonData* jData) {
   if (platform::IsAbsent(jData)) return std::nullopt;
   ExportAniData record;
   fields::Read<WeaponHeader>(record, jData, List());
-  platform::Status read = data_files::ReadEach(jData, "datas", record.datas,
-                                               [](const JsonData* node) { return CData::Deserialize(node); });
+  platform::Status read =
+      data_files::ReadEach(jData, "datas", record.datas, [](const JsonData* node) { return CData::Deserialize(node); });
   if (!read) {
     data_files::LogReadError(read.error().message());
     return std::nullopt;
@@ -186,8 +186,8 @@ std::optional<ExportEventData<Kind>> ExportEventData<Kind>::Deserialize(const Js
   if (platform::IsAbsent(jData)) return std::nullopt;
   ExportEventData record;
   record.id = Tools::FixJsonDataToInt(jData, "id", 0);
-  platform::Status read = data_files::ReadEach(jData, "datas", record.datas,
-                                               [](const JsonData* node) { return CData::Deserialize(node); });
+  platform::Status read =
+      data_files::ReadEach(jData, "datas", record.datas, [](const JsonData* node) { return CData::Deserialize(node); });
   if (!read) {
     data_files::LogReadError(read.error().message());
     return std::nullopt;

@@ -93,7 +93,6 @@ extern template class ExportEventData<EditorType::AudioSet>;
 // the animation file last, since ReadData finds a weapon by that file. A
 // weapon whose cut-scenes share an id is refused before anything is
 // written.
-[[nodiscard]] platform::Status ExportWeapon(const platform::ProjectFolder& project,
-                                            const BattleAniWeaponData& weapon);
+[[nodiscard]] platform::Status ExportWeapon(const platform::ProjectFolder& project, const BattleAniWeaponData& weapon);
 
 }  // namespace Vexor::BattleAniEditor

@@ -111,20 +111,13 @@ template <class R>
 void Read(R& r, const platform::JsonData* jData, std::span<const Field<R>> list) {
   for (const Field<R>& f : list) {
     const Tools::Key key = f.name;
-    std::visit(Overload{[&](const ValueMember<R, bool>& v) {
-                          r.*v.member = Tools::FixJsonDataToBool(jData, key, v.read);
-                        },
-                        [&](const ValueMember<R, int32_t>& v) {
-                          r.*v.member = Tools::FixJsonDataToInt(jData, key, v.read);
-                        },
-                        [&](const ValueMember<R, float>& v) {
-                          r.*v.member = Tools::FixJsonDataToFloat(jData, key, v.read);
-                        },
-                        [&](const TextMember<R>& t) { r.*t.member = Tools::FixJsonDataToString(jData, key, ""); },
-                        [&](const CurveMember<R>& c) {
-                          r.*c.member = curve_fields::Read(Tools::FixJsonData(jData, key));
-                        }},
-               f.member);
+    std::visit(
+        Overload{[&](const ValueMember<R, bool>& v) { r.*v.member = Tools::FixJsonDataToBool(jData, key, v.read); },
+                 [&](const ValueMember<R, int32_t>& v) { r.*v.member = Tools::FixJsonDataToInt(jData, key, v.read); },
+                 [&](const ValueMember<R, float>& v) { r.*v.member = Tools::FixJsonDataToFloat(jData, key, v.read); },
+                 [&](const TextMember<R>& t) { r.*t.member = Tools::FixJsonDataToString(jData, key, ""); },
+                 [&](const CurveMember<R>& c) { r.*c.member = curve_fields::Read(Tools::FixJsonData(jData, key)); }},
+        f.member);
   }
 }
 
@@ -152,11 +145,10 @@ void Copy(R& to, const R& from, std::span<const Field<R>> list) {
 template <class R>
 bool Equal(const R& a, const R& b, std::span<const Field<R>> list) {
   for (const Field<R>& f : list) {
-    const bool same = std::visit(Overload{[&](const auto& v) { return a.*v.member == b.*v.member; },
-                                          [&](const CurveMember<R>& c) {
-                                            return curve_fields::Same(a.*c.member, b.*c.member);
-                                          }},
-                                 f.member);
+    const bool same =
+        std::visit(Overload{[&](const auto& v) { return a.*v.member == b.*v.member; },
+                            [&](const CurveMember<R>& c) { return curve_fields::Same(a.*c.member, b.*c.member); }},
+                   f.member);
     if (!same) return false;
   }
   return true;
