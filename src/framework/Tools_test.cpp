@@ -111,7 +111,7 @@ TEST(ColorTest, HexTextToOpaqueColour) {
   };
   for (const auto& c : cases) EXPECT_EQ(Tools::StringToColor(c.text, fallback), c.expected) << c.text;
 
-  for (const char* bad : {"#FF0000", "0xFF", " FF", "FF ", "GG", "-1", "123456789"}) {
+  for (const char* bad : {"#FF0000", "#ff8000", "0xFF", " FF", "FF ", "GG", "-1", "123456789"}) {
     EXPECT_THROW(Tools::StringToColor(bad, fallback), Vexor::FormatError) << bad;
   }
 }

@@ -1,0 +1,67 @@
+// The framework's XML reader next to pugixml on the same documents in the
+// same run. Goal: the reader's throughput within 2x of pugixml's (parse of
+// the whole text into a tree, pugixml with its default options). Two
+// shapes: a configuration table (many small elements with attributes) and
+// a text-heavy document (long character data, comments, CDATA).
+
+#include <benchmark/benchmark.h>
+
+#include <pugixml.hpp>
+
+#include <string>
+
+#include "framework/XMLParser.h"
+
+namespace {
+
+std::string ConfigTable() {
+  std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config>\n";
+  for (int i = 0; i < 5000; ++i) {
+    doc += "\t<item id=\"" + std::to_string(i) + "\" name=\"unit_" + std::to_string(i) +
+           "\" cost=\"" + std::to_string(i * 7 % 1000) + "\" type=\"mecha\">\n\t\t<skill level=\"" +
+           std::to_string(i % 9) + "\" />\n\t</item>\n";
+  }
+  return doc + "</config>\n";
+}
+
+std::string TextHeavy() {
+  std::string doc = "<book>\n";
+  for (int i = 0; i < 800; ++i) {
+    doc += "<!-- chapter " + std::to_string(i) + " -->\n<chapter n=\"" + std::to_string(i) + "\"><title>Chapter " +
+           std::to_string(i) + "</title><p>";
+    for (int k = 0; k < 12; ++k) doc += "The pilots walked the long hangar before the sortie, checking every joint. ";
+    doc += "</p><![CDATA[raw <data> " + std::to_string(i) + "]]></chapter>\n";
+  }
+  return doc + "</book>\n";
+}
+
+const std::string& Doc(int which) {
+  static const std::string table = ConfigTable();
+  static const std::string text = TextHeavy();
+  return which == 0 ? table : text;
+}
+
+void BM_VexorXMLParser(benchmark::State& state) {
+  const std::string& doc = Doc(static_cast<int>(state.range(0)));
+  Vexor::XMLParser parser;
+  for (auto _ : state) {
+    auto root = parser.Parse(doc);
+    benchmark::DoNotOptimize(root.get());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+}
+
+void BM_Pugixml(benchmark::State& state) {
+  const std::string& doc = Doc(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    pugi::xml_document tree;
+    pugi::xml_parse_result ok = tree.load_buffer(doc.data(), doc.size());
+    benchmark::DoNotOptimize(ok.status);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
+}
+
+}  // namespace
+
+BENCHMARK(BM_Pugixml)->Arg(0)->Arg(1)->ArgName("table0_text1");
+BENCHMARK(BM_VexorXMLParser)->Arg(0)->Arg(1)->ArgName("table0_text1");
