@@ -89,7 +89,8 @@ TEST_F(UIUtilityTest, AScreenOpenedWithPopLeftSlidesInOverFramesThenCallsBack) {
   platform::Ref<GameObject> ref(view);
   screen->Close();
   EXPECT_EQ(PopScreen::Instance(), nullptr);
-  ExpectNear(Sample(3, X), {320, 480, 640});
+  ExpectNear(Sample(2, X), {320, 480});
+  driver->Step();  // out at 640, and destroyed with the frame
   EXPECT_EQ(ref.get(), nullptr);
 }
 
