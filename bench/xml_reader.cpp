@@ -9,7 +9,9 @@
 #include <pugixml.hpp>
 
 #include <string>
+#include <vector>
 
+#include "Ratios.h"
 #include "framework/XMLParser.h"
 
 namespace {
@@ -41,8 +43,8 @@ const std::string& Doc(int which) {
   return which == 0 ? table : text;
 }
 
-void BM_VexorXMLParser(benchmark::State& state) {
-  const std::string& doc = Doc(static_cast<int>(state.range(0)));
+void BM_VexorXMLParser(benchmark::State& state, int which) {
+  const std::string& doc = Doc(which);
   Vexor::XMLParser parser;
   for (auto _ : state) {
     auto root = parser.Parse(doc);
@@ -51,8 +53,8 @@ void BM_VexorXMLParser(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
 }
 
-void BM_Pugixml(benchmark::State& state) {
-  const std::string& doc = Doc(static_cast<int>(state.range(0)));
+void BM_Pugixml(benchmark::State& state, int which) {
+  const std::string& doc = Doc(which);
   for (auto _ : state) {
     pugi::xml_document tree;
     pugi::xml_parse_result ok = tree.load_buffer(doc.data(), doc.size());
@@ -61,7 +63,19 @@ void BM_Pugixml(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(doc.size()));
 }
 
+BENCHMARK_CAPTURE(BM_Pugixml, table, 0);
+BENCHMARK_CAPTURE(BM_Pugixml, text, 1);
+BENCHMARK_CAPTURE(BM_VexorXMLParser, table, 0);
+BENCHMARK_CAPTURE(BM_VexorXMLParser, text, 1);
+
 }  // namespace
 
-BENCHMARK(BM_Pugixml)->Arg(0)->Arg(1)->ArgName("table0_text1");
-BENCHMARK(BM_VexorXMLParser)->Arg(0)->Arg(1)->ArgName("table0_text1");
+int main(int argc, char** argv) {
+  std::vector<bench::Ratio> ratios;
+  for (const char* shape : {"table", "text"}) {
+    ratios.push_back(bench::ThroughputAtLeast(std::string("XML reader / pugixml throughput, ") + shape,
+                                              std::string("BM_VexorXMLParser/") + shape,
+                                              std::string("BM_Pugixml/") + shape, 0.5));
+  }
+  return bench::RunWithRatios(argc, argv, ratios);
+}

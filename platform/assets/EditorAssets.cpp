@@ -1,6 +1,6 @@
 #include "platform/assets/EditorAssets.h"
 
-#include "platform/core/PlayerLoop.h"
+#include "platform/core/GlobalState.h"
 
 namespace platform {
 namespace {
@@ -13,10 +13,10 @@ struct State {
 
 State& Get() {
   static State state;
-  static const bool listening = (PlayerLoop::AddResetListener([] { EditorAssets::Reset(); }), true);
-  (void)listening;
   return state;
 }
+
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("EditorAssets", &EditorAssets::Reset);
 
 }  // namespace
 

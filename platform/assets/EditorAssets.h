@@ -6,7 +6,7 @@
 // path (the map editor, the battle-animation preview) get them from a
 // source their host installs; tests install a fixture.
 //
-// Process-wide; PlayerLoop::Reset (or Reset) removes the source and forgets
+// Process-wide; GlobalState::Reset (or Reset) removes the source and forgets
 // the dialogs and refreshes.
 
 #include <functional>

@@ -7,6 +7,7 @@
 #include "platform/assets/Sprite.h"
 #include "platform/assets/testing/Bundles.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 
 using namespace platform;
@@ -14,7 +15,7 @@ using namespace platform;
 namespace {
 
 TEST(ResourcesTest, PathsGiveTheirAssetByKindAndASheetAllItsSprites) {
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   auto panel = GameObject::CreateDetached("Panel");
   GameObject* raw = panel.get();
   Resources::Add("UI/Panel", std::move(panel));
@@ -38,13 +39,13 @@ TEST(ResourcesTest, PathsGiveTheirAssetByKindAndASheetAllItsSprites) {
   EXPECT_EQ(rawB->pivot(), Vector2(0, 32)) << "in pixels";
   EXPECT_EQ(rawB->texture(), tex.get());
 
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   EXPECT_EQ(Resources::Load("UI/Panel"), nullptr);
   EXPECT_TRUE(Resources::LoadAll("UI/icons").empty());
 }
 
 TEST(ResourcesTest, UnloadingUnusedAssetsFreesWhatUnloadedBundlesLeftBehind) {
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   Resources::Add("Keep", TextAsset::Create("keep", "x"));
   AssetBundle* bundle = AssetBundle::LoadFromMemory(platform::testing::TextBundle({{"left", "behind"}}));
   ASSERT_NE(bundle, nullptr);
@@ -56,7 +57,7 @@ TEST(ResourcesTest, UnloadingUnusedAssetsFreesWhatUnloadedBundlesLeftBehind) {
   EXPECT_EQ(left.get(), nullptr);
   EXPECT_NE(Resources::Load("Keep"), nullptr) << "shipped resources stay";
   EXPECT_EQ(Resources::unloadUnusedAssetsCount(), 1);
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   EXPECT_EQ(Resources::unloadUnusedAssetsCount(), 0);
 }
 

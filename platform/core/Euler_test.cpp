@@ -5,6 +5,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Random.h"
 
@@ -50,7 +51,7 @@ TEST(EulerTest, AnglesReadBackInTheirRangeAndRebuildTheRotation) {
 }
 
 TEST(EulerTest, TransformsReadLocalAndWorldAngles) {
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   GameObject* parent = GameObject::Create("parent");
   GameObject* child = parent->CreateChild("child");
   parent->transform()->set_localEulerAngles({0, 90, 0});
@@ -59,7 +60,7 @@ TEST(EulerTest, TransformsReadLocalAndWorldAngles) {
   EXPECT_NEAR(child->transform()->eulerAngles().y, 30, 1e-3);
   child->transform()->set_eulerAngles({0, 180, 0});
   EXPECT_NEAR(child->transform()->localEulerAngles().y, 90, 1e-3);
-  PlayerLoop::Reset();
+  GlobalState::Reset();
 }
 
 TEST(RandomTest, RangesStayInsideAndASeedRepeatsARun) {

@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "platform/core/GlobalState.h"
+
 namespace platform {
 namespace {
 
@@ -9,6 +11,10 @@ std::mt19937& Engine() {
   static std::mt19937 engine{std::random_device{}()};
   return engine;
 }
+
+// A run that seeded the numbers leaves the next one unseeded again.
+[[maybe_unused]] const bool kResetRegistered =
+    GlobalState::Register("Random", [] { Engine().seed(std::random_device{}()); });
 
 }  // namespace
 

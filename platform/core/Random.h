@@ -1,6 +1,7 @@
 #pragma once
-// The engine's process-wide random numbers. Seeded from the system once, on
-// first use; InitState makes a run repeatable (tests, replays).
+// The engine's process-wide random numbers. Seeded from the system on first
+// use and again by GlobalState::Reset; InitState makes a run repeatable
+// (tests, replays).
 
 #include <cstdint>
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 
 using namespace platform;
@@ -11,7 +12,7 @@ using platform::gui::RectTransform;
 namespace {
 
 TEST(RectTransformTest, AnchoredPositionIsTheLocalPositionSeenFromTheAnchors) {
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   GameObject* parent = GameObject::Create("parent");
   auto* p = parent->AddComponent<RectTransform>();
   p->sizeDelta = {200, 100};
@@ -48,7 +49,7 @@ TEST(RectTransformTest, AnchoredPositionIsTheLocalPositionSeenFromTheAnchors) {
   loose->anchorMin = {0, 0};
   loose->transform()->set_localPosition({8, 9, 1});
   EXPECT_EQ(loose->anchoredPosition(), Vector2(8, 9));
-  PlayerLoop::Reset();
+  GlobalState::Reset();
 }
 
 }  // namespace

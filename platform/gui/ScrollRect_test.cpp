@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 
 using namespace platform;
@@ -35,7 +36,7 @@ struct ScrollFixture {
 };
 
 TEST(ScrollRectTest, PositionsFollowTheContentAndMovesAreReportedOncePerFrame) {
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   FixedStepDriver driver(0.1);
   ScrollFixture f;
   std::vector<Vector2> reports;
@@ -64,7 +65,7 @@ TEST(ScrollRectTest, PositionsFollowTheContentAndMovesAreReportedOncePerFrame) {
   EXPECT_EQ(f.content->transform()->localPosition(), Vector3(-90, 850, 0)) << "one axis only";
   driver.Step();
   EXPECT_EQ(reports.size(), 2u);
-  PlayerLoop::Reset();
+  GlobalState::Reset();
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
@@ -28,10 +29,10 @@ namespace {
 class WidgetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     RegisterComponents();
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 };
 
 TEST_F(WidgetsTest, AListenerThatThrowsIsLoggedAndTheOthersStillRun) {

@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
 
 namespace platform::render {
@@ -11,6 +12,7 @@ std::vector<Ref<Camera>>& Cameras() {
   static std::vector<Ref<Camera>> cameras;
   return cameras;
 }
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Camera", [] { Cameras().clear(); });
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
 
@@ -39,9 +40,7 @@ struct Recycler : platform::MonoBehaviour, Vexor::IRecycle {
 class ResourceTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
-    ResourceManager::ResetForTests();
-    PoolManager::ResetForTests();
+    platform::GlobalState::Reset();
     platform::ComponentRegistry::Register<Recycler>("Recycler");
     Recycler::Calls().clear();
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
@@ -56,9 +55,7 @@ class ResourceTest : public ::testing::Test {
   }
   void TearDown() override {
     driver.reset();
-    platform::PlayerLoop::Reset();
-    ResourceManager::ResetForTests();
-    PoolManager::ResetForTests();
+    platform::GlobalState::Reset();
   }
   static void Add(int id, std::string bundle, std::string asset) {
     AssetInfo info(id);
@@ -107,12 +104,12 @@ TEST(CacheInfoTest, TheLeastRecentlyUsedEntryEarliestAmongEqualTimes) {
   EXPECT_EQ(list[1].AssetsID(), 3);
 
   // Use times are game milliseconds.
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
   platform::FixedStepDriver driver(0.25);
   driver.Step(2);
   list[0].Use();
   EXPECT_EQ(list[0].Time(), 500);
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
 }
 
 TEST_F(ResourceTest, PooledObjectsComeBackFirstInFirstOutAtTheRootAfterRecycleInit) {
@@ -293,8 +290,6 @@ TEST_F(ResourceTest, TheMapEditorsCopyKeepsItsOwnDatabaseAndPool) {
   LogCapture log;
   Vexor::MapEditor::PoolManager::Instance()->DestroyObject(GameObject::Create("x"));
   EXPECT_TRUE(log.Contains(LogType::Warning, "PoolManager 已经被销毁!")) << "its pool was never made";
-  Vexor::MapEditor::ResourceManager::ResetForTests();
-  Vexor::MapEditor::PoolManager::ResetForTests();
 }
 
 }  // namespace

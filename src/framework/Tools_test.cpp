@@ -16,6 +16,7 @@
 #include "platform/assets/EditorAssets.h"
 #include "platform/assets/Sprite.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Transform.h"
 #include "platform/testing/TempDir.h"
@@ -199,7 +200,7 @@ TEST(DevelopmentHooksTest, NothingToLoad) {
 }
 
 TEST(DevelopmentHooksTest, AnInstalledSourceAnswersByPathAndKindAndDialogsAreKept) {
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
   // A fixture registry of project assets that counts what it is asked.
   std::map<std::string, std::shared_ptr<platform::Object>> assets;
   assets["Assets/Effect/boom.prefab"] = platform::GameObject::CreateDetached("boom");
@@ -224,7 +225,7 @@ TEST(DevelopmentHooksTest, AnInstalledSourceAnswersByPathAndKindAndDialogsAreKep
   ASSERT_EQ(platform::EditorAssets::dialogs().size(), 1u);
   EXPECT_EQ(platform::EditorAssets::dialogs()[0].message, "message");
 
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
   EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/Effect/boom.prefab"), nullptr) << "the stub again";
   EXPECT_TRUE(platform::EditorAssets::dialogs().empty());
   EXPECT_EQ(asked.size(), 4u);
@@ -362,7 +363,7 @@ TEST(TimeTest, TimeStampIsUnixMilliseconds) {
 class ChildOpsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     parent_ = platform::GameObject::Create("parent");
     for (const char* name : {"c0", "c1", "c2"}) {
       platform::GameObject* child = platform::GameObject::Create(name);
@@ -372,7 +373,7 @@ class ChildOpsTest : public ::testing::Test {
     grandchild_ = platform::GameObject::Create("g");
     grandchild_->transform()->SetParent(children_[1]->transform());
   }
-  void TearDown() override { platform::PlayerLoop::Reset(); }
+  void TearDown() override { platform::GlobalState::Reset(); }
 
   template <class T>
   void HideChildKeepsParentAndGrandchildren() {

@@ -7,6 +7,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
 
@@ -24,14 +25,14 @@ namespace {
 class TweenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     driver = std::make_unique<FixedStepDriver>(0.1);
     driver->Step();  // frames of 0.1 s from here on
     node = GameObject::Create("node");
   }
   void TearDown() override {
     driver.reset();
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
   }
 
   // A value tween from 0 to 1 that records what it reports.

@@ -10,6 +10,7 @@
 
 #include "framework/Tools.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Random.h"
 
@@ -231,8 +232,8 @@ TEST(UtilityGeometryTest, FormationsAnglesAndIntersections) {
 
 class UtilitySceneTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::PlayerLoop::Reset(); }
-  void TearDown() override { platform::PlayerLoop::Reset(); }
+  void SetUp() override { platform::GlobalState::Reset(); }
+  void TearDown() override { platform::GlobalState::Reset(); }
 };
 
 TEST_F(UtilitySceneTest, FindsChildrenDepthFirstAndSetsLayersOneLevel) {

@@ -17,6 +17,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
@@ -83,7 +84,7 @@ std::string ViewPath(const std::string& name) {
                           framework_detail::CopySettings<Copy>::uiDir, name);
 }
 
-// Starts every test from a reset engine and fresh framework singletons, with
+// Starts every test from the one global reset (fresh framework singletons), with
 // the components registered and the root, the mask and the view "TestView"
 // shipped for both copies.
 class ScreenTest : public ::testing::Test {
@@ -118,13 +119,7 @@ class ScreenTest : public ::testing::Test {
         .Reference("btn_close", &TestMono<Copy>::btn_close)
         .Reference("text_title", &TestMono<Copy>::text_title);
   }
-  static void ResetAll() {
-    platform::PlayerLoop::Reset();
-    Vexor::UIHandler::ResetForTests();
-    Vexor::MapEditor::UIHandler::ResetForTests();
-    Vexor::ResourceManager::ResetForTests();
-    Vexor::PoolManager::ResetForTests();
-  }
+  static void ResetAll() { platform::GlobalState::Reset(); }
 
   std::unique_ptr<platform::FixedStepDriver> driver;
 };
