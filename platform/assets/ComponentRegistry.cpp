@@ -50,6 +50,21 @@ void ComponentClass::AddField(SavedField field) {
   fields_.push_back(std::move(field));
 }
 
+void ComponentClass::AddReference(SavedReference reference) {
+  for (SavedReference& r : references_) {
+    if (r.name == reference.name) {
+      r = std::move(reference);
+      return;
+    }
+  }
+  references_.push_back(std::move(reference));
+}
+
+void ComponentClass::CopyReferences(const Component& from, Component& to, const ReferenceMap& map) const {
+  if (!Matches(from) || !Matches(to)) return;
+  for (const SavedReference& r : references_) r.copy(from, to, map);
+}
+
 bool ComponentClass::CopyFields(const Component& from, Component& to) const {
   if (!Matches(from) || !Matches(to)) return false;
   for (const SavedField& f : fields_) f.copy(from, to);
@@ -99,6 +114,7 @@ ComponentClass* ComponentRegistry::Entry(std::string name, std::type_index type)
       cls->type_ = type;
     }
     cls->fields_.clear();
+    cls->references_.clear();
   }
   // A class registered under two names keeps the later one for copies.
   r.byType[type] = cls;

@@ -12,6 +12,13 @@
 // Saved field types: std::string, bool, int32_t, float, double, enums
 // (saved as integers), Vector2, Vector3, Quaternion, Color and std::vector of
 // any of them. A Behaviour's enabled flag is saved without a field.
+//
+// References to other engine objects (Ref<T> members: objects and components
+// of the same tree, assets) are registered with Reference(). A copy made by
+// Instantiate points to the copy's own objects where the original pointed
+// into its own tree, and to the same object elsewhere; a reference into the
+// tree whose target was not copied (an unregistered component) reads null.
+// References are not part of the template JSON.
 
 #include <cfloat>
 #include <cmath>
@@ -227,12 +234,24 @@ struct SavedField {
   std::function<void(const Component&, Component&)> copy;
 };
 
+// Maps an object of the tree being copied to its copy; objects outside the
+// tree map to themselves.
+using ReferenceMap = std::function<Object*(const Object*)>;
+
+struct SavedReference {
+  std::string name;
+  std::function<const Object*(const Component&)> get;
+  std::function<void(const Component& from, Component& to, const ReferenceMap& map)> copy;
+};
+
 // One registered component class.
 class ComponentClass {
  public:
   const std::string& name() const { return name_; }
   std::type_index type() const { return type_; }
   const std::vector<SavedField>& fields() const { return fields_; }
+  // In registration order.
+  const std::vector<SavedReference>& references() const { return references_; }
   const SavedField* FindField(std::string_view name) const;
 
   // Adds a new component of this class (Awake runs at once on an active
@@ -244,6 +263,8 @@ class ComponentClass {
   // Saved fields (and the enabled flag) from one component to another of
   // this class; false when either is not of it.
   bool CopyFields(const Component& from, Component& to) const;
+  // The references from one component to another of this class, mapped.
+  void CopyReferences(const Component& from, Component& to, const ReferenceMap& map) const;
   // {"field": value, ...} in registration order.
   JsonData WriteFields(const Component& c) const;
   // Sets the saved fields named in `fields` (a JSON object). A member naming
@@ -257,12 +278,14 @@ class ComponentClass {
   friend class ComponentClassBuilder;
   ComponentClass(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
   void AddField(SavedField field);
+  void AddReference(SavedReference reference);
 
   std::string name_;
   std::type_index type_;
   std::function<Component*(GameObject&)> factory_;
   std::function<bool(const Component&)> matches_;
   std::vector<SavedField> fields_;
+  std::vector<SavedReference> references_;
 };
 
 template <class T>
@@ -284,6 +307,23 @@ class ComponentClassBuilder {
       static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
     };
     cls_->AddField(std::move(f));
+    return *this;
+  }
+
+  // A reference to another engine object; a second one of the same name
+  // replaces the first.
+  template <class X, class C>
+  ComponentClassBuilder& Reference(std::string name, Ref<X> C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered class or a base of it");
+    static_assert(std::is_base_of_v<Object, X>, "references point to engine objects");
+    SavedReference r;
+    r.name = std::move(name);
+    r.get = [member](const Component& c) -> const Object* { return (static_cast<const T&>(c).*member).get(); };
+    r.copy = [member](const Component& from, Component& to, const ReferenceMap& map) {
+      Object* target = map((static_cast<const T&>(from).*member).get());
+      static_cast<T&>(to).*member = Ref<X>(dynamic_cast<X*>(target));
+    };
+    cls_->AddReference(std::move(r));
     return *this;
   }
 

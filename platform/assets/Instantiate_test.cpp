@@ -237,6 +237,52 @@ TEST_F(RegistryTest, InstantiatePlacesTheCopy) {
   EXPECT_EQ(log.size(), 2u);
 }
 
+// Holds references of each kind a view holds: an object, a transform and a
+// component of its own tree, and an asset outside it.
+struct Linker : MonoBehaviour {
+  Ref<GameObject> target;
+  Ref<Transform> place;
+  Ref<Widget> widget;
+  Ref<Object> asset;
+  Ref<Widget> lost;
+};
+
+TEST_F(RegistryTest, InstantiatedReferencesFollowIntoTheCopy) {
+  ComponentRegistry::Register<Linker>("Linker")
+      .Reference("target", &Linker::target)
+      .Reference("place", &Linker::place)
+      .Reference("widget", &Linker::widget)
+      .Reference("asset", &Linker::asset)
+      .Reference("lost", &Linker::lost);
+  struct Unregistered : Widget {};
+  auto tpl = GameObject::CreateDetached("view");
+  GameObject* button = tpl->CreateChild("button");
+  GameObject* deep = button->CreateChild("deep");
+  GameObject* outside = GameObject::Create("outside");
+  auto* link = tpl->AddComponent<Linker>();
+  link->target = button;
+  link->place = deep->transform();
+  link->widget = deep->AddComponent<Widget>();
+  link->asset = outside;
+  link->lost = deep->AddComponent<Unregistered>();
+
+  LogCapture log;
+  GameObject* copy = Instantiate(tpl.get());
+  ASSERT_NE(copy, nullptr);
+  auto* copied = copy->GetComponent<Linker>();
+  ASSERT_NE(copied, nullptr);
+  GameObject* copiedButton = copy->transform()->Find("button")->gameObject();
+  GameObject* copiedDeep = copy->transform()->Find("button/deep")->gameObject();
+  EXPECT_EQ(copied->target.get(), copiedButton);
+  EXPECT_EQ(copied->place.get(), copiedDeep->transform());
+  EXPECT_EQ(copied->widget.get(), copiedDeep->GetComponent<Widget>());
+  EXPECT_NE(copied->widget.get(), link->widget.get());
+  EXPECT_EQ(copied->asset.get(), outside) << "outside the tree: the same object";
+  EXPECT_EQ(copied->lost.get(), nullptr) << "its target was not copied";
+  EXPECT_EQ(ComponentRegistry::Find("Linker")->references().size(), 5u);
+  EXPECT_EQ(ComponentRegistry::Find("Linker")->references()[0].get(*link), button);
+}
+
 TEST_F(RegistryTest, TemplateJsonRebuildsTheTree) {
   auto mech = BuildMech();
   LogCapture log;

@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "framework/Tools.h"
+#include "platform/assets/EditorAssets.h"
+#include "platform/assets/Sprite.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
@@ -112,7 +115,7 @@ TEST(ColorTest, HexTextToOpaqueColour) {
   };
   for (const auto& c : cases) EXPECT_EQ(Tools::StringToColor(c.text, fallback), c.expected) << c.text;
 
-  for (const char* bad : {"#FF0000", "0xFF", " FF", "FF ", "GG", "-1", "123456789"}) {
+  for (const char* bad : {"#FF0000", "#ff8000", "0xFF", " FF", "FF ", "GG", "-1", "123456789"}) {
     EXPECT_THROW(Tools::StringToColor(bad, fallback), Vexor::FormatError) << bad;
   }
 }
@@ -194,6 +197,38 @@ TEST(FileNameTest, SplitsAtBackslashesOnly) {
 TEST(DevelopmentHooksTest, NothingToLoad) {
   EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/a.prefab"), nullptr);
   EXPECT_EQ(EditorTools::LoadAssetAtPath<platform::GameObject>("Assets/a.prefab"), nullptr);
+}
+
+TEST(DevelopmentHooksTest, AnInstalledSourceAnswersByPathAndKindAndDialogsAreKept) {
+  platform::GlobalState::Reset();
+  // A fixture registry of project assets that counts what it is asked.
+  std::map<std::string, std::shared_ptr<platform::Object>> assets;
+  assets["Assets/Effect/boom.prefab"] = platform::GameObject::CreateDetached("boom");
+  assets["Assets/Sound/hit.ogg"] = platform::AudioClip::Create("hit", 0.5f);
+  std::vector<std::string> asked;
+  platform::EditorAssets::SetSource([&](std::string_view path) -> platform::Object* {
+    asked.emplace_back(path);
+    auto it = assets.find(std::string(path));
+    return it == assets.end() ? nullptr : it->second.get();
+  });
+  EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/Effect/boom.prefab"),
+            assets["Assets/Effect/boom.prefab"].get());
+  EXPECT_EQ(EditorTools::LoadAssetAtPath<platform::AudioClip>("Assets/Sound/hit.ogg"), assets["Assets/Sound/hit.ogg"].get());
+  EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/Sound/hit.ogg"), nullptr) << "of another kind";
+  EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/none.prefab"), nullptr);
+  EXPECT_EQ(asked.size(), 4u);
+
+  Tools::AssetRefresh();
+  EditorTools::AssetRefresh();
+  EXPECT_EQ(platform::EditorAssets::refreshCount(), 2);
+  Tools::DisplayDialog("title", "message", "ok");
+  ASSERT_EQ(platform::EditorAssets::dialogs().size(), 1u);
+  EXPECT_EQ(platform::EditorAssets::dialogs()[0].message, "message");
+
+  platform::GlobalState::Reset();
+  EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/Effect/boom.prefab"), nullptr) << "the stub again";
+  EXPECT_TRUE(platform::EditorAssets::dialogs().empty());
+  EXPECT_EQ(asked.size(), 4u);
 }
 
 using platform::testing::TempDir;
