@@ -7,6 +7,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 
 namespace platform::physics {
@@ -120,6 +121,8 @@ void RegisterComponents() {
   ComponentRegistry::Register<BoxCollider>("BoxCollider")
       .Field("center", &BoxCollider::center)
       .Field("size", &BoxCollider::size);
+  // Its mesh is not saved: a mesh collider in a bundle takes its filter's.
+  ComponentRegistry::Register<MeshCollider>("MeshCollider");
 }
 
 }  // namespace platform::physics

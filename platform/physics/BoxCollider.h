@@ -49,8 +49,9 @@ class BoxCollider : public Collider {
 };
 
 // Registers the classes of this folder with the component registry under
-// their class names ("BoxCollider": "center", "size"). Call once at start-up,
-// before bundles build their templates; calling again is harmless.
+// their class names ("BoxCollider": "center", "size"; "MeshCollider"). Call
+// once at start-up, before bundles build their templates; calling again is
+// harmless.
 void RegisterComponents();
 
 }  // namespace platform::physics
