@@ -38,6 +38,8 @@ class Mesh final : public Object {
   std::vector<Vector2> uv_;
 };
 
+void RegisterComponents();
+
 class MeshFilter final : public Component {
  public:
   // The mesh as assigned, possibly shared with other filters.
@@ -50,6 +52,9 @@ class MeshFilter final : public Component {
   void set_mesh(std::shared_ptr<Mesh> mesh);
 
  private:
+  // Saves the mesh in templates and scenes (Components.h); a copy of the
+  // object shares it, as the filter's shared mesh.
+  friend void RegisterComponents();
   std::shared_ptr<Mesh> mesh_;
   bool own_ = false;
 };

@@ -83,6 +83,36 @@ TEST_F(RendererTest, SavedRenderersNameTheirMaterialsAndCopiesShareThem) {
   EXPECT_TRUE(log.Contains("materials")) << "a field of the wrong form is logged and keeps its default";
 }
 
+TEST_F(RendererTest, SavedFiltersCarryTheirMeshInlineAndCopiesShareIt) {
+  JsonData node = {{"name", "roof"},
+                   {"components",
+                    {{{"type", "MeshFilter"},
+                      {"fields",
+                       {{"mesh",
+                         {{"name", "tri"},
+                          {"vertices", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}},
+                          {"triangles", {0, 1, 2}},
+                          {"uv", {{0, 0}, {1, 0}, {0, 1}}}}}}}}}}};
+  ASSERT_TRUE(CheckTemplateJson(node));
+  auto tree = BuildTemplate(node, "roof", "test");
+  Mesh* mesh = tree->GetComponent<MeshFilter>()->sharedMesh();
+  ASSERT_NE(mesh, nullptr);
+  EXPECT_EQ(mesh->name(), "tri");
+  EXPECT_EQ(mesh->vertexCount(), 3);
+  EXPECT_EQ(mesh->triangles(), (std::vector<int32_t>{0, 1, 2}));
+  GameObject* copy = Instantiate(tree.get());
+  EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh(), mesh);
+  EXPECT_EQ(WriteTemplate(*tree)["components"][0]["fields"]["mesh"]["triangles"], JsonData({0, 1, 2}));
+
+  for (JsonData bad : {JsonData{{"vertices", {{0, 0, 0}}}, {"triangles", {0, 0, 1}}},
+                       JsonData{{"vertices", {{0, 0, 0}}}, {"uv", {{0, 0}, {1, 1}}}},
+                       JsonData{{"normals", {}}}, JsonData(3)}) {
+    JsonData n = {{"components", {{{"type", "MeshFilter"}, {"fields", {{"mesh", bad}}}}}}};
+    ASSERT_TRUE(CheckTemplateJson(n));
+    EXPECT_EQ(BuildTemplate(n, "bad", "test")->GetComponent<MeshFilter>()->sharedMesh(), nullptr) << bad.dump();
+  }
+}
+
 TEST_F(RendererTest, StaticBatchingRecordsTheRenderersItTakesOnce) {
   auto* root = GameObject::Create("wall");
   auto* left = GameObject::Create("left");

@@ -10,12 +10,15 @@
 #include "lua_host/LuaManager.h"
 #include "lua_host/SDK.h"
 #include "platform/lua/EngineTypes.h"
+#include "scenes/Scenes.h"
 
 void InstallClientServices() {
   platform::lua::RegisterEngineTypes();
   RegisterBootComponents();
   InstallToolkitServices();
   RegisterBootLua();
+  InstallMapServices();
+  RegisterScenesLua();
   Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
   Corvane::GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
   SDK::InstallHooks({[](const std::string& mark) { Engine::ReportMark(mark); },
