@@ -1,6 +1,7 @@
 #include "boot/ClientServices.h"
 
 #include "boot/BootLua.h"
+#include "engine_utils/ActionMgr.h"
 #include "boot/Engine.h"
 #include "boot/LanguageCom.h"
 #include "boot/ToolkitServices.h"
@@ -19,6 +20,7 @@ void InstallClientServices() {
   RegisterBootLua();
   InstallMapServices();
   RegisterScenesLua();
+  ActionMgr::RegisterComponents();
   Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
   Corvane::GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
   SDK::InstallHooks({[](const std::string& mark) { Engine::ReportMark(mark); },

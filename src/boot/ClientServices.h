@@ -3,7 +3,8 @@
 // code that provides them: the loading display of the Lua start, the
 // milestone marks, the widget toolkit's text filter, loaders and Lua events,
 // the map services (occlusion layer, half-transparent shader, map
-// components), and the Lua bindings of the boot and map classes. The
+// components), the animation driver's components and clip-event handlers,
+// and the Lua bindings of the boot and map classes. The
 // executable (and tests that boot the whole client) call it once before the
 // first scene starts.
 
