@@ -28,4 +28,5 @@ void InstallMapServices();
 namespace scenes_lua {
 void BindSceneParser(platform::lua::LuaState& state);         // with GridNodeVo
 void BindTransparentControl(platform::lua::LuaState& state);  // with TransparentProp
+void BindAreaMapGridMaker(platform::lua::LuaState& state);    // with LineSection
 }  // namespace scenes_lua

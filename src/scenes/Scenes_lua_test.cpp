@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "lua_host/Facade.h"
 #include "lua_host/LuaManager.h"
@@ -12,6 +13,7 @@
 #include "platform/lua/LuaState.h"
 #include "platform/lua/testing/LuaProbe.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "scenes/Scenes.h"
 #include "scenes/TransparentControl.h"
 #include "scenes/testing/MapFixture.h"
@@ -108,4 +110,25 @@ TEST_F(ScenesLuaTest, GridCellsAndTheOcclusionControllerFromLua) {
   EXPECT_FLOAT_EQ(control->fadeInTime, 3.0f);
   EXPECT_EQ(control->halfVct, (platform::Vector3{1, 2, 3}));
   EXPECT_FLOAT_EQ(static_cast<float>(probe::Number(Lua(), "control.destTransparent")), 0.4f);
+}
+
+TEST_F(ScenesLuaTest, ScriptsDrawGridOutlinesIntoTheirMeshFilters) {
+  std::vector<platform::render::MeshFilter*> filters;
+  for (const char* name : {"main", "extra", "up"}) {
+    filters.push_back(GameObject::Create(name)->AddComponent<platform::render::MeshFilter>());
+    Lua().Globals().Set(name, filters.back());
+  }
+  Run(R"(
+    local V, C = Vector3.New, Color.New
+    AreaMapGridMaker.Make(main, extra, up, {V(0, 0, 0), V(2, 0, 0)}, {}, {V(4, 0, 0)},
+                          C(1, 0, 0, 1), C(0, 1, 0, 1), C(0, 0, 1, 1))
+    counts = main.mesh.vertexCount .. "," .. extra.sharedMesh.vertexCount .. "," .. up.mesh.vertexCount
+    local line = AreaMapGridMaker.LineSection.New()
+    line.pos = V(1, 2, 3)
+    lineText = tostring(line.pos) .. " " .. tostring(line.lineSize)
+    maker = AreaMapGridMaker.New()
+  )");
+  EXPECT_EQ(probe::Text(Lua(), "counts"), "24,0,16") << "main: 6 lines, the edge at x = 3 is the upper layer's";
+  EXPECT_EQ(probe::Text(Lua(), "lineText"), "(1.0, 2.0, 3.0) (1.0, 1.0)");
+  EXPECT_TRUE(probe::IsTrue(Lua(), "maker ~= nil"));
 }
