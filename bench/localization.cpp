@@ -5,6 +5,11 @@
 // 5,000 texts: an unordered_map lookup and a PlayerPrefs::GetString of
 // "userLanguage". The reported time is GetContent's; the counters give its
 // ratio to each baseline and to their sum (what it could cost at best).
+//
+// Goals: GetContent at most 2x the sum of the two bare steps (it also trims
+// the text and copies the key to look it up); a preference read at most 1.5x
+// the bare lookup in the map of 5,000 texts, so that the read stays the small
+// part of a translation.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +18,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Ratios.h"
 #include "boot/LanguageContrl.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -86,9 +92,20 @@ void BM_GetContent_NextToBareLookupAndPrefsRead(benchmark::State& state) {
   state.counters["x_map_lookup"] = content / map;
   state.counters["x_prefs_read"] = content / prefs;
   state.counters["x_both"] = content / (map + prefs);
+  state.counters["prefs_x_map"] = prefs / map;
   state.counters["per_text"] =
       benchmark::Counter(kEntries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GetContent_NextToBareLookupAndPrefsRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {bench::CounterAtMost("GetContent / (map lookup + preference read)",
+                                                    "BM_GetContent_NextToBareLookupAndPrefsRead/manual_time",
+                                                    "x_both", 2.0),
+                               bench::CounterAtMost("preference read / map lookup",
+                                                    "BM_GetContent_NextToBareLookupAndPrefsRead/manual_time",
+                                                    "prefs_x_map", 1.5)});
+}

@@ -19,6 +19,7 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
@@ -58,10 +59,10 @@ struct RunResult {
 class PackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     ComponentRegistry::Register<Note>("Note").Field("note", &Note::note);
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 
   RunResult Run(const std::vector<std::string>& args) {
     std::string cmd = Quote(BUNDLE_PACK_EXE);

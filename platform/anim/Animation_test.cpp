@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Messages.h"
 #include "platform/core/PlayerLoop.h"
@@ -36,7 +37,7 @@ struct Receiver : MonoBehaviour {
 class AnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     driver = std::make_unique<FixedStepDriver>(0.1);
     Receiver::Got().clear();
     Messages::Register<Receiver>("Hit", &Receiver::Hit);
@@ -48,7 +49,7 @@ class AnimationTest : public ::testing::Test {
   void TearDown() override {
     Messages::Unregister<Receiver>("Hit");
     Messages::Unregister<Receiver>("Boom");
-    PlayerLoop::Reset();
+    GlobalState::Reset();
   }
 
   std::shared_ptr<AnimationClip> Clip(const char* name, float length, WrapMode mode = WrapMode::Default) {
@@ -94,10 +95,10 @@ TEST_F(AnimationTest, ClipsEndLoopOrHoldByTheirWrapModeAtTheirSpeed) {
     bool playing;
     float time;
   } cases[] = {
-      {WrapMode::Default, 1, 4, true, 0.4f},       {WrapMode::Once, 1, 6, false, 0},
-      {WrapMode::Loop, 1, 6, true, 0.1f},          {WrapMode::ClampForever, 1, 9, true, 0.5f},
-      {WrapMode::Once, 2, 2, true, 0.4f},          {WrapMode::Once, 2, 3, false, 0},
-      {WrapMode::Loop, 10, 1, true, 0.0f},         {WrapMode::Loop, -1, 2, true, 0.3f},
+      {WrapMode::Default, 1, 4, true, 0.4f}, {WrapMode::Once, 1, 6, false, 0},
+      {WrapMode::Loop, 1, 6, true, 0.1f},    {WrapMode::ClampForever, 1, 9, true, 0.5f},
+      {WrapMode::Once, 2, 2, true, 0.4f},    {WrapMode::Once, 2, 3, false, 0},
+      {WrapMode::Loop, 10, 1, true, 0.0f},   {WrapMode::Loop, -1, 2, true, 0.3f},
   };
   for (const auto& c : cases) {
     Clip("c", 0.5f, c.mode);

@@ -36,6 +36,18 @@ struct BundleRegistry {
   std::vector<std::shared_ptr<AssetBundle>> bundles;
   std::map<std::string, const AssetBundle*, std::less<>> sceneOwners;
   std::vector<std::shared_ptr<Object>> released;
+  // Objects destroyed by their users stay in `released` until a sweep; one
+  // runs when the store has doubled since the last, so each unload costs the
+  // same however many objects the store holds.
+  size_t releasedAfterSweep = 0;
+
+  void Release(std::shared_ptr<Object> object) {
+    if (released.size() >= 2 * releasedAfterSweep + 64) {
+      std::erase_if(released, [](const auto& o) { return o->IsDestroyed(); });
+      releasedAfterSweep = released.size();
+    }
+    released.push_back(std::move(object));
+  }
 
   BundleRegistry() {
     // Tests and shutdown reset the engine; bundles from before must not
@@ -197,14 +209,13 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   }
   contents_->sceneKeys.clear();
   std::erase_if(reg.bundles, [this](const auto& b) { return b.get() == this; });
-  if (!unloadAllLoadedObjects) std::erase_if(reg.released, [](const auto& o) { return o->IsDestroyed(); });
   for (auto& a : contents_->assets) {
     std::shared_ptr<Object> loaded = std::move(a.loaded);
     if (!loaded || loaded->IsDestroyed()) continue;
     if (unloadAllLoadedObjects)
       Object::DestroyImmediate(loaded.get());
     else
-      reg.released.push_back(std::move(loaded));
+      reg.Release(std::move(loaded));
   }
 }
 
@@ -224,6 +235,7 @@ void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
 void DestroyReleasedAssets() {
   auto released = std::move(Registry().released);
   Registry().released.clear();
+  Registry().releasedAfterSweep = 0;
   for (const auto& o : released)
     if (!o->IsDestroyed()) Object::DestroyImmediate(o.get());
 }

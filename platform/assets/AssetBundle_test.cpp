@@ -156,6 +156,34 @@ TEST_F(AssetBundleTest, UnloadKeepsOrDestroysWhatWasLoaded) {
   }
 }
 
+// The released store drops objects their users destroyed now and then, not
+// on every unload; a sweep must never drop one that is still alive.
+TEST_F(AssetBundleTest, ReleasedObjectsOfManyUnloadsStayAliveUntilDestroyedReleasedAssets) {
+  constexpr int kBundles = 300;  // several sweeps' worth
+  std::vector<Ref<TextAsset>> texts;
+  for (int i = 0; i < kBundles; ++i) {
+    BundleWriter w;
+    const Status added = w.AddText("t" + std::to_string(i) + ".txt", "text " + std::to_string(i));
+    ASSERT_TRUE(added) << added.error();
+    AssetBundle* ab = AssetBundle::LoadFromMemory(w.Finish());
+    ASSERT_NE(ab, nullptr);
+    texts.emplace_back(ab->LoadAsset<TextAsset>("t" + std::to_string(i) + ".txt"));
+    ab->Unload(false);
+    // Every third object is destroyed by its user once its bundle is gone.
+    if (i % 3 == 0) Object::DestroyImmediate(texts.back().get());
+  }
+  for (int i = 0; i < kBundles; ++i) {
+    if (i % 3 == 0) {
+      EXPECT_FALSE(texts[i]) << i;
+      continue;
+    }
+    ASSERT_TRUE(texts[i]) << i;
+    EXPECT_EQ(texts[i]->text(), "text " + std::to_string(i));
+  }
+  DestroyReleasedAssets();
+  for (int i = 0; i < kBundles; ++i) EXPECT_FALSE(texts[i]) << i;
+}
+
 TEST_F(AssetBundleTest, DeferredDestroyOfABundleUnloadsItAtFrameEnd) {
   FixedStepDriver driver(0.02);
   AssetBundle* ab = AssetBundle::LoadFromMemory(SampleBundle());

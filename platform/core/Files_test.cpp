@@ -45,4 +45,24 @@ TEST(ReadWholeFileTest, BytesOrTheReasonTheyCannotBeRead) {
   }
 }
 
+TEST(ReadWholeFileTest, ACapStopsTheReadPastIt) {
+  platform::testing::TempDir dir;
+  dir.Write("limit.bin", std::string(1000, 'a'));
+  dir.Write("over.bin", std::string(1001, 'a'));
+  dir.Write("big.bin", std::string(100000, 'a'));
+  EXPECT_EQ(platform::ReadWholeFile(dir / "limit.bin", 1000).value(), std::string(1000, 'a'));
+  EXPECT_EQ(platform::ReadWholeFile(dir / "big.bin", 0).value().size(), 100000u) << "0 is no cap";
+  for (const char* name : {"over.bin", "big.bin"}) {
+    platform::Result<std::string> r = platform::ReadWholeFile(dir / name, 1000);
+    ASSERT_FALSE(r) << name;
+    EXPECT_EQ(r.error().message(), "cannot read '" + (dir / name).string() + "': larger than 1000 bytes");
+    EXPECT_EQ(r.error().code(), std::errc::file_too_large);
+    EXPECT_FALSE(platform::IsMissingFile(r.error()));
+  }
+  // A device without an end is read no further than the cap.
+  platform::Result<std::string> zero = platform::ReadWholeFile("/dev/zero", 1000);
+  ASSERT_FALSE(zero);
+  EXPECT_EQ(zero.error().code(), std::errc::file_too_large);
+}
+
 }  // namespace

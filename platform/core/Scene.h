@@ -61,7 +61,7 @@ class SceneManager {
   // (nothing happens) for a scene that is not loaded.
   static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const Scene& scene);
   // Frames an asynchronous load takes (at least 1; 3 unless a test sets
-  // another). PlayerLoop::Reset restores it and drops unfinished loads.
+  // another). GlobalState::Reset restores it and drops unfinished loads.
   static int asyncLoadFrames();
   static void SetAsyncLoadFrames(int frames);
 

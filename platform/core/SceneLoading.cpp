@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/core/AsyncOperation.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
-#include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
 
@@ -29,23 +29,23 @@ struct AsyncScenes {
   int frames = kDefaultLoadFrames;
 };
 
-// Unfinished operations belong to the world they were started in: a reset
-// drops them (their holders see them never finish) and restores the timing.
 AsyncScenes& State() {
-  static AsyncScenes* state = [] {
-    auto* s = new AsyncScenes();
-    PlayerLoop::AddResetListener([s] { *s = AsyncScenes(); });
-    return s;
-  }();
+  static auto* state = new AsyncScenes();  // never destroyed: operations may be held at exit
   return *state;
 }
+
+// Unfinished operations belong to the world they were started in: the reset
+// drops them (their holders see them never finish) and restores the timing.
+[[maybe_unused]] const bool kResetRegistered =
+    GlobalState::Register("SceneManager async loads", [] { State() = AsyncScenes(); });
 
 }  // namespace
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view name, LoadSceneMode mode) {
   if (!CanLoad(name)) {
-    LogSink::Write(LogType::Error, "Scene '" + std::string(name) +
-                                       "' couldn't be loaded because it has not been added to the build or its bundle is not loaded.");
+    LogSink::Write(LogType::Error,
+                   "Scene '" + std::string(name) +
+                       "' couldn't be loaded because it has not been added to the build or its bundle is not loaded.");
     return nullptr;
   }
   AsyncScenes& s = State();
@@ -83,7 +83,8 @@ void QueueDueAsyncSceneLoads() {
     if (SceneManager::CanLoad(load.name)) {
       w.pendingLoads().push_back(World::PendingLoad{false, load.name, load.mode, 0});
     } else {
-      LogSink::Write(LogType::Error, "Scene '" + load.name + "' couldn't be loaded: its bundle was unloaded while it loaded.");
+      LogSink::Write(LogType::Error,
+                     "Scene '" + load.name + "' couldn't be loaded: its bundle was unloaded while it loaded.");
     }
     s.ending.push_back(std::move(load.op));
   }

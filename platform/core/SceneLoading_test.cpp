@@ -6,6 +6,7 @@
 
 #include "platform/core/AsyncOperation.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
@@ -23,7 +24,7 @@ struct Marker : MonoBehaviour {
 class SceneLoadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     driver_ = std::make_unique<FixedStepDriver>(0.1);
     g_events.clear();
     for (const char* name : {"Town", "Battle"})
@@ -31,7 +32,7 @@ class SceneLoadingTest : public ::testing::Test {
         GameObject::Create(name + "Root")->AddComponent<Marker>();
       });
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 
   std::unique_ptr<FixedStepDriver> driver_;
   LogCapture log;
@@ -113,7 +114,7 @@ TEST_F(SceneLoadingTest, UnknownScenesAndScenesWhoseBuilderWentAwayAreErrors) {
 TEST_F(SceneLoadingTest, ResetDropsUnfinishedLoadsAndRestoresTheTiming) {
   SceneManager::SetAsyncLoadFrames(5);
   auto op = SceneManager::LoadSceneAsync("Town");
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   EXPECT_EQ(SceneManager::asyncLoadFrames(), 3);
   SceneManager::RegisterScene("Town", [](const Scene&) { GameObject::Create("TownRoot"); });
   driver_->Step(6);

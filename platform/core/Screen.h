@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GlobalState.h"
+
 namespace platform {
 
 struct Screen {
@@ -14,11 +16,23 @@ struct Screen {
   // screen in landscape unless the executable or a test sets another.
   static inline int width = 1920;
   static inline int height = 1080;
+
+ private:
+  static void ResetToStart() {
+    sleepTimeout = -2;
+    width = 1920;
+    height = 1080;
+  }
+  static inline const bool resetRegistered_ = GlobalState::Register("Screen", &ResetToStart);
 };
 
 struct QualitySettings {
   static inline int level = 0;
   static void SetQualityLevel(int value) { level = value; }
+
+ private:
+  static void ResetToStart() { level = 0; }
+  static inline const bool resetRegistered_ = GlobalState::Register("QualitySettings", &ResetToStart);
 };
 
 // Layer names: the engine's built-in layers (0 "Default", 1 "TransparentFX",

@@ -78,6 +78,60 @@ TEST(Aes128CbcTest, KnownAnswerVector) {
   EXPECT_EQ(aes.Decipher(cipher), plain);
 }
 
+// An object keeps its cipher context between calls: every call, in whatever
+// order and after whatever failure, must answer as a fresh object would (a
+// stale IV or chaining state shows in the first block, a stale direction in
+// every block).
+TEST(Aes128CbcTest, OneObjectAnswersEveryCallAsAFreshOneWould) {
+  const std::string plain = Pattern(100);
+  const std::string cipher = Aes128Cbc(kKey, kIv).Encipher(plain);
+  const std::string damaged = cipher.substr(0, 32);  // the padding cannot check out
+  enum Step { Encipher, Decipher, DecipherDamaged, EncipherBytes, DecipherBytes };
+  const std::vector<std::vector<Step>> sequences = {
+      {Encipher, Encipher, Encipher},
+      {Decipher, Decipher},
+      {Encipher, Decipher, Encipher, Decipher},
+      {DecipherDamaged, Decipher, DecipherDamaged, Encipher},
+      {EncipherBytes, Encipher, DecipherBytes, Decipher},
+  };
+  const std::vector<uint8_t> plainBytes(plain.begin(), plain.end()), cipherBytes(cipher.begin(), cipher.end());
+  for (size_t s = 0; s < sequences.size(); ++s) {
+    const Aes128Cbc aes(kKey, kIv);
+    for (size_t i = 0; i < sequences[s].size(); ++i) {
+      SCOPED_TRACE("sequence " + std::to_string(s) + ", step " + std::to_string(i));
+      switch (sequences[s][i]) {
+        case Encipher: EXPECT_EQ(ToHex(aes.Encipher(plain)), ToHex(cipher)); break;
+        case Decipher: EXPECT_EQ(aes.Decipher(cipher), plain); break;
+        case DecipherDamaged:
+          EXPECT_EQ(MessageOf([&] { aes.Decipher(damaged); }), "AES-128-CBC: bad padding (wrong key or damaged data)");
+          break;
+        case EncipherBytes: EXPECT_EQ(aes.Encipher(std::span<const uint8_t>(plainBytes)), cipherBytes); break;
+        case DecipherBytes: EXPECT_EQ(aes.Decipher(std::span<const uint8_t>(cipherBytes)), plainBytes); break;
+      }
+    }
+  }
+}
+
+// A copy or an assignment takes the key, never the other object's context:
+// a context kept across an assignment would go on with the old key schedule.
+TEST(Aes128CbcTest, CopiesAndAssignmentsTakeTheKeyNotTheContext) {
+  const std::string plain = Pattern(50);
+  const std::string otherKey = Unhex("000102030405060708090a0b0c0d0e0f");
+  Aes128Cbc first(kKey, kIv);
+  const std::string cipher = first.Encipher(plain);
+  Aes128Cbc copy(first);
+  Aes128Cbc other(otherKey, kIv);
+  const std::string otherCipher = other.Encipher(plain);
+  ASSERT_NE(otherCipher, cipher);
+  EXPECT_EQ(copy.Encipher(plain), cipher);
+  EXPECT_EQ(first.Decipher(cipher), plain);
+  other = first;
+  EXPECT_EQ(other.Encipher(plain), cipher);
+  EXPECT_EQ(copy.Decipher(cipher), plain);
+  first = Aes128Cbc(otherKey, kIv);
+  EXPECT_EQ(first.Encipher(plain), otherCipher);
+}
+
 TEST(Aes128CbcTest, MatchesTheOpensslCommandLine) {
   ASSERT_EQ(std::system("command -v openssl >/dev/null 2>&1"), 0) << "the openssl tool is missing: run scripts/setup";
   const std::string key = Unhex("000102030405060708090a0b0c0d0e0f");

@@ -1,5 +1,6 @@
 #include "platform/json/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -75,6 +76,47 @@ Result<JsonData> ParseJson(std::string_view text) {
   } catch (const JsonData::exception& e) {
     return Error(e.what());
   }
+}
+
+namespace {
+
+// Takes every event and keeps only where the reader gave up.
+struct ErrorPlaceReader {
+  size_t position = 0;
+  bool failed = false;
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(JsonData::number_integer_t) { return true; }
+  bool number_unsigned(JsonData::number_unsigned_t) { return true; }
+  bool number_float(JsonData::number_float_t, const JsonData::string_t&) { return true; }
+  bool string(JsonData::string_t&) { return true; }
+  bool binary(JsonData::binary_t&) { return true; }
+  bool start_object(size_t) { return true; }
+  bool key(JsonData::string_t&) { return true; }
+  bool end_object() { return true; }
+  bool start_array(size_t) { return true; }
+  bool end_array() { return true; }
+  bool parse_error(size_t charsRead, const std::string&, const JsonData::exception&) {
+    position = charsRead;
+    failed = true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TextPosition JsonErrorPosition(std::string_view text) {
+  ErrorPlaceReader reader;
+  JsonData::sax_parse(text.begin(), text.end(), &reader);
+  if (!reader.failed) return {};
+  // The reader counts the byte it stopped at (one past the end at the end).
+  const size_t stop = std::min(reader.position > 0 ? reader.position - 1 : 0, text.size());
+  const std::string_view before = text.substr(0, stop);
+  const size_t lineStart = before.rfind('\n');
+  TextPosition at;
+  at.line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+  at.column = lineStart == std::string_view::npos ? stop + 1 : stop - lineStart;
+  return at;
 }
 
 std::string ToJson(const JsonData& root) {

@@ -28,6 +28,17 @@ inline bool IsAbsent(const JsonData* node) { return node == nullptr || node->is_
 // Duplicate keys keep the last value.
 Result<JsonData> ParseJson(std::string_view text);
 
+// Where a text stops being JSON: the line and column (both from 1; the column
+// in bytes) of the byte the reader stopped at, or {0, 0} when the whole text
+// is JSON. For messages that must not quote the text, which may hold a
+// secret (nlohmann's message ends with an excerpt of it).
+struct TextPosition {
+  size_t line = 0;
+  size_t column = 0;
+  friend bool operator==(const TextPosition&, const TextPosition&) = default;
+};
+TextPosition JsonErrorPosition(std::string_view text);
+
 // Compact JSON text:
 // - floating point in general form with up to 15 significant digits, always
 //   with a fraction or an exponent ("5.0", "0.3" for 0.1+0.2, "1E+15"); the

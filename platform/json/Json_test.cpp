@@ -93,6 +93,30 @@ TEST(JsonParseTest, BadInputGivesMessageNotException) {
   }
 }
 
+TEST(JsonParseTest, ErrorPositionNamesLineAndColumnOnly) {
+  struct Case {
+    std::string text;
+    platform::TextPosition at;
+  };
+  const Case cases[] = {
+      {"", {1, 1}},
+      {"{\"a\":", {1, 6}},
+      {"{\n  \"key\": \"0123456789abcdef", {2, 27}},  // an open text runs to the end
+      {"{\n\"a\": 1,\n\"b\": tru }", {3, 9}},    // the byte that broke the word
+      {"[1,\n2,\n]", {3, 1}},
+      {"{\"k\": \"se\ncret\"}", {1, 10}},  // a raw line break inside a text
+      {"{\"k\":\n 1e400}", {2, 6}},
+      {"{} x", {1, 4}},
+      {"{\"a\": \"中文\" x}", {1, 16}},  // columns count bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const platform::TextPosition at = platform::JsonErrorPosition(c.text);
+    EXPECT_EQ(at, c.at) << at.line << ":" << at.column;
+  }
+  EXPECT_EQ(platform::JsonErrorPosition(R"({"a": [1, 2.5, "x", null, true]})"), platform::TextPosition{});
+}
+
 TEST(JsonWriteDeepTest, DeepNestingNeedsNoRecursion) {
   // Deep enough to overflow a recursive writer's stack under sanitizers.
   constexpr int kDepth = 200000;

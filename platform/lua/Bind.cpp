@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/GlobalState.h"
+
 namespace platform::lua {
 namespace detail {
 
@@ -746,7 +748,7 @@ void RegisterEnum(lua_State* L, std::string_view fullName, std::type_index type,
 
 namespace {
 struct Binders {
-  int next = 0;
+  int next = 0;  // not reset: an id from before a reset never names a later binder
   std::vector<std::pair<int, Registry::Binder>> list;
   std::vector<std::pair<int, Registry::BindFunction>> once;  // what AddOnce added, by id
 };
@@ -754,6 +756,10 @@ Binders& TheBinders() {
   static Binders b;
   return b;
 }
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("lua::Registry", [] {
+  TheBinders().list.clear();
+  TheBinders().once.clear();
+});
 }  // namespace
 
 int Registry::Add(Binder binder) {

@@ -55,7 +55,10 @@ constexpr Sig* Select(Sig* p) {
 }
 
 // Bindings that later code adds; each LuaState runs them at creation, after
-// the built-in ones, in the order they were added.
+// the built-in ones, in the order they were added. A module's registration
+// call uses AddOnce, so that calling it again binds nothing twice; a global
+// reset (platform::GlobalState::Reset) forgets every binder, and the next
+// registration call adds the module's binder again.
 class Registry {
  public:
   using Binder = std::function<void(LuaState&)>;
@@ -64,7 +67,8 @@ class Registry {
   static void Remove(int id);
   // How a module registers its bindings: its registration function may run
   // any number of times, each binder is added once (in the order of first
-  // registration), and a binder taken back with Remove may be added again.
+  // registration), and a binder taken back with Remove, or forgotten by a
+  // global reset, may be added again.
   static void AddOnce(std::initializer_list<BindFunction> binders);
   // Built-ins, then every binder, once per state. LuaState's constructor
   // calls it, unless the state was made with LuaState::Bindings::ByOwner.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/lua/Bind.h"
@@ -203,7 +204,7 @@ namespace {
 class BindTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     arena::Bind(lua);
     arena::g_kept.reset();
     arena::Order::made = 0;
@@ -211,7 +212,7 @@ class BindTest : public ::testing::Test {
   }
   void TearDown() override {
     arena::g_kept.reset();
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
   }
 
   template <class T>
@@ -637,6 +638,21 @@ TEST_F(BindTest, AModuleRegistersItsBindersOnceHoweverOftenItIsAsked) {
   lua::LuaState fresh;
   EXPECT_EQ(registered::runs, 1) << "bound once per state";
   EXPECT_EQ(platform::lua::testing::Number(fresh, "registered.Counter.runs"), 1);
+}
+
+TEST_F(BindTest, AGlobalResetForgetsTheBindersAndTheNextRegistrationAddsThemAgain) {
+  registered::RegisterCounter();
+  platform::GlobalState::Reset();
+  registered::runs = 0;
+  {
+    lua::LuaState bare;
+    EXPECT_EQ(registered::runs, 0) << "forgotten by the reset";
+  }
+  registered::RegisterCounter();
+  registered::RegisterCounter();
+  lua::LuaState again;
+  EXPECT_EQ(registered::runs, 1) << "added again, once";
+  EXPECT_EQ(platform::lua::testing::Number(again, "registered.Counter.runs"), 1);
 }
 
 TEST_F(BindTest, BoundClassesAreFoundByTheirFullNames) {

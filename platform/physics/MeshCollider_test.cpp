@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Physics.h"
@@ -14,8 +15,8 @@ namespace {
 
 class MeshColliderTest : public ::testing::Test {
  protected:
-  void SetUp() override { PlayerLoop::Reset(); }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void SetUp() override { GlobalState::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 };
 
 // A 2 x 2 floor in the x-z plane around the origin.

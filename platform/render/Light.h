@@ -13,7 +13,7 @@ class Light final : public Behaviour {
   float intensity = 1;
 };
 
-// The lighting of the loaded scenes. PlayerLoop::Reset puts the defaults back.
+// The lighting of the loaded scenes. GlobalState::Reset puts the defaults back.
 class RenderSettings {
  public:
   // How strongly reflections show; 1 by default.

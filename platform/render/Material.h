@@ -70,7 +70,7 @@ class Material final : public Object {
 // The materials the renderers of bundled scenes and templates name, shared
 // by name: two renderers naming "wall" share one material, which is what
 // static batching groups by. A name nobody added gets a "Standard" material
-// of that name, made on first use. Emptied by PlayerLoop::Reset.
+// of that name, made on first use. Emptied by GlobalState::Reset.
 class MaterialLibrary {
  public:
   static Material* Find(std::string_view name);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/render/Shader.h"
@@ -13,8 +14,8 @@ namespace {
 
 class MaterialTest : public ::testing::Test {
  protected:
-  void SetUp() override { PlayerLoop::Reset(); }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void SetUp() override { GlobalState::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
   LogCapture log;
 };
 
@@ -48,7 +49,7 @@ TEST_F(MaterialTest, ShadersAreFoundByNameAndGiveMaterialsTheirProperties) {
   EXPECT_EQ(Shader::Find("Custom/Other/HalfTrans"), again);
   EXPECT_EQ(m->shader(), shader);
 
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   EXPECT_EQ(Shader::Find("Custom/Other/HalfTrans"), nullptr);
   ASSERT_NE(Shader::Find("Standard"), nullptr) << "the built-in shader stays";
   EXPECT_NE(Shader::Find("Standard")->FindProperty("_Color"), nullptr);
@@ -91,7 +92,7 @@ TEST_F(MaterialTest, TheLibrarySharesMaterialsByNameUntilAReset) {
   EXPECT_EQ(MaterialLibrary::FindOrCreate("glass"), glass) << "an added material is what scenes get";
 
   Ref<Material> kept(a);
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   EXPECT_FALSE(kept);
   EXPECT_EQ(MaterialLibrary::Find("stone"), nullptr);
 }

@@ -20,14 +20,18 @@ std::shared_ptr<Mesh> Mesh::Instantiate(const Mesh& original) {
 
 void Mesh::set_triangles(std::vector<int32_t> triangles) {
   if (triangles.size() % 3 != 0) {
-    LogSink::Write(LogType::Error, "Mesh.triangles: the index count " + std::to_string(triangles.size()) +
-                                       " is no multiple of 3 (" + name() + ").", this);
+    LogSink::Write(LogType::Error,
+                   "Mesh.triangles: the index count " + std::to_string(triangles.size()) + " is no multiple of 3 (" +
+                       name() + ").",
+                   this);
     return;
   }
   for (int32_t i : triangles) {
     if (i < 0 || i >= vertexCount()) {
-      LogSink::Write(LogType::Error, "Mesh.triangles: index " + std::to_string(i) + " is outside the " +
-                                         std::to_string(vertexCount()) + " vertices (" + name() + ").", this);
+      LogSink::Write(LogType::Error,
+                     "Mesh.triangles: index " + std::to_string(i) + " is outside the " + std::to_string(vertexCount()) +
+                         " vertices (" + name() + ").",
+                     this);
       return;
     }
   }
@@ -36,8 +40,10 @@ void Mesh::set_triangles(std::vector<int32_t> triangles) {
 
 void Mesh::set_uv(std::vector<Vector2> uv) {
   if (!uv.empty() && uv.size() != vertices_.size()) {
-    LogSink::Write(LogType::Error, "Mesh.uv: " + std::to_string(uv.size()) + " coordinates for " +
-                                       std::to_string(vertexCount()) + " vertices (" + name() + ").", this);
+    LogSink::Write(LogType::Error,
+                   "Mesh.uv: " + std::to_string(uv.size()) + " coordinates for " + std::to_string(vertexCount()) +
+                       " vertices (" + name() + ").",
+                   this);
     return;
   }
   uv_ = std::move(uv);

@@ -1,7 +1,7 @@
 #pragma once
 // Internal: the render layer's process-wide state (declared shaders, the
 // scenes' materials, static batches, lighting settings), in one place so that
-// PlayerLoop::Reset puts all of it back at once. Only this folder's files
+// GlobalState::Reset puts all of it back at once. Only this folder's files
 // include it.
 
 #include <map>
@@ -24,7 +24,7 @@ struct RenderState {
   float reflectionIntensity = 1;
 };
 
-// The state, with "Standard" declared; a reset listener restores it.
+// The state, with "Standard" declared.
 RenderState& State();
 
 }  // namespace platform::render::detail

@@ -5,6 +5,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Template.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/render/Components.h"
@@ -20,10 +21,10 @@ namespace {
 class RendererTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     RegisterComponents();
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
   LogCapture log;
 };
 
@@ -55,12 +56,12 @@ TEST_F(RendererTest, OwnMaterialsAreCopiedOnceOrGivenWhole) {
 }
 
 TEST_F(RendererTest, SavedRenderersNameTheirMaterialsAndCopiesShareThem) {
-  JsonData node = {{"name", "block"},
-                   {"children",
-                    {{{"name", "a"}, {"components", {{{"type", "MeshRenderer"}, {"fields", {{"materials", {"wall"}}}}}}}},
-                     {{"name", "b"},
-                      {"components", {{{"type", "MeshRenderer"}, {"fields", {{"materials", {"wall", nullptr}}}}}}}},
-                     {{"name", "sun"}, {"components", {{{"type", "Light"}, {"fields", {{"intensity", 2.0}}}}}}}}}};
+  JsonData node = {
+      {"name", "block"},
+      {"children",
+       {{{"name", "a"}, {"components", {{{"type", "MeshRenderer"}, {"fields", {{"materials", {"wall"}}}}}}}},
+        {{"name", "b"}, {"components", {{{"type", "MeshRenderer"}, {"fields", {{"materials", {"wall", nullptr}}}}}}}},
+        {{"name", "sun"}, {"components", {{{"type", "Light"}, {"fields", {{"intensity", 2.0}}}}}}}}}};
   ASSERT_TRUE(CheckTemplateJson(node));
   auto tree = BuildTemplate(node, "block", "test");
   auto* a = tree->transform()->Find("a")->gameObject()->GetComponent<MeshRenderer>();
@@ -104,9 +105,9 @@ TEST_F(RendererTest, SavedFiltersCarryTheirMeshInlineAndCopiesShareIt) {
   EXPECT_EQ(copy->GetComponent<MeshFilter>()->sharedMesh(), mesh);
   EXPECT_EQ(WriteTemplate(*tree)["components"][0]["fields"]["mesh"]["triangles"], JsonData({0, 1, 2}));
 
-  for (JsonData bad : {JsonData{{"vertices", {{0, 0, 0}}}, {"triangles", {0, 0, 1}}},
-                       JsonData{{"vertices", {{0, 0, 0}}}, {"uv", {{0, 0}, {1, 1}}}},
-                       JsonData{{"normals", {}}}, JsonData(3)}) {
+  for (JsonData bad :
+       {JsonData{{"vertices", {{0, 0, 0}}}, {"triangles", {0, 0, 1}}},
+        JsonData{{"vertices", {{0, 0, 0}}}, {"uv", {{0, 0}, {1, 1}}}}, JsonData{{"normals", {}}}, JsonData(3)}) {
     JsonData n = {{"components", {{{"type", "MeshFilter"}, {"fields", {{"mesh", bad}}}}}}};
     ASSERT_TRUE(CheckTemplateJson(n));
     EXPECT_EQ(BuildTemplate(n, "bad", "test")->GetComponent<MeshFilter>()->sharedMesh(), nullptr) << bad.dump();
@@ -137,7 +138,7 @@ TEST_F(RendererTest, StaticBatchingRecordsTheRenderersItTakesOnce) {
   EXPECT_FALSE(hidden->GetComponent<MeshRenderer>()->isPartOfStaticBatch());
 
   RenderSettings::set_reflectionIntensity(0.25f);
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   EXPECT_TRUE(StaticBatchingUtility::batches().empty());
   EXPECT_EQ(RenderSettings::reflectionIntensity(), 1.0f);
 }

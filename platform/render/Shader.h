@@ -2,7 +2,7 @@
 // Shaders by name, each declaring the properties a material made with it
 // has. The game's shaders are declared at start-up (the executable, a
 // test); "Standard" ("_Color", "_MainTex") is always there. Declarations
-// live until PlayerLoop::Reset, which leaves "Standard" alone.
+// live until GlobalState::Reset, which leaves "Standard" alone.
 
 #include <memory>
 #include <string>

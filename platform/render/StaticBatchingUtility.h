@@ -1,7 +1,7 @@
 #pragma once
 // Static batching: the engine merges the meshes below a root into batches
 // that are drawn together. Headless, a batch is a record of the root and the
-// renderers it took, for tests to read. PlayerLoop::Reset forgets them.
+// renderers it took, for tests to read. GlobalState::Reset forgets them.
 
 #include <vector>
 

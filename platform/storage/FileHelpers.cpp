@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,22 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+constexpr std::string_view kTempInfix = ".tmp-";
+
+// The pid of "<pid>-<n>", or 0 when the text is not of that form.
+pid_t WriterOf(std::string_view suffix) {
+  const size_t dash = suffix.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == suffix.size()) return 0;
+  auto digits = [](std::string_view t) { return t.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (!digits(suffix.substr(0, dash)) || !digits(suffix.substr(dash + 1)) || dash > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(suffix.substr(0, dash))));
+}
+
+bool Runs(pid_t pid) {
+  // EPERM: it runs, under another user.
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 std::string UtcStamp() {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -49,7 +66,7 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes, File
     if (ec) return Error("cannot create folder: " + ec.message(), ec);
   }
   static std::atomic<unsigned> counter{0};
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::string tmp = path + std::string(kTempInfix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   const bool ownerOnly = access == FileAccess::OwnerOnly;
   // O_NOFOLLOW: a link planted at the temp name must not redirect the write.
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, ownerOnly ? 0600 : 0666);
@@ -82,6 +99,40 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes, File
     ::close(dir);
   }
   return {};
+}
+
+TempFileSweep RemoveStaleTempFiles(const std::string& path) {
+  TempFileSweep sweep;
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = target.filename().string() + std::string(kTempInfix);
+  auto cannotLook = [&](const std::error_code& ec) {
+    return Error("cannot look for temporary files in " + folder.string() + ": " + ec.message(), ec);
+  };
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) {
+    // No folder yet: nothing was ever written there.
+    if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) sweep.status = cannotLook(ec);
+    return sweep;
+  }
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const pid_t pid = WriterOf(std::string_view(name).substr(prefix.size()));
+    if (pid <= 0 || (pid != ::getpid() && Runs(pid))) continue;
+    std::error_code typeError;
+    const fs::file_type type = it->symlink_status(typeError).type();
+    if (type != fs::file_type::regular && type != fs::file_type::symlink) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) {
+      sweep.removed.push_back(it->path().string());
+    } else if (removeError) {
+      sweep.status = Error("cannot remove " + it->path().string() + ": " + removeError.message(), removeError);
+    }
+  }
+  if (ec && sweep.status) sweep.status = cannotLook(ec);
+  return sweep;
 }
 
 Result<std::string> MoveAside(const std::string& path) {

@@ -1,10 +1,12 @@
 #pragma once
-// The file operations the stores share: atomic replace, reading a JSON store
-// file and setting an unreadable file aside. (The whole-file read itself is
-// platform/core's ReadWholeFile.)
+// The file operations the stores share: atomic replace, removing the temp
+// files of writes that never finished, reading a JSON store file and setting
+// an unreadable file aside. (The whole-file read itself is platform/core's
+// ReadWholeFile.)
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,22 @@ enum class FileAccess {
 // OwnerOnly file is never readable by others, not even while it is written.
 // On failure the error gives the reason and no temp file is left.
 Status WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Default);
+
+// What RemoveStaleTempFiles did: the paths it removed, and, when something
+// could not be looked at or removed, an error that says what (the sweep goes
+// on past a file it cannot remove, so both may be there).
+struct [[nodiscard]] TempFileSweep {
+  std::vector<std::string> removed;
+  Status status;
+};
+
+// Removes the temp files "<path>.tmp-<pid>-<n>" that a writer killed mid-write
+// left behind: those of processes that no longer run, and this process's own
+// (a temp file of this process outlives no write of it; a restarted process
+// may get the old one's pid). Another running process's temp files are left
+// alone: that write may still finish. A folder that does not exist yet holds
+// none, which is no error.
+TempFileSweep RemoveStaleTempFiles(const std::string& path);
 
 // A store file read whole and parsed as JSON. A file (or folder) that does not
 // exist is an error IsMissingFile tells (a first run: nothing to keep); any

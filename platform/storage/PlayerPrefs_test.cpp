@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/testing/TempDir.h"
 
@@ -41,20 +42,15 @@ namespace {
 class PlayerPrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedPersistent_ = Application::persistentDataPath;
+    platform::GlobalState::Reset();
     Application::persistentDataPath = dir_.string();
-    PlayerPrefs::Reload();
   }
-  void TearDown() override {
-    PlayerPrefs::Reload();
-    Application::persistentDataPath = savedPersistent_;
-  }
+  void TearDown() override { platform::GlobalState::Reset(); }
 
   fs::path file() const { return dir_ / "prefs.json"; }
 
   const TempDir tmp_;
   const fs::path& dir_ = tmp_.path();
-  std::string savedPersistent_;
 };
 
 // What each getter answers for key "k" after a sequence of sets. The defaults

@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/crypto/Hex.h"
 #include "platform/testing/TempDir.h"
@@ -39,21 +40,15 @@ const std::string kSecret = "hunter2-Pässwörd";
 class SecureStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    savedPersistent_ = Application::persistentDataPath;
+    platform::GlobalState::Reset();
     Application::persistentDataPath = dir_.string();
-    SecureStore::Reload();
     SecureStore::SetKey(kKey);
   }
-  void TearDown() override {
-    SecureStore::SetKey("");
-    SecureStore::Reload();
-    Application::persistentDataPath = savedPersistent_;
-  }
+  void TearDown() override { platform::GlobalState::Reset(); }
   fs::path file() const { return dir_ / "secure.json"; }
 
   const TempDir tmp_;
   const fs::path& dir_ = tmp_.path();
-  std::string savedPersistent_;
 };
 
 TEST_F(SecureStoreTest, ValuesRoundTripAndSurviveARestart) {

@@ -8,7 +8,9 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <curl/curl.h>
@@ -17,6 +19,7 @@
 #include "platform/core/Files.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/core/Text.h"
 
 namespace platform {
 
@@ -138,6 +141,26 @@ std::optional<std::string> LocalPathOf(std::string_view url) {
 
 bool HeaderTextIsSafe(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
 
+bool IsHttps(std::string_view url) { return StartsWithIgnoreCase(url, "https://"); }
+bool IsHttp(std::string_view url) { return StartsWithIgnoreCase(url, "http://") || IsHttps(url); }
+
+// The status of a status line ("HTTP/1.1 302 Found"), or 0.
+int StatusOf(std::string_view statusLine) {
+  size_t space = statusLine.find(' ');
+  if (space == std::string_view::npos || statusLine.size() < space + 4) return 0;
+  int code = 0;
+  for (char c : statusLine.substr(space + 1, 3)) {
+    if (c < '0' || c > '9') return 0;
+    code = code * 10 + (c - '0');
+  }
+  return code;
+}
+
+std::string TooLarge(uint64_t limit) { return "Answer larger than " + std::to_string(limit) + " bytes"; }
+
+constexpr const char* kOutsideRefused = "Refused address: an address from outside must be http or https";
+constexpr const char* kDowngradeRefused = "Refused redirect from https to http";
+
 }  // namespace
 
 struct WebRequest::Transfer {
@@ -149,6 +172,8 @@ struct WebRequest::Transfer {
   std::string statusLine;
   // For a request that completes on the next poll without curl.
   std::optional<std::string> localPath;
+  // Why the request failed when curl has no word for it: a transfer that
+  // could not start, a refused address or redirect, an answer over the limit.
   std::string failure;
 };
 
@@ -167,6 +192,11 @@ class WebRequestSystem {
   void Start(WebRequest& r) {
     auto& t = *(r.transfer_ = std::make_unique<WebRequest::Transfer>());
     EnsureHook();
+    if (r.origin_ == WebRequest::Origin::Outside && !IsHttp(r.url_)) {
+      t.failure = kOutsideRefused;
+      Defer(r);
+      return;
+    }
     t.localPath = LocalPathOf(r.url_);
     if (t.localPath) {
       Defer(r);
@@ -203,6 +233,8 @@ class WebRequestSystem {
     }
     t->stage = WebRequest::Transfer::Stage::Idle;
   }
+
+  void SetTrustedAuthorities(std::string pemFile) { trustedAuthorities_ = std::move(pemFile); }
 
   void Release(WebRequest& r) {
     Stop(r);
@@ -253,8 +285,13 @@ class WebRequestSystem {
     // Local files are read by the request itself; curl only speaks HTTP, so
     // no redirect can turn a download into a read of the device's files.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never lowers the scheme: what began over TLS stays on TLS.
+    // Later hops are checked as their answers arrive (OnHeader).
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(r.url_) ? "https" : "http,https");
     // TLS peer and host verification are curl's defaults and stay on.
+    if (!trustedAuthorities_.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, trustedAuthorities_.c_str());
+    if (r.maxBodyBytes_ > 0 && r.method_ != "HEAD")
+      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes_));
 
     if (r.method_ == "HEAD") {
       curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
@@ -281,6 +318,12 @@ class WebRequestSystem {
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* r = static_cast<WebRequest*>(user);
     size_t n = size * count;
+    // An answer that never announced its length is stopped at the limit.
+    if (r->maxBodyBytes_ > 0 && r->body_.size() + n > r->maxBodyBytes_) {
+      r->transfer_->failure = TooLarge(r->maxBodyBytes_);
+      std::string().swap(r->body_);
+      return 0;  // ends the transfer
+    }
     r->body_.append(data, n);
     r->downloaded_ += n;
     return n;
@@ -290,15 +333,31 @@ class WebRequestSystem {
     auto* r = static_cast<WebRequest*>(user);
     size_t n = size * count;
     std::string_view line = Trim(std::string_view(data, n));
+    auto& t = *r->transfer_;
     if (line.starts_with("HTTP/")) {
       // A new response (after a redirect or a "100 Continue"): only the last one counts.
       r->responseHeaders_.clear();
-      r->transfer_->statusLine = line;
+      t.statusLine = line;
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-      r->responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                       std::string(Trim(line.substr(colon + 1))));
+      std::string_view name = Trim(line.substr(0, colon));
+      std::string_view value = Trim(line.substr(colon + 1));
+      if (EqualsIgnoreCase(name, "Location") && IsLowering(t, value)) {
+        t.failure = kDowngradeRefused;
+        return 0;  // ends the transfer before curl follows
+      }
+      r->responseHeaders_.emplace_back(std::string(name), std::string(value));
     }
     return n;
+  }
+
+  // Whether a redirect answer sends a request that is on https now to plain
+  // http. A relative target keeps the scheme.
+  static bool IsLowering(const WebRequest::Transfer& t, std::string_view location) {
+    const int status = StatusOf(t.statusLine);
+    if (status < 300 || status > 399 || !StartsWithIgnoreCase(location, "http:")) return false;
+    char* current = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+    return current != nullptr && IsHttps(current);
   }
 
   void Poll() {
@@ -340,7 +399,12 @@ class WebRequestSystem {
   void Finish(WebRequest& r, CURLcode result) {
     auto& t = *r.transfer_;
     Stop(r);
-    if (result != CURLE_OK) {
+    if (result == CURLE_FILESIZE_EXCEEDED && t.failure.empty()) t.failure = TooLarge(r.maxBodyBytes_);
+    if (result != CURLE_OK && !t.failure.empty()) {
+      r.networkError_ = true;
+      r.error_ = t.failure;
+      std::string().swap(r.body_);
+    } else if (result != CURLE_OK) {
       r.networkError_ = true;
       r.error_ = t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(result));
     } else if (r.responseCode_ >= 400) {
@@ -358,10 +422,13 @@ class WebRequestSystem {
       return;
     }
     const std::string& path = *t.localPath;
-    Result<std::string> bytes = ReadWholeFile(path);
+    Result<std::string> bytes = ReadWholeFile(path, static_cast<std::size_t>(r.maxBodyBytes_));
     if (!bytes) {
       r.networkError_ = true;
-      r.error_ = "Cannot read file '" + path + "': " + bytes.error().code().message();
+      const std::error_code& code = bytes.error().code();
+      r.error_ = "Cannot read file '" + path + "': " +
+                 (code == std::errc::file_too_large ? "larger than " + std::to_string(r.maxBodyBytes_) + " bytes"
+                                                    : code.message());
     } else {
       // A local read that worked answers like a server that had the file.
       r.body_ = std::move(*bytes);
@@ -375,25 +442,27 @@ class WebRequestSystem {
   std::vector<WebRequest*> running_;
   std::vector<WebRequest*> deferred_;
   std::weak_ptr<void> hookToken_;
+  std::string trustedAuthorities_;
 };
 
 // ---- WebRequest
 
-WebRequest::WebRequest(std::string method, std::string url) : method_(std::move(method)), url_(std::move(url)) {}
+WebRequest::WebRequest(std::string method, std::string url, Origin origin)
+    : method_(std::move(method)), url_(std::move(url)), origin_(origin) {}
 
 WebRequest::~WebRequest() {
   if (transfer_) WebRequestSystem::Get().Release(*this);
 }
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-  return std::shared_ptr<WebRequest>(new WebRequest("GET", std::move(url)));
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Origin origin) {
+  return std::shared_ptr<WebRequest>(new WebRequest("GET", std::move(url), origin));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Head(std::string url) {
-  return std::shared_ptr<WebRequest>(new WebRequest("HEAD", std::move(url)));
+std::shared_ptr<WebRequest> WebRequest::Head(std::string url, Origin origin) {
+  return std::shared_ptr<WebRequest>(new WebRequest("HEAD", std::move(url), origin));
 }
 
-std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const Fields& fields) {
+std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const Fields& fields, Origin origin) {
   std::string body;
   for (const auto& [name, value] : fields) {
     if (!body.empty()) body += '&';
@@ -401,24 +470,40 @@ std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const Fields& 
     body += '=';
     FormEncode(value, body);
   }
-  return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded");
+  return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded", origin);
 }
 
-std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
-  std::shared_ptr<WebRequest> r(new WebRequest("POST", std::move(url)));
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType,
+                                             Origin origin) {
+  std::shared_ptr<WebRequest> r(new WebRequest("POST", std::move(url), origin));
   r->requestBody_ = std::move(body);
   r->hasBody_ = true;
   if (!contentType.empty()) r->SetRequestHeader("Content-Type", std::move(contentType));
   return r;
 }
 
+std::optional<std::string> WebRequest::LocalFileOf(std::string_view url) { return LocalPathOf(url); }
+
+void WebRequest::SetTrustedAuthorities(std::string pemFile) {
+  WebRequestSystem::Get().SetTrustedAuthorities(std::move(pemFile));
+}
+
+void WebRequest::SetMaxBodyBytes(uint64_t limit) {
+  if (sent_) {
+    LogSink::Write(LogType::Warning, "WebRequest: a body limit set after Send is ignored (" + LogSafe(url_) + ")");
+    return;
+  }
+  maxBodyBytes_ = limit;
+}
+
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
   if (sent_) {
-    LogSink::Write(LogType::Warning, "WebRequest: header '" + name + "' set after Send is ignored (" + url_ + ")");
+    LogSink::Write(LogType::Warning,
+                   "WebRequest: header '" + LogSafe(name) + "' set after Send is ignored (" + LogSafe(url_) + ")");
     return;
   }
   if (name.empty() || !HeaderTextIsSafe(name) || !HeaderTextIsSafe(value) || name.find(':') != std::string::npos) {
-    LogSink::Write(LogType::Error, "WebRequest: header '" + name + "' is not a valid header and is not sent");
+    LogSink::Write(LogType::Error, "WebRequest: header '" + LogSafe(name) + "' is not a valid header and is not sent");
     return;
   }
   for (auto& [n, v] : requestHeaders_) {
@@ -434,7 +519,7 @@ void WebRequest::Send() {
   if (sent_ || done_ || disposed_) {
     const char* why = disposed_ ? "disposed" : sent_ ? "sent already" : "aborted";
     LogSink::Write(LogType::Warning, std::string("WebRequest: Send on a request that was ") + why +
-                                         " is ignored (" + url_ + ")");
+                                         " is ignored (" + LogSafe(url_) + ")");
     return;
   }
   sent_ = true;

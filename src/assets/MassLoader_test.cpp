@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -14,6 +15,7 @@
 #include "assets/testing/QueueFixture.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/testing/Bundles.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/testing/TempDir.h"
@@ -252,6 +254,30 @@ TEST_F(MassLoaderTest, RemoveItemDuringALoadSilencesTheKey) {
   EXPECT_TRUE(MassLoader::Instance()->itemDic.empty());
 }
 
+TEST_F(MassLoaderTest, RemovingOneOfManyRunningLoadsLeavesTheOthersToFinish) {
+  const std::vector<std::string> keys = {"a", "b", "c", "d", "e"};
+  for (const std::string& k : keys) Put(StreamingFile("ui/view/" + k + ".ab"), TextBundle({{"a", k}}));
+  std::vector<std::string> done;
+  for (const std::string& k : keys) {
+    LoaderHelp::LoadAB("ui/view/" + k, [&done, k](const LoaderItemPtr&) { done.push_back(k); }, UnLoadType::Part,
+                       false, [&done, k](const LoaderItemPtr&) { done.push_back(k + " failed"); });
+  }
+  EXPECT_EQ(MassLoader::Instance()->loadingList.size(), keys.size());
+  MassLoader::Instance()->RemoveItem("ui/view/c.ab");
+  EXPECT_EQ(MassLoader::Instance()->loadingList.size(), keys.size() - 1);
+  ASSERT_TRUE(Settle([&] { return done.size() == 4; }));
+  std::sort(done.begin(), done.end());
+  EXPECT_EQ(done, (std::vector<std::string>{"a", "b", "d", "e"}));
+  EXPECT_TRUE(MassLoader::Instance()->loadingList.empty());
+  EXPECT_TRUE(MassLoader::Instance()->itemDic.empty());
+
+  // The removed key is free for a later request.
+  LoaderHelp::LoadAB("ui/view/c", [&done](const LoaderItemPtr&) { done.push_back("c"); });
+  ASSERT_TRUE(Settle([&] { return done.size() == 5; }));
+  EXPECT_EQ(done.back(), "c");
+  EXPECT_TRUE(MassLoader::Instance()->loadingList.empty());
+}
+
 TEST_F(MassLoaderTest, AThrowingCallbackDoesNotCancelTheOthers) {
   Put(StreamingFile("ui/view/boom.ab"), TextBundle({{"a", "b"}}));
   int later = 0;
@@ -285,6 +311,42 @@ TEST_F(MassLoaderTest, NamesReachingOutsideTheFoldersAreRefused) {
   EXPECT_TRUE(log.Contains("refused bundle name"));
 }
 
+// The check sees the file that is opened: a name is never percent-decoded on
+// its way to the disk, and a folder address from outside the queue's rule
+// reads nothing outside the asset folders.
+TEST_F(MassLoaderTest, EncodedNamesAndForeignFoldersReadNothingOutside) {
+  Put((root / "secret.ab").string(), TextBundle({{"a", "b"}}));
+  Put((root / "persistent/Android/hdlq/inside/x.ab").string(), TextBundle({{"a", "inside"}}));
+  struct Case {
+    std::string folder;
+    std::string name;
+    bool loads;
+  };
+  const std::string persistent = GameConsts::PersistentDataUrl();  // a file:// address
+  const std::string folder = root.path().string();
+  const Case cases[] = {
+      {persistent, "%2e%2e/%2e%2e/%2e%2e/%2e%2e/secret", false},
+      {persistent, "..%2f..%2f..%2f..%2fsecret", false},
+      {persistent, "%2E%2E/%2E%2E/%2E%2E/%2E%2E/secret", false},
+      {GameConsts::StreamingAssetsUrl(), "%2e%2e/%2e%2e/%2e%2e/%2e%2e/secret", false},
+      {"file://" + folder + "/", "secret", false},
+      {folder + "/", "secret", false},
+      {"file://" + folder + "/persistent/Android/hdlq/inside/", "x", true},
+      {persistent, "inside/x", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + c.name);
+    bool failed = false, loaded = false;
+    auto item = LoaderItem::build(LoaderType::AssetBundle, c.name, [&](const LoaderItemPtr&) { loaded = true; });
+    item->OnFailureComplete = [&](const LoaderItemPtr&) { failed = true; };
+    item->path = c.folder;
+    MassLoader::Instance()->Add(item);
+    ASSERT_TRUE(Settle([&] { return failed || loaded; }));
+    EXPECT_EQ(loaded, c.loads) << "the outside file is a bundle too: reading it loads it";
+    EXPECT_EQ(failed, !c.loads);
+  }
+}
+
 TEST_F(MassLoaderTest, EncipheredBundlesNeedTheRightKey) {
   const std::string settingsFile = root.Write("settings.json", R"({"assetCipherKey": ")" + std::string(kKey) + R"("})");
   ASSERT_TRUE(BuildSettings::Load(settingsFile));
@@ -310,7 +372,7 @@ TEST_F(MassLoaderTest, EncipheredBundlesNeedTheRightKey) {
 TEST_F(MassLoaderTest, BatchLoaderGoesOnPastAFailure) {
   Put(StreamingFile("b/one.ab"), TextBundle({{"a", "1"}}));
   Put(StreamingFile("b/three.ab"), TextBundle({{"a", "3"}}));
-  auto batch = std::make_shared<BatchLoader>();
+  auto batch = BatchLoader::Create();
   std::vector<std::string> got;
   bool complete = false;
   batch->OnComplete = [&] { complete = true; };
@@ -322,6 +384,45 @@ TEST_F(MassLoaderTest, BatchLoaderGoesOnPastAFailure) {
   EXPECT_EQ(got, (std::vector<std::string>{"b/one.ab", "b/three.ab"}));
   EXPECT_FLOAT_EQ(batch->progress(), 1.0f);
   EXPECT_TRUE(log.Contains("BatchLoader Failure：b/two.ab"));
+}
+
+TEST_F(MassLoaderTest, ABatchDroppedByItsCallerRunsToItsEndAndThenGoes) {
+  Put(StreamingFile("b/one.ab"), TextBundle({{"a", "1"}}));
+  Put(StreamingFile("b/three.ab"), TextBundle({{"a", "3"}}));
+  std::vector<std::string> got;
+  bool complete = false;
+  std::weak_ptr<BatchLoader> watch;
+  {
+    auto batch = BatchLoader::Create();
+    watch = batch;
+    batch->OnComplete = [&] { complete = true; };
+    for (const char* f : {"b/one", "b/two", "b/three"}) {
+      batch->Add(
+          f, UnLoadType::Part,
+          [&got](const LoaderItemPtr& r) { got.push_back(TextOf(r->asset.get())); }, false);
+    }
+    batch->start();
+  }
+  EXPECT_FALSE(watch.expired()) << "a running batch keeps itself";
+  ASSERT_TRUE(Settle([&] { return complete; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"1", "3"}));
+  EXPECT_TRUE(log.Contains("BatchLoader Failure：b/two.ab"));
+  EXPECT_TRUE(watch.expired()) << "an ended batch is let go";
+}
+
+TEST_F(MassLoaderTest, ABatchCutOffByAResetIsLetGo) {
+  Put(StreamingFile("b/one.ab"), TextBundle({{"a", "1"}}));
+  std::weak_ptr<BatchLoader> watch;
+  bool called = false;
+  {
+    auto batch = BatchLoader::Create();
+    watch = batch;
+    batch->Add("b/one", UnLoadType::Part, [&called](const LoaderItemPtr&) { called = true; }, false);
+    batch->start();
+  }
+  platform::GlobalState::Reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_FALSE(called);
 }
 
 TEST(AssetCipher, MatchesTheOpensslCommandLine) {

@@ -48,11 +48,6 @@ class StartUpLuaTest : public boot_test::BootViewTest {
     RegisterBootLua();
     AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
   }
-  void TearDown() override {
-    CameraMgr::ResetStatics();
-    platform::Application::quitRequested = false;
-    BootViewTest::TearDown();
-  }
 
   platform::lua::LuaState& Lua() {
     return *AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua)->lua;
@@ -247,6 +242,7 @@ TEST_F(StartUpLuaTest, BorrowedSingletonsReadAsDestroyedOnceTheyAreGone) {
     assert(View.step == StartGameView.StartStep.None and Controller.Mark == "cn")
     SetTip = View.SetTip
   )lua");
+  // These two alone: a global reset would take the Lua manager's state too.
   StartGameView::ResetForTests();
   LanguageContrl::ResetForTests();
 

@@ -184,6 +184,7 @@ std::string LanguageContrl::GetContent(std::string_view str) {
   if (t.key.empty()) return std::string(str);
   auto it = contentDic->find(std::string(t.key));
   if (it == contentDic->end()) return std::string(str);
+  if (t.leading == 0 && t.trailing == 0) return it->second;
   return std::string(t.leading, ' ') + it->second + std::string(t.trailing, ' ');
 }
 

@@ -29,7 +29,6 @@ class LanguageContrlTest : public settings_test::SettingsStateTest {
   void SetUp() override {
     SettingsStateTest::SetUp();
     platform::Application::UseFolders(dir.path());
-    PlayerPrefs::Reload();
   }
 
   // The edition decides which dictionary is in use, so it is stored before

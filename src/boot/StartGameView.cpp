@@ -12,6 +12,7 @@
 #include "framework/Tools.h"
 #include "lua_host/Util.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Text.h"
 #include "settings/Debug.h"
 #include "settings/GameConsts.h"
@@ -44,7 +45,10 @@ std::weak_ptr<StartGameView> StartGameView::InstanceHandle() {
   Instance();
   return Slot();
 }
-void StartGameView::ResetForTests() { Slot().reset(); }
+void StartGameView::ResetForTests() { ForgetInstance(); }
+void StartGameView::ForgetInstance() { Slot().reset(); }
+const bool StartGameView::resetRegistered_ =
+    platform::GlobalState::Register("StartGameView", &StartGameView::ForgetInstance);
 
 void StartGameView::InitGUI() {
   step = StartStep::None;

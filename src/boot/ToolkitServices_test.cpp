@@ -165,7 +165,7 @@ TEST_F(ButtonTest, ClickSendsEventThenCallbackThenSoundInOrder) {
   EXPECT_TRUE(log.Contains("the event handler broke"));
 
   // Without a Lua host the button still runs its callback.
-  Facade::ResetForTests();
+  AppFacade::Instance()->RemoveManager(ManagerName::Lua);
   GameObject* go = GameObject::Create("ok_btn");
   auto* button = go->AddComponent<ButtonScale>();
   button->evtKey = "buy";

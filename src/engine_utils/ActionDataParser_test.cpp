@@ -99,7 +99,7 @@ TEST(ActionDataParser, TimeCodesBecomeWholePercentsOfTheClip) {
   struct Case {
     int32_t code;
     float fraction;
-  } cases[] = {{0, 0}, {999, 0}, {1000, 0.01f}, {50000, 0.5f}, {100000, 1.0f}, {150000, 1.0f},
+  } cases[] = {{0, 0},     {999, 0},    {1000, 0.01f},   {50000, 0.5f},  {100000, 1.0f}, {150000, 1.0f},
                {-5000, 0}, {256000, 0}, {300000, 0.44f}, {77000, 0.77f}, {33000, 0.33f}};
   for (const auto& c : cases) {
     RoleTable roles = Parse(t::Write({{"f"}, {{"r", {{"s", {{c.code, 0, 0, ""}}, {}}}}}}));
@@ -114,8 +114,8 @@ TEST(ActionDataParser, ChecksSpellTheirComparisonByNameOrNumber) {
     uint8_t eqType;
     int32_t value;
     const char* text;
-  } cases[] = {{0, 5, "Equals,5,x"}, {1, -2, "NotEqual,-2,x"}, {2, 3, "Greater,3,x"}, {3, 0, "Less,0,x"},
-               {7, 1, "7,1,x"}};
+  } cases[] = {
+      {0, 5, "Equals,5,x"}, {1, -2, "NotEqual,-2,x"}, {2, 3, "Greater,3,x"}, {3, 0, "Less,0,x"}, {7, 1, "7,1,x"}};
   for (const auto& c : cases) {
     RoleTable roles = Parse(t::Write({{}, {{"r", {{"s", {{0, -1, 0, "", t::Rule{c.eqType, c.value, "x"}}}, {}}}}}}));
     EXPECT_EQ(roles.at("r")->Astates.at("s").AEvents[0].stringParameter, c.text);

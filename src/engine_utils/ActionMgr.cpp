@@ -6,6 +6,7 @@
 #include "engine_utils/ActionDataParser.h"
 #include "engine_utils/AnimationEventReceiver.h"
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Parse.h"
 #include "settings/Debug.h"
@@ -18,6 +19,10 @@ using platform::anim::Animation;
 
 com::engine::action::RoleTable ActionMgr::roleList;
 ActionMgr::ClipStates ActionMgr::ClipState;
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("ActionMgr", &ActionMgr::ResetForTests);
+}  // namespace
 
 namespace {
 
@@ -101,8 +106,8 @@ void ActionMgr::PlayAnimation(const std::string& clipName) {
     while (const AEventStateCheckVo* rule = FirstMatch(target)) {
       if (rule->actionId == target) break;
       if (!visited.insert(rule->actionId).second) {
-        Debug::LogWarning("ActionMgr: the change rules of " + aRole->id + " loop back to " + rule->actionId +
-                          " from " + target + "; playing " + target);
+        Debug::LogWarning("ActionMgr: the change rules of " + aRole->id + " loop back to " + rule->actionId + " from " +
+                          target + "; playing " + target);
         break;
       }
       target = rule->actionId;
@@ -210,7 +215,8 @@ bool ActionMgr::InitAnimation(const std::string& id) {
 
 void ActionMgr::CheckStateString(const std::string& st) {
   const std::vector<std::string> parts = Split(st);
-  if (parts.size() < 3) throw std::invalid_argument("CheckStateString: \"" + st + "\" is not <comparison>,<number>,<clip>");
+  if (parts.size() < 3)
+    throw std::invalid_argument("CheckStateString: \"" + st + "\" is not <comparison>,<number>,<clip>");
   EqualsType type;
   if (parts[0] == "Equals") {
     type = EqualsType::Equals;

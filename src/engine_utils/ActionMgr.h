@@ -34,7 +34,7 @@ class ActionMgr : public platform::MonoBehaviour {
   std::shared_ptr<com::engine::action::ARole> aRole;
 
   // The process-wide tables: the roles of the last good act data, and the
-  // clip states. ResetForTests empties both.
+  // clip states. ResetForTests (registered with GlobalState::Reset) empties both.
   static com::engine::action::RoleTable roleList;
   static ClipStates ClipState;
 

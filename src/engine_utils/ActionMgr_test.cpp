@@ -40,7 +40,6 @@ class ActionMgrTest : public lua_host_test::LuaHostFixture {
  protected:
   void SetUp() override {
     LuaHostFixture::SetUp();
-    ActionMgr::ResetForTests();
     ActionMgr::RegisterComponents();
     StartLua();
     const std::pair<const char*, int> states[] = {{"idle", 0}, {"walk", 2}, {"run", 3}, {"attack", 4}};
@@ -49,10 +48,6 @@ class ActionMgrTest : public lua_host_test::LuaHostFixture {
              AnimationClip::Create("run", 1), AnimationClip::Create("attack", 2)};
     SetGlobal("act", platform::lua::LuaByteBuffer{MechaActData()});
     Run("ActionMgr.ParseACTData(act)");
-  }
-  void TearDown() override {
-    ActionMgr::ResetForTests();
-    LuaHostFixture::TearDown();
   }
 
   // A model with the four clips and, last, the driver (and a receiver);

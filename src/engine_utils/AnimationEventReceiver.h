@@ -12,7 +12,7 @@
 
 class AnimationEventReceiver : public platform::MonoBehaviour {
  public:
-  platform::lua::LuaTable luaTable;                      // the default table
+  platform::lua::LuaTable luaTable;                       // the default table
   std::map<std::string, platform::lua::LuaTable> dicTbl;  // tables by key
 
   void SetLuaData(platform::lua::LuaTable table);

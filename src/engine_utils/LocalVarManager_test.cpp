@@ -15,6 +15,7 @@
 #include "engine_utils/LuaBindings.h"
 #include "framework/Tools.h"
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/crypto/Hex.h"
 #include "platform/lua/LuaState.h"
@@ -41,18 +42,12 @@ const std::string kCredentialKey = "00112233445566778899aabbccddeeff";
 class LocalVarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = Application::persistentDataPath;
+    platform::GlobalState::Reset();
     fs::create_directories(dir_ / "persistent");
     Application::persistentDataPath = (dir_ / "persistent").string();
     UseSettings(R"({"credentialKey": ")" + kCredentialKey + R"("})");
-    NextRun();
   }
-  void TearDown() override {
-    NextRun();
-    BuildSettings::Reset();
-    SecureStore::SetKey("");
-    Application::persistentDataPath = saved_;
-  }
+  void TearDown() override { platform::GlobalState::Reset(); }
 
   void UseSettings(const std::string& json) { ASSERT_TRUE(BuildSettings::Load(tmp_.Write("settings.json", json))); }
   // What a new process sees: an empty cache and the stores read from their files.
@@ -76,7 +71,6 @@ class LocalVarTest : public ::testing::Test {
 
   const TempDir tmp_;
   const fs::path& dir_ = tmp_.path();
-  std::string saved_;
 };
 
 TEST_F(LocalVarTest, EachTypeHasItsCacheTextAndItsStoreType) {

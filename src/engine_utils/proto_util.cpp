@@ -167,19 +167,27 @@ Result<std::optional<std::string>> proto_util::readBinary(MemoryStream& s) {
   return std::optional<std::string>(std::string(*bytes));
 }
 
-Status proto_util::readLoopBool(MemoryStream& s, std::vector<bool>& l) { return ReadLoop(s, l, "readLoopBool", readBool); }
+Status proto_util::readLoopBool(MemoryStream& s, std::vector<bool>& l) {
+  return ReadLoop(s, l, "readLoopBool", readBool);
+}
 Status proto_util::readLoopUByte(MemoryStream& s, std::vector<uint8_t>& l) {
   return ReadLoop(s, l, "readLoopUByte", readUByte);
 }
-Status proto_util::readLoopByte(MemoryStream& s, std::vector<int8_t>& l) { return ReadLoop(s, l, "readLoopByte", readByte); }
+Status proto_util::readLoopByte(MemoryStream& s, std::vector<int8_t>& l) {
+  return ReadLoop(s, l, "readLoopByte", readByte);
+}
 Status proto_util::readLoopUShort(MemoryStream& s, std::vector<uint16_t>& l) {
   return ReadLoop(s, l, "readLoopUShort", readUShort);
 }
 Status proto_util::readLoopShort(MemoryStream& s, std::vector<int16_t>& l) {
   return ReadLoop(s, l, "readLoopShort", readShort);
 }
-Status proto_util::readLoopUInt(MemoryStream& s, std::vector<uint32_t>& l) { return ReadLoop(s, l, "readLoopUInt", readUInt); }
-Status proto_util::readLoopInt(MemoryStream& s, std::vector<int32_t>& l) { return ReadLoop(s, l, "readLoopInt", readInt); }
+Status proto_util::readLoopUInt(MemoryStream& s, std::vector<uint32_t>& l) {
+  return ReadLoop(s, l, "readLoopUInt", readUInt);
+}
+Status proto_util::readLoopInt(MemoryStream& s, std::vector<int32_t>& l) {
+  return ReadLoop(s, l, "readLoopInt", readInt);
+}
 Status proto_util::readLoopULong(MemoryStream& s, std::vector<uint64_t>& l) {
   return ReadLoop(s, l, "readLoopULong", readULong);
 }

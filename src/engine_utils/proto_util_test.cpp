@@ -43,12 +43,14 @@ TEST(ProtoUtil, EveryValueRoundTripsThroughItsBigEndianBytes) {
   using P = proto_util;
   const RoundTrip cases[] = {
       {"byte", [](auto& s) { P::writeByte(s, -2); }, "FE", [](auto& s) { return Is<int8_t>(P::readByte(s), -2); }},
-      {"ubyte", [](auto& s) { P::writeUByte(s, 200); }, "C8", [](auto& s) { return Is<uint8_t>(P::readUByte(s), 200); }},
+      {"ubyte", [](auto& s) { P::writeUByte(s, 200); }, "C8",
+       [](auto& s) { return Is<uint8_t>(P::readUByte(s), 200); }},
       {"short", [](auto& s) { P::writeShort(s, -300); }, "FE D4",
        [](auto& s) { return Is<int16_t>(P::readShort(s), -300); }},
       {"ushort", [](auto& s) { P::writeUShort(s, 0xABCD); }, "AB CD",
        [](auto& s) { return Is<uint16_t>(P::readUShort(s), 0xABCD); }},
-      {"int", [](auto& s) { P::writeInt(s, -2); }, "FF FF FF FE", [](auto& s) { return Is<int32_t>(P::readInt(s), -2); }},
+      {"int", [](auto& s) { P::writeInt(s, -2); }, "FF FF FF FE",
+       [](auto& s) { return Is<int32_t>(P::readInt(s), -2); }},
       {"uint", [](auto& s) { P::writeUInt(s, 0x80000001u); }, "80 00 00 01",
        [](auto& s) { return Is<uint32_t>(P::readUInt(s), 0x80000001u); }},
       {"ulong", [](auto& s) { P::writeULong(s, 0x0102030405060708ull); }, "01 02 03 04 05 06 07 08",
@@ -63,31 +65,38 @@ TEST(ProtoUtil, EveryValueRoundTripsThroughItsBigEndianBytes) {
       {"no binary", [](auto& s) { ASSERT_TRUE(P::writeBinary(s, std::nullopt)); }, "00 00",
        [](auto& s) { return Is(P::readBinary(s), std::optional<std::string>()); }},
       {"loop int",
-       [](auto& s) { ASSERT_TRUE(P::writeLoopInt(s, {1, -1})); }, "00 02 00 00 00 01 FF FF FF FF",
+       [](auto& s) {
+         ASSERT_TRUE(P::writeLoopInt(s, {1, -1}));
+       },
+       "00 02 00 00 00 01 FF FF FF FF",
        [](auto& s) {
          std::vector<int32_t> l{7};
          return P::readLoopInt(s, l).ok() && l == std::vector<int32_t>{7, 1, -1};
        }},
       {"loop string",
-       [](auto& s) { ASSERT_TRUE(P::writeLoopString(s, {"a", ""})); }, "00 02 00 01 61 00 00",
+       [](auto& s) {
+         ASSERT_TRUE(P::writeLoopString(s, {"a", ""}));
+       },
+       "00 02 00 01 61 00 00",
        [](auto& s) {
          std::vector<std::string> l;
          return P::readLoopString(s, l).ok() && l == std::vector<std::string>{"a", ""};
        }},
       {"loop bool",
-       [](auto& s) { ASSERT_TRUE(P::writeLoopBool(s, {true, false})); }, "00 02 01 00",
+       [](auto& s) {
+         ASSERT_TRUE(P::writeLoopBool(s, {true, false}));
+       },
+       "00 02 01 00",
        [](auto& s) {
          std::vector<bool> l;
          return P::readLoopBool(s, l).ok() && l == std::vector<bool>{true, false};
        }},
-      {"loop ulong",
-       [](auto& s) { ASSERT_TRUE(P::writeLoopULong(s, {~0ull})); }, "00 01 FF FF FF FF FF FF FF FF",
+      {"loop ulong", [](auto& s) { ASSERT_TRUE(P::writeLoopULong(s, {~0ull})); }, "00 01 FF FF FF FF FF FF FF FF",
        [](auto& s) {
          std::vector<uint64_t> l;
          return P::readLoopULong(s, l).ok() && l == std::vector<uint64_t>{~0ull};
        }},
-      {"loop ushort",
-       [](auto& s) { ASSERT_TRUE(P::writeLoopUShort(s, {})); }, "00 00",
+      {"loop ushort", [](auto& s) { ASSERT_TRUE(P::writeLoopUShort(s, {})); }, "00 00",
        [](auto& s) {
          std::vector<uint16_t> l;
          return P::readLoopUShort(s, l).ok() && l.empty();
@@ -117,8 +126,16 @@ TEST(ProtoUtil, AReadPastTheEndFailsAndLeavesThePosition) {
       {"short of one byte", "\x01", [](auto& s) { return !P::readShort(s); }},
       {"int of three bytes", "\x01\x02\x03", [](auto& s) { return !P::readInt(s); }},
       {"ulong of seven bytes", std::string(7, '\x01'), [](auto& s) { return !P::readULong(s); }},
-      {"text longer than the data", std::string("\x00\x05" "abc", 5), [](auto& s) { return !P::readString(s); }},
-      {"text with a negative length", std::string("\xFF\xFF" "abc", 5), [](auto& s) { return !P::readString(s); }},
+      {"text longer than the data",
+       std::string("\x00\x05"
+                   "abc",
+                   5),
+       [](auto& s) { return !P::readString(s); }},
+      {"text with a negative length",
+       std::string("\xFF\xFF"
+                   "abc",
+                   5),
+       [](auto& s) { return !P::readString(s); }},
       {"block with a negative length", std::string("\x80\x00", 2), [](auto& s) { return !P::readBinary(s); }},
       {"text with half a length", std::string("\x00", 1), [](auto& s) { return !P::readString(s); }},
   };
@@ -186,7 +203,8 @@ TEST(ProtoUtil, MalformedUtf8DecodesToReplacementCharacters) {
     std::string in, out;
   } cases[] = {
       {"ascii", "abc", "abc"},
-      {"two, three and four byte forms", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
+      {"two, three and four byte forms", "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80",
+       "\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80"},
       {"a stray continuation byte", "a\x80z", "a" + R + "z"},
       {"a lead byte cut short, then text", "\xE4\xB8z", R + "z"},
       {"a lead byte at the end", "a\xC3", "a" + R},

@@ -176,13 +176,14 @@ std::string Tools::md5file(const std::filesystem::path& file) {
 bool Tools::OrbisNetError(const platform::WebRequest* request) {
   if (request == nullptr) return false;
   if (request->responseCode() == 404) {
-    Debug::LogErrorFormat("地址不存在 URL={0},responseCode={1},error={2},method={3}", request->url(),
-                          request->responseCode(), request->error(), request->method());
+    Debug::LogErrorFormat("地址不存在 URL={0},responseCode={1},error={2},method={3}", platform::LogSafe(request->url()),
+                          request->responseCode(), platform::LogSafe(request->error()), request->method());
     return true;
   }
   if (request->isNetworkError()) {
-    Debug::LogErrorFormat("网络错误请检查网络连接 URL={0},responseCode={1},error={2},method={3}", request->url(),
-                          request->responseCode(), request->error(), request->method());
+    Debug::LogErrorFormat("网络错误请检查网络连接 URL={0},responseCode={1},error={2},method={3}",
+                          platform::LogSafe(request->url()), request->responseCode(),
+                          platform::LogSafe(request->error()), request->method());
     return true;
   }
   return false;

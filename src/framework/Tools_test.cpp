@@ -13,6 +13,7 @@
 
 #include "framework/Tools.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Transform.h"
 #include "platform/testing/TempDir.h"
@@ -327,7 +328,7 @@ TEST(TimeTest, TimeStampIsUnixMilliseconds) {
 class ChildOpsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     parent_ = platform::GameObject::Create("parent");
     for (const char* name : {"c0", "c1", "c2"}) {
       platform::GameObject* child = platform::GameObject::Create(name);
@@ -337,7 +338,7 @@ class ChildOpsTest : public ::testing::Test {
     grandchild_ = platform::GameObject::Create("g");
     grandchild_->transform()->SetParent(children_[1]->transform());
   }
-  void TearDown() override { platform::PlayerLoop::Reset(); }
+  void TearDown() override { platform::GlobalState::Reset(); }
 
   template <class T>
   void HideChildKeepsParentAndGrandchildren() {

@@ -4,6 +4,7 @@
 #include "lua_host/LuaManager.h"
 #include "lua_host/Managers.h"
 #include "lua_host/TimerManager.h"
+#include "platform/core/GlobalState.h"
 #include "settings/EngineHost.h"
 
 namespace {
@@ -58,10 +59,12 @@ platform::GameObject* Facade::AppGameManager() {
   return go.get();
 }
 
-void Facade::ResetForTests() {
+void Facade::ForgetManagers() {
   m_Managers().clear();
   HostObject() = nullptr;
 }
+
+const bool Facade::resetRegistered_ = platform::GlobalState::Register("Facade", &Facade::ForgetManagers);
 
 AppFacade* AppFacade::Instance() {
   static AppFacade* instance = new AppFacade();

@@ -29,12 +29,6 @@ class LuaHostLuaTest : public lua_host_test::LuaHostFixture {
     LuaHostFixture::SetUp();
     LuaManager::AddStateHook([](lua::LuaState& s) { lua::Class<Ticker>(s, "test.Ticker"); });
   }
-  void TearDown() override {
-    AppConst::UserId.clear();
-    AppConst::SocketPort = 0;
-    GameManager::loginData.clear();
-    LuaHostFixture::TearDown();
-  }
 };
 
 TEST_F(LuaHostLuaTest, TheStateOpensItsModulesThenBindsThenServesRoutines) {

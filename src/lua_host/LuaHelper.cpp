@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "lua_host/LuaManager.h"
+#include "platform/core/GlobalState.h"
 #include "platform/lua/Bind.h"
 #include "settings/Debug.h"
 
@@ -17,6 +18,10 @@ LuaHelper::Types& RegisteredTypes() {
   static LuaHelper::Types types;
   return types;
 }
+// The per-state cache goes with the Lua manager, which the world's reset
+// destroys; the classes registered from above are forgotten here.
+[[maybe_unused]] const bool kResetRegistered =
+    platform::GlobalState::Register("LuaHelper", [] { RegisteredTypes().clear(); });
 
 // UTF-16 units of UTF-8 text: one per sequence, two for those beyond the
 // basic plane; a stray byte counts as the one replacement it decodes to.
@@ -81,7 +86,7 @@ void LuaHelper::OnCallLuaFunc(const platform::lua::LuaByteBuffer& data, platform
 }
 
 void LuaHelper::OnJsonCallFunc(const std::string& data, platform::lua::LuaFunction func) {
-  Debug::LogWarning("OnJsonCallback data:>>" + data + " lenght:>>" + std::to_string(Utf16Length(data)));
+  Debug::LogWarning("OnJsonCallback data:>>" + platform::LogSafe(data) + " lenght:>>" + std::to_string(Utf16Length(data)));
   if (func.valid()) func.Call(data);
 }
 

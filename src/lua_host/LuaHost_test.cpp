@@ -34,9 +34,6 @@ class LuaHostTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    com::engine::massload::ResourcePool::Instance()->pool.clear();
     platform::Application::UseFolders(root.path());
     const std::string luaDir = GameConsts::StreamingAssetsUrl() + "lua/";
     fs::create_directories(luaDir);
@@ -45,13 +42,6 @@ class LuaHostTest : public settings_test::SettingsStateTest {
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
     com::engine::massload::MassLoader::Instance()->init();
     LuaManager::SetLoadDisplay([this](float v) { display.push_back(v); });
-  }
-  void TearDown() override {
-    LuaManager::SetLoadDisplay(nullptr);
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    com::engine::massload::ResourcePool::Instance()->pool.clear();
-    SettingsStateTest::TearDown();
   }
 
   LuaManager* Lua() { return AppFacade::Instance()->GetManager<LuaManager>(ManagerName::Lua); }

@@ -6,6 +6,7 @@
 #include "lua_host/AppConst.h"
 #include "lua_host/LuaBindings.h"
 #include "lua_host/LuaMono.h"
+#include "platform/core/GlobalState.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/Modules.h"
 #include "platform/core/Time.h"
@@ -38,6 +39,13 @@ constexpr double kLuaBundleRetrySeconds = 1.0;
 void LuaManager::AddStateHook(StateHook hook) { Hooks().push_back(std::move(hook)); }
 void LuaManager::ClearStateHooks() { Hooks().clear(); }
 void LuaManager::SetLoadDisplay(std::function<void(float)> display) { Display() = std::move(display); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("LuaManager", [] {
+  Hooks().clear();
+  Display() = nullptr;
+});
+}  // namespace
 
 void LuaManager::Awake() {
   AppConst::Init();

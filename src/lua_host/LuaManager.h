@@ -34,7 +34,8 @@ class LuaManager : public Manager {
   std::map<std::string, std::shared_ptr<const SystemType>, std::less<>> systemTypes;
 
   // Hooks of the state's creation: each runs once on the new state, in the
-  // order added, after the native modules and the class bindings.
+  // order added, after the native modules and the class bindings. A global
+  // reset (platform::GlobalState::Reset) removes them.
   using StateHook = std::function<void(platform::lua::LuaState&)>;
   static void AddStateHook(StateHook hook);
   static void ClearStateHooks();

@@ -80,5 +80,5 @@ void SDKAndroid::Init() {
   channelID = GetChannel();
   loginMark = GetLoginMark();
   normalGame = GetNormalGame();
-  Debug::LogWarning("SDKAndroid channelId:" + channelID);
+  Debug::LogWarning("SDKAndroid channelId:" + platform::LogSafe(channelID));
 }

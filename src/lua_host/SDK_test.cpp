@@ -27,17 +27,8 @@ class SDKTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    Interop::Reset();
-    SDK::Instance = std::make_shared<SDK>();
     SDK::InstallHooks({[this](const std::string& m) { marks.push_back(m); },
                        [this](std::string_view l) { locales.emplace_back(l); }});
-  }
-  void TearDown() override {
-    SDK::InstallHooks({});
-    SDK::Instance = std::make_shared<SDK>();
-    Interop::Reset();
-    platform::Application::isEditor = false;
-    SettingsStateTest::TearDown();
   }
 
   std::vector<std::string> marks;
@@ -136,8 +127,6 @@ class SDKCallbackTest : public SDKTest {
  protected:
   void SetUp() override {
     SDKTest::SetUp();
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
     platform::Application::UseFolders(root.path());
     lua = AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
     lua->lua->DoString(R"(
@@ -157,11 +146,6 @@ class SDKCallbackTest : public SDKTest {
       end
     )");
     SDK::Instance->Init();
-  }
-  void TearDown() override {
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    SDKTest::TearDown();
   }
 
   std::vector<std::string> Journal() {

@@ -89,7 +89,8 @@ void BuildMesh(platform::render::MeshFilter* filter, const Lines& lines, platfor
   mesh->set_uv(std::move(uv));
   filter->set_mesh(std::move(mesh));
 
-  auto* renderer = filter->gameObject() ? filter->gameObject()->GetComponent<platform::render::MeshRenderer>() : nullptr;
+  auto* renderer =
+      filter->gameObject() ? filter->gameObject()->GetComponent<platform::render::MeshRenderer>() : nullptr;
   if (renderer == nullptr || renderer->sharedMaterial() == nullptr) return;
   platform::render::Material* material = renderer->material();
   const float alpha = material->GetColor("_Color").a;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/render/Renderer.h"
@@ -21,7 +22,7 @@ namespace {
 class AreaMapGridMakerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     for (auto** f : {&main, &extra, &up}) {
       GameObject* go = GameObject::Create("layer");
       *f = go->AddComponent<render::MeshFilter>();
@@ -31,7 +32,7 @@ class AreaMapGridMakerTest : public ::testing::Test {
       materials.push_back(std::move(material));
     }
   }
-  void TearDown() override { platform::PlayerLoop::Reset(); }
+  void TearDown() override { platform::GlobalState::Reset(); }
 
   void Make(const std::vector<Vector3>& m, const std::vector<Vector3>& e, const std::vector<Vector3>& u) {
     AreaMapGridMaker::Make(main, extra, up, m, e, u, kRed, kGreen, kBlue);
@@ -77,8 +78,8 @@ TEST_F(AreaMapGridMakerTest, EachLineIsFourVerticesAndTwoTrianglesInTheGivenOrde
   ASSERT_EQ(m.vertexCount(), 16);
   // Line 0: the left edge, middle (9, 0, 20), half sizes (0.03, 1.03), lifted 0.002.
   const float h = 0.002f;
-  const std::vector<Vector3> left = {{9 + 0.03f, h, 20 + 1.03f}, {9 - 0.03f, h, 20 - 1.03f},
-                                     {9 - 0.03f, h, 20 + 1.03f}, {9 + 0.03f, h, 20 - 1.03f}};
+  const std::vector<Vector3> left = {
+      {9 + 0.03f, h, 20 + 1.03f}, {9 - 0.03f, h, 20 - 1.03f}, {9 - 0.03f, h, 20 + 1.03f}, {9 + 0.03f, h, 20 - 1.03f}};
   for (int i = 0; i < 4; ++i) {
     EXPECT_NEAR(m.vertices()[i].x, left[i].x, 1e-5) << i;
     EXPECT_FLOAT_EQ(m.vertices()[i].y, left[i].y) << i;

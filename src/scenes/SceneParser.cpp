@@ -13,6 +13,7 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/AsyncOperation.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
@@ -53,6 +54,8 @@ std::shared_ptr<SceneParser>& Slot() {
   static auto* slot = new std::shared_ptr<SceneParser>();  // lives for the run
   return *slot;
 }
+[[maybe_unused]] const bool kResetRegistered =
+    platform::GlobalState::Register("SceneParser", &SceneParser::ResetForTests);
 
 std::string_view Trimmed(std::string_view s) {
   const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
@@ -133,8 +136,8 @@ class SceneParser::Routines {
     self->UpdateLoadProgress(Pre_Load_Asset);
 
     if (!self->Registered(id)) {
-      auto op = SceneManager::LoadSceneAsync(id, additive ? platform::LoadSceneMode::Additive
-                                                          : platform::LoadSceneMode::Single);
+      auto op = SceneManager::LoadSceneAsync(
+          id, additive ? platform::LoadSceneMode::Additive : platform::LoadSceneMode::Single);
       if (!op) {
         Debug::LogError("map bundle " + UrlHelp::GetMapUrl(id) + " holds no scene \"" + id + "\"");
         self->Finish(load, id, false);
@@ -275,14 +278,16 @@ void SceneParser::LoadMap(const std::string& assetsId, int32_t type, MapLoadCall
         if (auto self = weak.lock()) self->OnMapAssetFailed(load);
       },
       {}, false, LoadLevel::LEVEL_300);
-  if (auto self = weak_from_this().lock(); self && item) CoroutineManager::StartCoroutine(Routines::LoadAssets(self, item, load), true);
+  if (auto self = weak_from_this().lock(); self && item)
+    CoroutineManager::StartCoroutine(Routines::LoadAssets(self, item, load), true);
 }
 
 void SceneParser::OnMapAssetLoaded(uint64_t load) {
   if (!Current(load)) return;
   if (std::find(cacheScenes.begin(), cacheScenes.end(), _assetsId) == cacheScenes.end())
     cacheScenes.push_back(_assetsId);
-  if (auto self = weak_from_this().lock()) CoroutineManager::StartCoroutine(Routines::LoadScene(self, _curType, load), true);
+  if (auto self = weak_from_this().lock())
+    CoroutineManager::StartCoroutine(Routines::LoadScene(self, _curType, load), true);
 }
 
 void SceneParser::OnMapAssetFailed(uint64_t load) {
@@ -444,7 +449,9 @@ void SceneParser::CreateTransBuild(GameObject* build) {
     return;
   }
   const int layer = platform::LayerMask::NameToLayer(OcclusionLayer);
-  if (layer < 0) Debug::LogError("layer " + std::string(OcclusionLayer) + " is not defined: the copies stay on their buildings' layers");
+  if (layer < 0)
+    Debug::LogError("layer " + std::string(OcclusionLayer) +
+                    " is not defined: the copies stay on their buildings' layers");
 
   // Every object of the tree before any copy joins it.
   std::vector<GameObject*> buildings;

@@ -57,8 +57,9 @@ class SceneParser : public std::enable_shared_from_this<SceneParser> {
   // The loader, made on first use; lives for the run.
   static SceneParser* Instance();
   static std::weak_ptr<SceneParser> InstanceHandle();
-  // Tests only: a fresh loader (the old one's routines and callbacks end
-  // with PlayerLoop::Reset; any still to come reach nothing).
+  // A fresh loader on the next use; registered with GlobalState::Reset (the
+  // old one's routines end with the world; callbacks still to come reach
+  // nothing).
   static void ResetForTests();
 
   // Loads and shows a map (type: a SCENE_TYPE value). One load at a time:

@@ -13,8 +13,9 @@ void scenes_lua::BindSceneParser(lua::LuaState& s) {
   // replaced it would leave the loads in flight reporting to nobody.
   lua::Class<SceneParser>(s, "com.game.scene.SceneParser")
       .StaticReadOnly("Instance", &SceneParser::InstanceHandle)
-      .Property("AssetsId", [](const SceneParser& p) { return p.AssetsId(); },
-                [](SceneParser& p, std::string id) { p.set_AssetsId(std::move(id)); })
+      .Property(
+          "AssetsId", [](const SceneParser& p) { return p.AssetsId(); },
+          [](SceneParser& p, std::string id) { p.set_AssetsId(std::move(id)); })
       .Field("_curType", &SceneParser::_curType)
       .Field("_lastType", &SceneParser::_lastType)
       .Method("LoadMap", &SceneParser::LoadMap, lua::Defaults(Loaded{}, Loading{}))
@@ -29,9 +30,9 @@ void scenes_lua::BindSceneParser(lua::LuaState& s) {
                                      {{"NORMAL", SceneParser::SCENE_TYPE::NORMAL},
                                       {"BATTLE_SHOW", SceneParser::SCENE_TYPE::BATTLE_SHOW},
                                       {"BATTLE", SceneParser::SCENE_TYPE::BATTLE}});
-  lua::Enum<SceneParser::ExtraObj_TYPE>(s, "com.game.scene.SceneParser.ExtraObj_TYPE",
-                                        {{"NORMAL", SceneParser::ExtraObj_TYPE::NORMAL},
-                                         {"STATIC_COMBINE", SceneParser::ExtraObj_TYPE::STATIC_COMBINE}});
+  lua::Enum<SceneParser::ExtraObj_TYPE>(
+      s, "com.game.scene.SceneParser.ExtraObj_TYPE",
+      {{"NORMAL", SceneParser::ExtraObj_TYPE::NORMAL}, {"STATIC_COMBINE", SceneParser::ExtraObj_TYPE::STATIC_COMBINE}});
   lua::Class<GridNodeVo>(s, "com.game.scene.GridNodeVo")
       .Constructor<int32_t, int32_t, int32_t>()
       .Field("x", &GridNodeVo::x)

@@ -27,8 +27,8 @@ void RegisterScenesLua() {
   platform::render::RegisterCameraLua();
   platform::render::RegisterMeshLua();
   platform::render::RegisterRendererLua();
-  platform::lua::Registry::AddOnce({scenes_lua::BindSceneParser, scenes_lua::BindTransparentControl,
-                                    scenes_lua::BindAreaMapGridMaker});
+  platform::lua::Registry::AddOnce(
+      {scenes_lua::BindSceneParser, scenes_lua::BindTransparentControl, scenes_lua::BindAreaMapGridMaker});
 }
 
 void InstallMapServices() {

@@ -16,7 +16,7 @@
 
 class TransparentProp : public platform::MonoBehaviour {
  public:
-  platform::Ref<platform::GameObject> oriObj;               // the building the copy was made from
+  platform::Ref<platform::GameObject> oriObj;                // the building the copy was made from
   platform::Ref<platform::render::MeshRenderer> meshRender;  // the copy's renderer
 
   // An enabled copy shows in place of its building; a disabled one leaves

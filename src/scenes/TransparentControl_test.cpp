@@ -123,8 +123,10 @@ TEST_F(TransparentControlTest, NothingRunsWithoutCameraOrTargetAndResetShowsTheB
   struct Case {
     bool rendererOn, buildingActive, enable;
     bool rendererAfter, buildingAfter;
-  } cases[] = {{false, true, true, true, false}, {true, false, false, false, true},
-               {true, true, true, true, false}, {false, false, false, false, true}};
+  } cases[] = {{false, true, true, true, false},
+               {true, false, false, false, true},
+               {true, true, true, true, false},
+               {false, false, false, false, true}};
   for (const auto& c : cases) {
     nearCopy->meshRender->set_enabled(c.rendererOn);
     near->SetActive(c.buildingActive);

@@ -112,7 +112,6 @@ class UserLanguageTest : public SettingsStateTest {
   void SetUp() override {
     SettingsStateTest::SetUp();
     platform::Application::UseFolders(dir.path());
-    platform::PlayerPrefs::Reload();
   }
   TempDir dir;
 };

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GlobalState.h"
 #include "settings/Debug.h"
 
 struct LogUtilsTag {
@@ -53,4 +54,8 @@ class LogUtils {
       case platform::LogType::Error: Debug::LogError(text); break;
     }
   }
+
+  // The switch, the tags and the filter source back to their start.
+  static void ResetToStart();
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("LogUtils", &ResetToStart);
 };

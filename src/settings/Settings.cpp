@@ -1,11 +1,13 @@
 #include "settings/Settings.h"
 
+#include <atomic>
 #include <filesystem>
 #include <limits>
 #include <mutex>
 #include <system_error>
 
 #include "platform/core/Files.h"
+#include "platform/core/GlobalState.h"
 #include "platform/json/Json.h"
 #include "settings/Debug.h"
 
@@ -14,6 +16,11 @@ namespace {
 std::mutex& StoreMutex() {
   static std::mutex m;
   return m;
+}
+
+std::atomic<uint64_t>& StoreGeneration() {
+  static std::atomic<uint64_t> generation{1};
+  return generation;
 }
 
 // Always an object; empty until a load succeeds.
@@ -49,19 +56,32 @@ platform::Status BuildSettings::Load(const std::string& path) {
   platform::Result<std::string> text = platform::ReadWholeFile(path);
   if (!text) return Fail(path, "cannot be read");
 
+  // The reader's own message quotes the text around the fault, which may be
+  // a key: the place is named, never the text.
   platform::Result<platform::JsonData> doc = platform::ParseJson(*text);
-  if (!doc) return Fail(path, "malformed JSON: " + doc.error().message());
+  if (!doc) {
+    const platform::TextPosition at = platform::JsonErrorPosition(*text);
+    return Fail(path, "malformed JSON at line " + std::to_string(at.line) + ", column " + std::to_string(at.column));
+  }
   if (!doc->is_object()) return Fail(path, "the top level is not a JSON object");
 
   std::lock_guard lock(StoreMutex());
   Store() = std::move(*doc);
+  StoreGeneration().fetch_add(1);
   return {};
 }
 
 void BuildSettings::Reset() {
   std::lock_guard lock(StoreMutex());
   Store() = platform::JsonData::object();
+  StoreGeneration().fetch_add(1);
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("BuildSettings", &BuildSettings::Reset);
+}  // namespace
+
+uint64_t BuildSettings::Generation() { return StoreGeneration().load(); }
 
 bool BuildSettings::Has(std::string_view key) {
   std::lock_guard lock(StoreMutex());

@@ -24,7 +24,12 @@ class BuildSettings {
   static platform::Status Load(const std::string& path);
 
   // Forgets every loaded value, so that all readers see their defaults again.
+  // platform::GlobalState::Reset() runs it.
   static void Reset();
+
+  // Changes whenever Load or Reset replaces the store: a reader may keep what
+  // it derived from a setting (a cipher built from a key) while it is the same.
+  static uint64_t Generation();
 
   // Whether the file gave the key a value (a JSON null counts as no value).
   static bool Has(std::string_view key);

@@ -1,12 +1,13 @@
 #pragma once
-// Helpers for this folder's tests: a guard that puts every static of the
-// settings layer (and the engine folders) back the way the run started.
+// Helpers for this folder's tests and the layers above: a fixture that
+// starts each test from the process's start state.
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "settings/Channel.h"
 #include "settings/DebugConsts.h"
@@ -16,37 +17,12 @@
 
 namespace settings_test {
 
-// Starts every test from the initial statics and restores them afterwards.
+// Starts every test from the process's start state (the world, the settings
+// and every other registered static) and puts it back afterwards.
 class SettingsStateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    using platform::Application;
-    saved_ = {Application::dataPath, Application::streamingAssetsPath, Application::persistentDataPath,
-              Application::temporaryCachePath};
-    ResetAll();
-  }
-  void TearDown() override {
-    using platform::Application;
-    Application::dataPath = saved_.data;
-    Application::streamingAssetsPath = saved_.streaming;
-    Application::persistentDataPath = saved_.persistent;
-    Application::temporaryCachePath = saved_.cache;
-    platform::PlayerPrefs::Reload();
-    ResetAll();
-  }
-
-  static void ResetAll() {
-    BuildSettings::Reset();
-    GameDefine::ResetStatics();
-    DebugConsts::ResetStatics();
-    GameConsts::ResetStatics();
-    Channel::ResetStatics();
-  }
-
- private:
-  struct Folders {
-    std::string data, streaming, persistent, cache;
-  } saved_;
+  void SetUp() override { platform::GlobalState::Reset(); }
+  void TearDown() override { platform::GlobalState::Reset(); }
 };
 
 }  // namespace settings_test

@@ -140,6 +140,33 @@ TEST_F(SettingsFileTest, AFailedLoadExplainsAndKeepsTheStore) {
   }
 }
 
+// The file holds keys: a syntax error names where it is, never what is there.
+TEST_F(SettingsFileTest, ASyntaxErrorNamesTheLineAndColumnButNoText) {
+  const std::string secret = "9f8e7d6c5b4a39281706f5e4d3c2b1a0";
+  struct Row {
+    std::string name;
+    std::string text;
+    std::string place;
+  };
+  const std::vector<Row> rows = {
+      {"an open text", "{\n  \"credentialKey\": \"" + secret, "line 2, column 53"},
+      {"a raw line break in a text", "{\"assetCipherKey\": \"" + secret + "\n\"}", "line 1, column 53"},
+      {"a missing comma", "{\"a\": \"b\"\n \"credentialKey\": \"" + secret + "\"}", "line 2, column 16"},
+      {"a bare word", "{\"credentialKey\": " + secret + "}", "line 1, column 21"},
+      {"a number out of range", "{\"credentialKey\": 1e999" + secret.substr(0, 8) + "}", "line 1, column"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = dir.Write("secret.json", row.text);
+    auto r = BuildSettings::Load(path);
+    ASSERT_FALSE(r);
+    const std::string& message = r.error().message();
+    EXPECT_EQ(message.rfind("settings file \"" + path + "\": malformed JSON at " + row.place, 0), 0u) << message;
+    for (size_t at = 0; at + 6 <= secret.size(); ++at)
+      ASSERT_EQ(message.find(secret.substr(at, 6)), std::string::npos) << "the key reached the message: " << message;
+  }
+}
+
 TEST_F(SettingsFileTest, AFailedFirstLoadLeavesTheDefaults) {
   EXPECT_FALSE(BuildSettings::Load(dir.Write("bad.json", "{ nope")));
   for (const auto& setting : OwnKeys()) {

@@ -26,18 +26,9 @@ class QueueTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    com::engine::massload::ResourcePool::Instance()->pool.clear();
     platform::Application::UseFolders(root.path());
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
     com::engine::massload::MassLoader::Instance()->init();
-  }
-  void TearDown() override {
-    com::engine::massload::ResourcePool::Instance()->pool.clear();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    platform::PlayerLoop::Reset();
-    SettingsStateTest::TearDown();
   }
 
   // A file under the streaming assets, by its bundle key.

@@ -28,11 +28,7 @@ class BootViewTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    Engine::ResetStatics(false);
-    StartGameView::ResetForTests();
-    SetLanguageView::ResetForTests();
-    ServerCfg::ResetStatics();
-    savedDebug = Engine::IS_DEBUG();
+    Engine::set_runChainOnStart(false);
     Engine::set_IS_DEBUG(true);
     PutPacked("ui/art/atlas/atlas_common(new).ab", "atlas_common(new).ab");
     PutPacked("ui/art/font/notosanshans-black.ab", "notosanshans-black.ab");
@@ -42,14 +38,6 @@ class BootViewTest : public WidgetTest {
     container = platform::GameObject::Create("Container_Load");
     container->transform()->SetParent(uiRoot->transform(), false);
     engine = platform::GameObject::Create("Engine")->AddComponent<Engine>();
-  }
-  void TearDown() override {
-    WidgetTest::TearDown();
-    StartGameView::ResetForTests();
-    SetLanguageView::ResetForTests();
-    ServerCfg::ResetStatics();
-    Engine::ResetStatics();
-    Engine::set_IS_DEBUG(savedDebug);
   }
 
   void PutPacked(const std::string& key, const std::string& file) {
@@ -68,7 +56,6 @@ class BootViewTest : public WidgetTest {
 
   platform::GameObject* container = nullptr;
   Engine* engine = nullptr;
-  bool savedDebug = true;
 };
 
 }  // namespace boot_test

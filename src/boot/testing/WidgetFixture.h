@@ -41,15 +41,8 @@ class WidgetTest : public assets_test::QueueTest {
 
   void SetUp() override {
     QueueTest::SetUp();
-    Facade::ResetForTests();
-    platform::PlayerPrefs::Reload();
     RegisterBootComponents();
     InstallToolkitServices();
-  }
-  void TearDown() override {
-    platform::toolkit::Services::Reset();
-    QueueTest::TearDown();
-    Facade::ResetForTests();
   }
 
   // The edition decides the dictionary in use, so it is stored first.

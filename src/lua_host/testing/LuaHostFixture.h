@@ -25,20 +25,12 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
     platform::Application::UseFolders(root.path());
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
     Corvane::LuaManager::AddStateHook([](platform::lua::LuaState& s) {
       platform::lua::Class<platform::GameObject>(s, "test.GameObject")
           .Property("name", [](const platform::GameObject& g) { return g.name(); });
     });
-  }
-  void TearDown() override {
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    Corvane::LuaManager::ClearStateHooks();
-    SettingsStateTest::TearDown();
   }
 
   Corvane::LuaManager* StartLua() {

@@ -11,8 +11,6 @@
 #include <vector>
 
 #include "assets/testing/QueueFixture.h"
-#include "engine_utils/CoroutineManager.h"
-#include "lua_host/Facade.h"
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/testing/Bundles.h"
 #include "platform/core/Scene.h"
@@ -51,18 +49,12 @@ class MapTest : public assets_test::QueueTest {
  protected:
   void SetUp() override {
     QueueTest::SetUp();
-    Facade::ResetForTests();
-    SceneParser::ResetForTests();
-    com::engine::CoroutineManager::taskList.clear();
     platform::LayerMask::ResetLayerNames();
     InstallMapServices();
   }
   void TearDown() override {
-    SceneParser::ResetForTests();
-    com::engine::CoroutineManager::taskList.clear();
     QueueTest::TearDown();
     platform::LayerMask::ResetLayerNames();
-    Facade::ResetForTests();
   }
 
   // The bundle "scene/<id>" holding the scene of testdata/<file> under the name <id>.
