@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
@@ -70,4 +73,31 @@ TEST_F(MeshColliderTest, RaysHitTheTrianglesOfTheFiltersMeshWhereverItIsPlaced) 
   EXPECT_FALSE(bare->Raycast(Ray({0, 7, 0}, {0, -1, 0}), 100));
 
   EXPECT_EQ(Physics::RaycastAll(Ray({10, 7, 0}, {0, -1, 0})).size(), 1u) << "ray casts see mesh colliders";
+}
+
+// Colliders leave the list in any order and in any number; ray casts still
+// see the others in the order they were made.
+TEST_F(MeshColliderTest, RemovingCollidersKeepsTheOthersInTheirOrder) {
+  std::vector<GameObject*> boxes;
+  for (int i = 0; i < 40; ++i) {
+    GameObject* go = GameObject::Create("box" + std::to_string(i));
+    go->transform()->set_position({0, 0, 10.0f + static_cast<float>(i)});
+    go->AddComponent<BoxCollider>()->size = {1, 1, 0.5f};
+    boxes.push_back(go);
+  }
+  for (int i = 0; i < 40; ++i)
+    if (i % 4 != 1) Object::DestroyImmediate(boxes[static_cast<size_t>(i)]->GetComponent<BoxCollider>());
+  GameObject* late = GameObject::Create("late");
+  late->AddComponent<BoxCollider>();
+  std::vector<std::string> hit;
+  for (const auto& h : Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1})))
+    hit.push_back(h.gameObject() ? h.gameObject()->name() : "?");
+  std::vector<std::string> expected;
+  for (int i = 1; i < 40; i += 4) expected.push_back("box" + std::to_string(i));
+  EXPECT_EQ(hit, expected) << "the late box sits around the ray's start and is not hit";
+  late->transform()->set_position({0, 0, 100});
+  expected.push_back("late");
+  hit.clear();
+  for (const auto& h : Physics::RaycastAll(Ray({0, 0, 0}, {0, 0, 1}))) hit.push_back(h.gameObject()->name());
+  EXPECT_EQ(hit, expected);
 }

@@ -59,11 +59,11 @@ TEST(ActionDataParser, ReadsRolesStatesEventsAndRulesInDataOrder) {
   EXPECT_FLOAT_EQ(idle.AEvents[1].time, 0.2f);
 
   ASSERT_EQ(idle.AEventChanges.size(), 2u);
-  EXPECT_EQ(idle.AEventChanges[0]->eqType, EqualsType::Equals);
-  EXPECT_EQ(idle.AEventChanges[0]->value, 1);
-  EXPECT_EQ(idle.AEventChanges[0]->actionId, "walk");
-  EXPECT_EQ(idle.AEventChanges[1]->eqType, EqualsType::Greater);
-  EXPECT_EQ(idle.AEventChanges[1]->actionId, "attack");
+  EXPECT_EQ(idle.AEventChanges[0].eqType, EqualsType::Equals);
+  EXPECT_EQ(idle.AEventChanges[0].value, 1);
+  EXPECT_EQ(idle.AEventChanges[0].actionId, "walk");
+  EXPECT_EQ(idle.AEventChanges[1].eqType, EqualsType::Greater);
+  EXPECT_EQ(idle.AEventChanges[1].actionId, "attack");
 
   const auto& run = mecha.Astates.at("run");
   EXPECT_TRUE(run.AEvents.empty());
@@ -73,10 +73,10 @@ TEST(ActionDataParser, ReadsRolesStatesEventsAndRulesInDataOrder) {
 TEST(ActionDataParser, TheRulesOfAResultStateAreTheObjectsReadFromTheData) {
   auto raw = ActionDataParser::readRaw(t::Write(Mecha()));
   ASSERT_TRUE(raw);
-  auto first = raw->roleList.at("mecha").Astates.at("idle").AEventChanges[0];
+  const auto* first = &raw->roleList.at("mecha").Astates.at("idle").AEventChanges[0];
   auto built = ActionDataParser::build(std::move(*raw));
   ASSERT_TRUE(built);
-  EXPECT_EQ(built->at("mecha")->Astates.at("idle").AEventChanges[0], first);
+  EXPECT_EQ(&built->at("mecha")->Astates.at("idle").AEventChanges[0], first);
 }
 
 TEST(ActionDataParser, SmallAndEmptyData) {
@@ -133,7 +133,7 @@ TEST(ActionDataParser, BadDataFailsTheWholeParseAndSaysWhere) {
       {"negative function index", t::Write({{"a"}, {{"r", {{"s", {{0, -1, 0, ""}}, {}}}}}}), "function index -1"},
       {"role id twice", t::Write({{}, {{"r", {}}, {"r", {}}}}), "role id \"r\" is given twice"},
       {"state twice in a role", t::Write({{}, {{"r", {{"s", {}, {}}, {"s", {}, {}}}}}}),
-       "role \"r\", state \"s\" is given twice"},
+       "role \"r\": state \"s\" is given twice"},
       {"negative text length", std::string("\x00\x01\xFF\xFE", 4), "function name: readString: negative length -2"},
       {"a count with nothing behind it", std::string("\x00\x00\x00\x01", 4), "role id: readString"},
       {"nothing at all", "", "function count: readUShort: 2 bytes needed at byte 0, 0 left"},

@@ -73,7 +73,7 @@ const AEventStateCheckVo* ActionMgr::FirstMatch(const std::string& stateName) co
   auto state = aRole->Astates.find(stateName);
   if (state == aRole->Astates.end()) return nullptr;
   for (const auto& rule : state->second.AEventChanges)
-    if (rule && Matches(rule->eqType, rule->value, _tempState)) return rule.get();
+    if (Matches(rule.eqType, rule.value, _tempState)) return &rule;
   return nullptr;
 }
 

@@ -4,7 +4,8 @@
 //
 // One AEventStateCheckVo type serves as a state's change rule and as a clip
 // event's check; the rules of a result state are the very objects read from
-// the data (shared), in data order, since the first matching rule wins.
+// the data (their storage moves from the raw state to the result whole), in
+// data order, since the first matching rule wins.
 
 #include <cstdint>
 #include <map>
@@ -32,20 +33,19 @@ struct AEventStateCheckVo {
   int32_t value = 0;
   std::string actionId;  // the clip to play
 };
-using RulePtr = std::shared_ptr<AEventStateCheckVo>;
 
 struct AEventVo {
   uint8_t time = 0;  // whole percent of the clip, modulo 256
   int32_t functionIndex = 0;
   int32_t intParameter = 0;
   std::optional<std::string> stringParameter;  // none for an empty text
-  RulePtr aEventChange;                        // the check, when the event has one
+  std::optional<AEventStateCheckVo> aEventChange;  // the check, when the event has one
 };
 
 struct AStateVo {
   std::string name;  // a clip name
   std::vector<AEventVo> AEvents;
-  std::vector<RulePtr> AEventChanges;
+  std::vector<AEventStateCheckVo> AEventChanges;
 };
 
 struct ARoleVo {
@@ -70,7 +70,7 @@ class AState {
  public:
   std::string name;
   std::vector<AEvent> AEvents;
-  std::vector<RulePtr> AEventChanges;
+  std::vector<AEventStateCheckVo> AEventChanges;
 };
 
 class ARole {
