@@ -123,5 +123,6 @@ BENCHMARK(BM_Baseline_BareCheckedRead)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   return bench::RunWithRatios(
-      argc, argv, {bench::CostAtMost("parse / bare checked read", {"BM_ParseActData"}, {"BM_Baseline_BareCheckedRead"}, 2.0)});
+      argc, argv,
+      {bench::CostAtMost("parse / bare checked read", {"BM_ParseActData"}, {"BM_Baseline_BareCheckedRead"}, 2.0)});
 }

@@ -21,9 +21,10 @@ class ActionDataParser {
   // are not read.
   static platform::Result<RoleTable> parseActData(std::string_view bytes);
 
-  // The two passes of a parse: the bytes into the raw records, and the raw
-  // records into the role table (events get their function names and
-  // fractions here, checked events their check text).
+  // The same parse in two passes: the bytes into the raw records, and the
+  // raw records into the role table (events get their function names and
+  // fractions there, checked events their check text). parseActData walks
+  // the bytes once and builds the table as it goes.
   static platform::Result<ActionDataVo> readRaw(std::string_view bytes);
   static platform::Result<RoleTable> build(ActionDataVo&& raw);
 
