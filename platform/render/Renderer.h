@@ -45,9 +45,3 @@ class MeshRenderer : public Renderer {};
 class SkinnedMeshRenderer : public Renderer {};
 
 }  // namespace platform::render
-
-namespace platform::render {
-// Lua sees Renderer (enabled, isPartOfStaticBatch, gameObject) and
-// MeshRenderer; a second call adds nothing (Renderer_lua.cpp).
-void RegisterRendererLua();
-}  // namespace platform::render

@@ -8,6 +8,7 @@
 #include "platform/render/Components.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/RendererLua.h"
 #include "platform/render/Shader.h"
 #include "scenes/SceneParser.h"
 #include "scenes/TransparentControl.h"

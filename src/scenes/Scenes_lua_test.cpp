@@ -14,6 +14,7 @@
 #include "platform/lua/testing/LuaProbe.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
 #include "scenes/Scenes.h"
 #include "scenes/TransparentControl.h"
 #include "scenes/testing/MapFixture.h"
@@ -110,6 +111,12 @@ TEST_F(ScenesLuaTest, GridCellsAndTheOcclusionControllerFromLua) {
   EXPECT_FLOAT_EQ(control->fadeInTime, 3.0f);
   EXPECT_EQ(control->halfVct, (platform::Vector3{1, 2, 3}));
   EXPECT_FLOAT_EQ(static_cast<float>(probe::Number(Lua(), "control.destTransparent")), 0.4f);
+
+  auto* renderer = GameObject::Create("wall")->AddComponent<platform::render::MeshRenderer>();
+  Lua().Globals().Set("renderer", renderer);
+  Run("renderer.enabled = false; batched = renderer.isPartOfStaticBatch");
+  EXPECT_FALSE(renderer->enabled());
+  EXPECT_FALSE(probe::IsTrue(Lua(), "batched"));
 }
 
 TEST_F(ScenesLuaTest, ScriptsDrawGridOutlinesIntoTheirMeshFilters) {
