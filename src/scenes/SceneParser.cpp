@@ -240,15 +240,17 @@ void SceneParser::Register(const std::string& id, int32_t type) {
   scenesDic.emplace_back(id, type);
 }
 
+// The callbacks run from copies: a callback that starts the next load (as
+// LoadBattleMap's does) replaces the fields while it runs.
 void SceneParser::UpdateLoadProgress(float p) {
   _displayPro = std::clamp(p, 0.0f, 1.0f);
-  if (_loadingCallback) _loadingCallback(_displayPro);
+  if (MapLoadingCallback report = _loadingCallback) report(_displayPro);
 }
 
 void SceneParser::Finish(uint64_t load, const std::string& id, bool ok) {
   if (!Current(load)) return;
   loading_ = false;
-  if (_callback) _callback(id, ok);
+  if (MapLoadCallback done = _callback) done(std::string(id), ok);
 }
 
 void SceneParser::LoadMap(const std::string& assetsId, int32_t type, MapLoadCallback callback,
