@@ -375,8 +375,9 @@ void SceneParser::UnloadBattleMap(std::function<void()> callback) {
   std::string single;
   std::shared_ptr<platform::AsyncOperation> activeUnload;
   const auto ids = scenesDic;
-  for (const auto& [id, type] : ids) {
-    if (type != kBattleShow) {
+  for (const auto& entry : ids) {
+    const std::string& id = entry.first;
+    if (entry.second != kBattleShow) {
       if (single.empty()) single = id;
       continue;
     }
@@ -385,7 +386,7 @@ void SceneParser::UnloadBattleMap(std::function<void()> callback) {
       auto op = SceneManager::UnloadSceneAsync(scene);
       if (scene == SceneManager::GetActiveScene()) activeUnload = std::move(op);
     }
-    std::erase_if(scenesDic, [&](const auto& entry) { return entry.first == id; });
+    std::erase_if(scenesDic, [&](const auto& registered) { return registered.first == id; });
   }
   if (activeUnload) {
     activeUnload->OnCompleted([complete, single](platform::AsyncOperation&) { complete(single); });
