@@ -61,4 +61,17 @@ TEST(ResourcesTest, UnloadingUnusedAssetsFreesWhatUnloadedBundlesLeftBehind) {
   EXPECT_EQ(Resources::unloadUnusedAssetsCount(), 0);
 }
 
+TEST(ResourcesTest, ShippedAssetsLoadByPathUntilTheLoopResets) {
+  PlayerLoop::Reset();
+  auto panel = GameObject::CreateDetached("Panel");
+  GameObject* raw = panel.get();
+  Resources::Add("UI/Panel", std::move(panel));
+  Resources::Add("Tex", Texture2D::Create("tex", 1, 1));
+  EXPECT_EQ(Resources::Load<GameObject>("Tex"), nullptr) << "of another kind";
+  EXPECT_NE(Resources::Load<Texture2D>("Tex"), nullptr);
+  EXPECT_EQ(Resources::Load("UI/Panel"), raw);
+  PlayerLoop::Reset();
+  EXPECT_EQ(Resources::Load("UI/Panel"), nullptr);
+}
+
 }  // namespace

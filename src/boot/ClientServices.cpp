@@ -1,6 +1,7 @@
 #include "boot/ClientServices.h"
 
 #include "boot/BootLua.h"
+#include "engine_utils/ActionMgr.h"
 #include "boot/Engine.h"
 #include "boot/LanguageCom.h"
 #include "boot/ToolkitServices.h"
@@ -10,12 +11,16 @@
 #include "lua_host/LuaManager.h"
 #include "lua_host/SDK.h"
 #include "platform/lua/EngineTypes.h"
+#include "scenes/Scenes.h"
 
 void InstallClientServices() {
   platform::lua::RegisterEngineTypes();
   RegisterBootComponents();
   InstallToolkitServices();
   RegisterBootLua();
+  InstallMapServices();
+  RegisterScenesLua();
+  ActionMgr::RegisterComponents();
   Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
   Corvane::GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
   SDK::InstallHooks({[](const std::string& mark) { Engine::ReportMark(mark); },

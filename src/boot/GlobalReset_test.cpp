@@ -27,6 +27,7 @@
 #include "boot/ServerCfg.h"
 #include "boot/SetLanguageView.h"
 #include "boot/StartGameView.h"
+#include "engine_utils/ActionMgr.h"
 #include "engine_utils/CoroutineBehaviour.h"
 #include "engine_utils/CoroutineManager.h"
 #include "engine_utils/LocalVarManager.h"
@@ -42,13 +43,20 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/core/Scene.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/LuaState.h"
 #include "platform/lua/testing/LuaProbe.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Shader.h"
+#include "platform/render/StaticBatchingUtility.h"
 #include "platform/storage/SecureStore.h"
 #include "platform/testing/TempDir.h"
 #include "platform/toolkit/Services.h"
+#include "scenes/SceneParser.h"
 #include "settings/Channel.h"
 #include "settings/DebugConsts.h"
 #include "settings/GameConsts.h"
@@ -84,6 +92,7 @@ TEST_F(GlobalResetTest, EveryOwnerIsBackAtItsStartAfterOneReset) {
   std::weak_ptr<const Corvane::SystemType> cachedType;
   std::weak_ptr<StartGameView> viewHandle;
   std::weak_ptr<LanguageContrl> controllerHandle;
+  std::weak_ptr<com::game::scene::SceneParser> parser;
   const std::vector<Row> rows = {
       {"BuildSettings",
        [&] { ASSERT_TRUE(BuildSettings::Load(dir.Write("settings.json", R"({"loginHost": "10.0.0.1:1"})"))); },
@@ -112,11 +121,16 @@ TEST_F(GlobalResetTest, EveryOwnerIsBackAtItsStartAfterOneReset) {
        },
        [] { return com::engine::massload::ResourcePool::Instance()->pool.empty(); }},
       {"LoaderFactroy",
-       [] { com::engine::massload::LoaderFactroy::InjectType<com::engine::massload::AssetBundleLoader>(LoaderType::Text); },
+       [] {
+         com::engine::massload::LoaderFactroy::InjectType<com::engine::massload::AssetBundleLoader>(LoaderType::Text);
+       },
        [] { return com::engine::massload::LoaderFactroy::GetLoader(LoaderType::Text) == nullptr; }},
       {"MassLoader", [] { com::engine::massload::MassLoader::ignoreScene.clear(); },
        [] { return com::engine::massload::MassLoader::ignoreScene.size() == 17u; }},
-      {"UrlHelp", [] { UrlHelp::SetLanguageNames({[] { return std::string("atlas_word_en"); }, nullptr}); },
+      {"UrlHelp",
+       [] {
+         UrlHelp::SetLanguageNames({[] { return std::string("atlas_word_en"); }, nullptr});
+       },
        [] { return UrlHelp::GetAtlasUrl("atlas_word(New)") == "UI/Art/Atlas/atlas_word(New)"; }},
       {"CoroutineBehaviour",
        [] { com::engine::CoroutineBehaviour::RegisterRoutine("Idle", [](const std::any&) { return Idle(); }); },
@@ -152,8 +166,7 @@ TEST_F(GlobalResetTest, EveryOwnerIsBackAtItsStartAfterOneReset) {
          SDK::ReportMark("m");
          return SDK::Instance != nullptr && marks == 0;
        }},
-      {"LuaManager",
-       [&] { Corvane::LuaManager::AddStateHook([&](platform::lua::LuaState&) { hookRan = true; }); },
+      {"LuaManager", [&] { Corvane::LuaManager::AddStateHook([&](platform::lua::LuaState&) { hookRan = true; }); },
        [&] {
          AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
          return !hookRan;
@@ -216,6 +229,41 @@ TEST_F(GlobalResetTest, EveryOwnerIsBackAtItsStartAfterOneReset) {
        }},
       {"crash::CrashReport", [] { platform::crash::CrashReport::Start("0123456789"); },
        [] { return !platform::crash::CrashReport::started(); }},
+      {"render",
+       [] {
+         platform::render::Shader::Add("Custom/Probe", {});
+         platform::render::MaterialLibrary::FindOrCreate("probe");
+         platform::render::StaticBatchingUtility::Combine(platform::GameObject::Create("batched"));
+         platform::render::RenderSettings::set_reflectionIntensity(0.5f);
+       },
+       [] {
+         return platform::render::Shader::Find("Custom/Probe") == nullptr &&
+                platform::render::Shader::Find("Standard") != nullptr &&
+                platform::render::MaterialLibrary::Find("probe") == nullptr &&
+                platform::render::StaticBatchingUtility::batches().empty() &&
+                platform::render::RenderSettings::reflectionIntensity() == 1.0f;
+       }},
+      {"SceneManager async loads",
+       [] {
+         platform::SceneManager::SetAsyncLoadFrames(7);
+         platform::SceneManager::RegisterScene("probe", [](const platform::Scene&) {});
+         (void)platform::SceneManager::LoadSceneAsync("probe");
+       },
+       [] {
+         platform::SceneManager::RegisterScene("probe", [](const platform::Scene&) {});
+         platform::FixedStepDriver driver(0.1);
+         driver.Step(8);  // past the frames the dropped load would have taken
+         return platform::SceneManager::asyncLoadFrames() == 3 &&
+                !platform::SceneManager::GetSceneByName("probe").IsValid();
+       }},
+      {"ActionMgr",
+       [] {
+         ActionMgr::AddClipState("idle", 1);
+         ActionMgr::roleList["mecha"] = std::make_shared<com::engine::action::ARole>();
+       },
+       [] { return ActionMgr::ClipState.order.empty() && ActionMgr::roleList.empty(); }},
+      {"SceneParser", [&] { parser = com::game::scene::SceneParser::InstanceHandle(); },
+       [&] { return parser.expired(); }},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.owner);

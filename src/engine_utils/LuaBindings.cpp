@@ -1,5 +1,10 @@
 #include "engine_utils/LuaBindings.h"
 
+#include "platform/anim/Animation.h"
 #include "platform/lua/Bind.h"
 
-void RegisterEngineUtilsLua() { platform::lua::Registry::AddOnce({engine_utils_lua::BindLocalVarManager}); }
+void RegisterEngineUtilsLua() {
+  using namespace engine_utils_lua;
+  platform::anim::RegisterAnimationLua();
+  platform::lua::Registry::AddOnce({BindLocalVarManager, BindActionMgr, BindAnimationEventReceiver});
+}
