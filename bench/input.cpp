@@ -8,12 +8,15 @@
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
+#include "Ratios.h"
 #include "lua_host/Facade.h"
 #include "lua_host/HostLinks.h"
 #include "lua_host/InputEventHandler.h"
 #include "lua_host/LuaManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
@@ -42,11 +45,9 @@ struct Scene {
 // land on cells spread over the grid.
 Scene Build(bool withHandler) {
   platform::LogSink::SetConsoleOutput(false);
-  platform::PlayerLoop::Reset();
-  Facade::ResetForTests();
+  platform::GlobalState::Reset();
   platform::Screen::width = 1920;
   platform::Screen::height = 1080;
-  platform::LayerMask::ResetLayerNames();
   platform::LayerMask::SetLayerName(kGridLayer, "Grid");
   Scene s;
   GameObject* cam = GameObject::Create("GridCamera");
@@ -60,8 +61,8 @@ Scene Build(bool withHandler) {
     cell->AddComponent<platform::physics::BoxCollider>()->size = {4.5f, 1, 4.5f};
   }
   for (int i = 0; i < kCells; i += 37) {
-    const Vector3 p = s.grid->WorldToScreenPoint({static_cast<float>(i % 20 - 10) * 5.0f, 0.5f,
-                                                  static_cast<float>(i / 20 - 5) * 5.0f});
+    const Vector3 p = s.grid->WorldToScreenPoint(
+        {static_cast<float>(i % 20 - 10) * 5.0f, 0.5f, static_cast<float>(i / 20 - 5) * 5.0f});
     s.taps.push_back({p.x, p.y});
   }
   if (!withHandler) return s;
@@ -95,7 +96,7 @@ void BM_Baseline_BareRayCasts(benchmark::State& state) {
     hits += platform::physics::Physics::Raycast(ray, hit);
   }
   benchmark::DoNotOptimize(hits);
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
 }
 BENCHMARK(BM_Baseline_BareRayCasts);
 
@@ -112,10 +113,15 @@ void BM_TenFingersTapThroughTheHandler(benchmark::State& state) {
     for (int f = 0; f < kFingers; ++f) platform::Input::TouchUp(f);
     driver.Step();
   }
-  Corvane::HostLinks::Install({});
-  platform::PlayerLoop::Reset();
-  Facade::ResetForTests();
+  platform::GlobalState::Reset();
 }
 BENCHMARK(BM_TenFingersTapThroughTheHandler);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(
+      argc, argv,
+      {bench::CostAtMost("ten fingers through the handler / one bare ray cast", {"BM_TenFingersTapThroughTheHandler"},
+                         {"BM_Baseline_BareRayCasts"}, 1.5)});
+}

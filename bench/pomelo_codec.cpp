@@ -3,7 +3,7 @@
 // same body decoded (frame, decipher, inflate, message head), for JSON bodies
 // of about 200 bytes, 2 KB and 64 KB.
 //
-// Goals, read from the ratios of one run:
+// Goals, printed after the table as ratios of one run:
 // - at most 1.2x the raw zlib + AES calls on the same bytes (BM_Baseline_*);
 // - at least 5x faster than the server's npm codec doing the same work
 //   (BM_NpmCodec: pomelo-protocol with Node's zlib and crypto, run by this
@@ -12,7 +12,9 @@
 //   request's varint id is the only difference, and it would grow the
 //   table of waiting requests here).
 // And round trips per second against the real game server over loopback,
-// with the number of requests in flight as the parameter (BM_RoundTrips).
+// with the number of requests in flight as the parameter (BM_RoundTrips;
+// no goal, read from its items per second). Without node at build time the
+// two runs that need it are not built.
 
 #include <benchmark/benchmark.h>
 
@@ -30,8 +32,12 @@
 #include "lua_host/net/MessageProtocol.h"
 #include "lua_host/net/Package.h"
 #include "lua_host/net/PomeloClient.h"
+#if defined(NODE_EXECUTABLE)
 #include "lua_host/net/testing/GameServer.h"
+#endif
+#include "Ratios.h"
 #include "lua_host/net/testing/NetTestSupport.h"
+#include "platform/testing/TempDir.h"
 #include "settings/Settings.h"
 
 namespace {
@@ -131,6 +137,7 @@ void BM_Baseline_ZlibAes(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * state.range(0) * 2);
 }
 
+#if defined(NODE_EXECUTABLE)
 // node's own time per message, measured once per size by the npm script.
 void BM_NpmCodec(benchmark::State& state) {
   static std::vector<double> nsPerMessage;
@@ -140,11 +147,15 @@ void BM_NpmCodec(benchmark::State& state) {
     input["iterations"] = 2000;
     input["bodies"] = JsonData::array();
     for (size_t s : kSizes) input["bodies"].push_back(platform::ToJson(BodyFor(s)));
-    settings_test::TempDir scratch;
+    platform::testing::TempDir scratch;
     const std::string modules = std::string(GAME_SERVER_DIR) + "/node_modules";
-    auto out = platform::ParseJson(net_test::RunWithInput(
-        "NODE_PATH='" + modules + "' '" NODE_EXECUTABLE "' '" BENCH_DIR "/pomelo_codec_npm.js'",
-        platform::ToJson(input), scratch.path()));
+    platform::Result<JsonData> out = platform::ParseJson(
+        net_test::RunWithInput("NODE_PATH='" + modules + "' '" NODE_EXECUTABLE "' '" BENCH_DIR "/pomelo_codec_npm.js'",
+                               platform::ToJson(input), scratch.path()));
+    if (!out || !out->is_array() || out->size() != kSizes.size()) {
+      state.SkipWithError("the npm codec gave no timings (is the game server's npm project installed?)");
+      return;
+    }
     for (const auto& v : *out) nsPerMessage.push_back(v.get<double>());
   }
   size_t index = 0;
@@ -157,9 +168,12 @@ void BM_NpmCodec(benchmark::State& state) {
 // polled in, per iteration.
 void BM_RoundTrips(benchmark::State& state) {
   static std::unique_ptr<net_test::GameServer> server;
-  static settings_test::TempDir dir;
+  static platform::testing::TempDir dir;
   if (!server) {
-    BuildSettings::Load(dir.Write("settings.json", R"({"aeskey": "0123456789abcdef"})"));
+    if (!BuildSettings::Load(dir.Write("settings.json", R"({"aeskey": "0123456789abcdef"})"))) {
+      state.SkipWithError("the settings file could not be loaded");
+      return;
+    }
     server = std::make_unique<net_test::GameServer>();
   }
   auto client = Quellnet::PomeloClient::Create();
@@ -181,10 +195,36 @@ void BM_RoundTrips(benchmark::State& state) {
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * inflight);
   client->disconnect();
 }
+#endif
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (size_t size : kSizes) b->Arg(static_cast<int64_t>(size));
+}
+
+BENCHMARK(BM_Codec)->Apply(Sizes);
+BENCHMARK(BM_Baseline_ZlibAes)->Apply(Sizes);
+#if defined(NODE_EXECUTABLE)
+BENCHMARK(BM_NpmCodec)->Apply(Sizes)->UseManualTime();
+BENCHMARK(BM_RoundTrips)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
+#endif
+
+std::string SizeText(size_t size) {
+  return size >= 1024 ? std::to_string(size / 1024) + " KiB" : std::to_string(size) + " B";
+}
 
 }  // namespace
 
-BENCHMARK(BM_Codec)->Arg(200)->Arg(2048)->Arg(65536);
-BENCHMARK(BM_Baseline_ZlibAes)->Arg(200)->Arg(2048)->Arg(65536);
-BENCHMARK(BM_NpmCodec)->Arg(200)->Arg(2048)->Arg(65536)->UseManualTime();
-BENCHMARK(BM_RoundTrips)->Arg(1)->Arg(8)->Arg(64)->UseRealTime();
+int main(int argc, char** argv) {
+  std::vector<bench::Ratio> ratios;
+  for (size_t size : kSizes) {
+    const std::string arg = "/" + std::to_string(size);
+    ratios.push_back(bench::CostAtMost("codec / raw zlib + AES, " + SizeText(size), {"BM_Codec" + arg},
+                                       {"BM_Baseline_ZlibAes" + arg}, 1.2));
+  }
+  for (size_t size : kSizes) {
+    const std::string arg = "/" + std::to_string(size);
+    ratios.push_back(bench::ThroughputAtLeast("codec / the server's npm codec throughput, " + SizeText(size),
+                                              "BM_Codec" + arg, "BM_NpmCodec" + arg + "/manual_time", 5.0));
+  }
+  return bench::RunWithRatios(argc, argv, ratios);
+}

@@ -8,6 +8,6 @@ namespace client_app {
 // toolkit's root, the eight layer containers of the panels and the UI camera,
 // and "Main Camera" tagged as main.
 // False, with a message, when the UI layer setting names no layer.
-bool BuildFirstScene();
+[[nodiscard]] bool BuildFirstScene();
 
 }  // namespace client_app

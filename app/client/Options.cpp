@@ -99,9 +99,9 @@ const std::vector<Option>& Table() {
        "Default: off, the run lasts until the game quits.",
        Switch(&Options::untilEnter)},
       {"--until-quit", "",
-       "Runs until the game asks to quit (Engine.QuitApplication from Lua); a frame or time\n"
+       "Runs until the game asks to quit (Engine:QuitApplication from Lua); a frame or time\n"
        "limit reached first is a failure.\n"
-       "Default: off, a run without it also ends, cleanly, when the game quits.",
+       "Default: off, the run lasts until the game quits, and a limit ends it as a clean run.",
        Switch(&Options::untilQuit)},
       {"--help", "",
        "Prints this text and exits (also -h).",
@@ -169,7 +169,8 @@ std::string HelpText() {
       "\nEvery log line goes to standard output; the command line's own errors go to standard error.\n"
       "Exit status: 0 clean run; 1 failed run (no or bad settings file, no usable \"credentialKey\",\n"
       "no streaming assets, an input script that cannot be played, a limit reached before\n"
-      "\"Main.Enter\" or before the game quits); 2 bad command line.\n"
+      "\"Main.Enter\" under --until-enter or before the game asked to quit under --until-quit);\n"
+      "2 bad command line.\n"
       "scripts/demo builds the client and runs it against the demo's local servers.\n";
   return text;
 }

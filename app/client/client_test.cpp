@@ -17,14 +17,15 @@
 #include <vector>
 
 #include "app/testing/Process.h"
+#include "platform/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 using app_test::Quote;
-using app_test::ReadAll;
-using app_test::WriteFile;
+using platform::testing::ReadFile;
+using platform::testing::WriteFile;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -73,8 +74,8 @@ class ClientTest : public ::testing::Test {
     const int raw = std::system(cmd.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadAll(tmp / "out.txt");
-    r.err = ReadAll(tmp / "err.txt");
+    r.out = ReadFile(tmp / "out.txt");
+    r.err = ReadFile(tmp / "err.txt");
     fs::remove(tmp / "out.txt");
     fs::remove(tmp / "err.txt");
     return r;
@@ -130,7 +131,7 @@ TEST_F(ClientTest, AStartThatCannotWorkEndsAtOnceWithOneClearErrorAndWritesNothi
        {"--settings", "$TMP/settings.json", "--streaming", "$TMP/streaming", "--root", "$TMP/root", "--frames", "3",
         "--until-enter"},
        1, "client: stopped after 3 frames before \"Main.Enter\" was called (limit reached)"},
-      {"a limit reached before the game quits", kGoodSettings, nullptr,
+      {"a limit reached before the game asked to quit", kGoodSettings, nullptr,
        {"--settings", "$TMP/settings.json", "--streaming", "$TMP/streaming", "--root", "$TMP/root", "--frames", "3",
         "--until-quit"},
        1, "client: stopped after 3 frames before the game asked to quit (limit reached)"},

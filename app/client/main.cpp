@@ -11,10 +11,8 @@
 // input script given with --input) are checked before any folder is made.
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +23,7 @@
 #include "lua_host/Facade.h"
 #include "lua_host/GameManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
@@ -81,21 +80,18 @@ int main(int argc, char** argv) {
     }
     settingsFile = beside.string();
   }
-  if (auto r = BuildSettings::Load(settingsFile); !r) return Failure(r.error);
+  if (auto r = BuildSettings::Load(settingsFile); !r) return Failure(r.error().message());
   if (std::string problem = com::engine::LocalVarManager::CredentialKeyProblem(); !problem.empty()) {
     return Failure(settingsFile + ": " + problem +
                    "; it keys the remembered login password and must be 32 hexadecimal digits");
   }
   std::vector<platform::TimedInput> inputScript;
   if (o.input) {
-    std::ifstream in(*o.input, std::ios::binary);
-    std::ostringstream text;
-    if (in.is_open()) text << in.rdbuf();
-    if (!in.is_open() || in.bad() || std::filesystem::is_directory(*o.input))
-      return Failure("the input script " + *o.input + " cannot be read");
-    platform::InputScriptParse script = platform::ParseInputScript(text.str());
-    if (!script.error.empty()) return Failure(*o.input + ": " + script.error);
-    inputScript = std::move(script.events);
+    platform::Result<std::string> text = platform::ReadWholeFile(*o.input);
+    if (!text) return Failure("the input script " + *o.input + " cannot be read: " + text.error().message());
+    platform::Result<std::vector<platform::TimedInput>> script = platform::ParseInputScript(*text);
+    if (!script) return Failure(*o.input + ": " + script.error().message());
+    inputScript = std::move(*script);
   }
 
   std::error_code ec;

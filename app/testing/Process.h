@@ -1,24 +1,10 @@
 #pragma once
 // Test-only: what the tests of the executables share to run one through the
-// shell and read what it wrote.
+// shell (files are read and written with platform/testing).
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <string_view>
 
 namespace app_test {
-
-inline std::string ReadAll(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::filesystem::path& p, std::string_view text) {
-  std::filesystem::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
 
 // One shell word, whatever the text holds.
 inline std::string Quote(const std::string& s) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Messages.h"
 
@@ -235,5 +236,9 @@ void Interop::Reset() {
   S().calls.clear();
   S().answers.clear();
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("android::Interop", &Interop::Reset);
+}  // namespace
 
 }  // namespace platform::android

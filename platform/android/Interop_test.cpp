@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Messages.h"
 #include "platform/core/PlayerLoop.h"
@@ -19,8 +20,8 @@ constexpr std::string_view kBridge = "com.example.Bridge";
 
 class InteropTest : public ::testing::Test {
  protected:
-  void SetUp() override { Interop::Reset(); }
-  void TearDown() override { Interop::Reset(); }
+  void SetUp() override { GlobalState::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 };
 
 TEST_F(InteropTest, RecordsCallsAndAnswersFromTheTable) {
@@ -138,7 +139,6 @@ struct Listener : MonoBehaviour {
 };
 
 TEST_F(InteropTest, MessagesReachTheNamedObject) {
-  PlayerLoop::Reset();
   Messages::Register<Listener>("OnNative", &Listener::OnNative);
   Listener* listener = GameObject::Create("Engine")->AddComponent<Listener>();
   GameObject::Create("Other")->AddComponent<Listener>();
@@ -154,7 +154,6 @@ TEST_F(InteropTest, MessagesReachTheNamedObject) {
   EXPECT_EQ(listener->heard.size(), 1u);
 
   Messages::Unregister<Listener>("OnNative");
-  PlayerLoop::Reset();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/Physics.h"
 
 namespace platform::physics {
@@ -14,10 +15,24 @@ namespace platform::physics {
 namespace {
 
 // Every collider alive, in the order they were made. Colliders join in their
-// constructor and leave in their destructor, so the list never dangles.
-std::vector<Collider*>& AllColliders() {
-  static std::vector<Collider*> all;
-  return all;
+// constructor and leave in their destructor, so the list never dangles. A
+// collider that goes leaves a hole (its slot is known, so going costs the
+// same however many there are, as when a map strips thousands at load); the
+// holes are squeezed out once they are half the list.
+struct ColliderList {
+  std::vector<Collider*> slots;
+  size_t holes = 0;
+};
+ColliderList& List() {
+  static ColliderList list;
+  return list;
+}
+std::vector<Collider*> AllColliders() {
+  std::vector<Collider*> out;
+  out.reserve(List().slots.size() - List().holes);
+  for (Collider* c : List().slots)
+    if (c != nullptr) out.push_back(c);
+  return out;
 }
 
 bool Hittable(const Collider* c, int layerMask) {
@@ -38,9 +53,24 @@ GameObject* RaycastHit::gameObject() const {
   return c ? c->gameObject() : nullptr;
 }
 
-Collider::Collider() { AllColliders().push_back(this); }
+Collider::Collider() {
+  slot_ = List().slots.size();
+  List().slots.push_back(this);
+}
 
-Collider::~Collider() { std::erase(AllColliders(), this); }
+Collider::~Collider() {
+  ColliderList& list = List();
+  list.slots[slot_] = nullptr;
+  if (++list.holes * 2 <= list.slots.size()) return;
+  size_t kept = 0;
+  for (Collider* c : list.slots) {
+    if (c == nullptr) continue;
+    c->slot_ = kept;
+    list.slots[kept++] = c;
+  }
+  list.slots.resize(kept);
+  list.holes = 0;
+}
 
 std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance) {
   const Transform* t = transform();
@@ -97,7 +127,7 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
   bool found = false;
-  for (Collider* c : std::vector(AllColliders())) {
+  for (Collider* c : AllColliders()) {
     if (!Hittable(c, layerMask)) continue;
     if (auto h = c->Raycast(ray, maxDistance); h && (!found || h->distance < hit.distance)) {
       hit = *h;
@@ -109,7 +139,7 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask) {
   std::vector<RaycastHit> hits;
-  for (Collider* c : std::vector(AllColliders())) {
+  for (Collider* c : AllColliders()) {
     if (!Hittable(c, layerMask)) continue;
     if (auto h = c->Raycast(ray, maxDistance)) hits.push_back(*h);
   }
@@ -120,6 +150,8 @@ void RegisterComponents() {
   ComponentRegistry::Register<BoxCollider>("BoxCollider")
       .Field("center", &BoxCollider::center)
       .Field("size", &BoxCollider::size);
+  // Its mesh is not saved: a mesh collider in a bundle takes its filter's.
+  ComponentRegistry::Register<MeshCollider>("MeshCollider");
 }
 
 }  // namespace platform::physics

@@ -36,6 +36,9 @@ class Collider : public Behaviour {
   // Where the ray enters the collider within maxDistance; none when it
   // misses, or when it starts inside.
   virtual std::optional<RaycastHit> Raycast(const Ray& ray, float maxDistance) = 0;
+
+ private:
+  size_t slot_ = 0;  // in the list of colliders alive (BoxCollider.cpp)
 };
 
 // An axis-aligned box in the object's local space: centre and size, scaled,
@@ -49,8 +52,9 @@ class BoxCollider : public Collider {
 };
 
 // Registers the classes of this folder with the component registry under
-// their class names ("BoxCollider": "center", "size"). Call once at start-up,
-// before bundles build their templates; calling again is harmless.
+// their class names ("BoxCollider": "center", "size"; "MeshCollider"). Call
+// once at start-up, before bundles build their templates; calling again is
+// harmless.
 void RegisterComponents();
 
 }  // namespace platform::physics

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
@@ -16,6 +17,7 @@ std::vector<Ref<Camera>>& Cameras() {
   static std::vector<Ref<Camera>> cameras;
   return cameras;
 }
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Camera", [] { Cameras().clear(); });
 
 }  // namespace
 

@@ -46,4 +46,9 @@ class Camera : public MonoBehaviour {
   void Awake() override;
 };
 
+// Binds Camera for Lua (cullingMask, Camera.main) in every Lua state made
+// afterwards, with the engine types it derives from; calling it again adds
+// nothing (Camera_lua.cpp).
+void RegisterCameraLua();
+
 }  // namespace platform::render

@@ -18,6 +18,8 @@ void Renderer::set_sharedMaterials(const std::vector<Material*>& materials) {
   });
 }
 
+Material* Renderer::sharedMaterial() const { return slots_.empty() ? nullptr : slots_.front().get(); }
+
 std::vector<Material*> Renderer::materials() {
   for (auto& slot : slots_) {
     Material* m = slot.get();
@@ -29,6 +31,18 @@ std::vector<Material*> Renderer::materials() {
     owned_.push_back(std::move(copy));
   }
   return sharedMaterials();
+}
+
+Material* Renderer::material() {
+  auto all = materials();
+  return all.empty() ? nullptr : all.front();
+}
+
+void Renderer::set_materials(std::vector<std::shared_ptr<Material>> materials) {
+  slots_.clear();
+  for (const auto& m : materials) slots_.emplace_back(m.get());
+  owned_ = std::move(materials);
+  std::erase(owned_, nullptr);
 }
 
 }  // namespace platform::render

@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,22 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
+constexpr std::string_view kTempInfix = ".tmp-";
+
+// The pid of "<pid>-<n>", or 0 when the text is not of that form.
+pid_t WriterOf(std::string_view suffix) {
+  const size_t dash = suffix.find('-');
+  if (dash == 0 || dash == std::string_view::npos || dash + 1 == suffix.size()) return 0;
+  auto digits = [](std::string_view t) { return t.find_first_not_of("0123456789") == std::string_view::npos; };
+  if (!digits(suffix.substr(0, dash)) || !digits(suffix.substr(dash + 1)) || dash > 9) return 0;
+  return static_cast<pid_t>(std::stol(std::string(suffix.substr(0, dash))));
+}
+
+bool Runs(pid_t pid) {
+  // EPERM: it runs, under another user.
+  return ::kill(pid, 0) == 0 || errno == EPERM;
+}
+
 std::string UtcStamp() {
   std::time_t now = std::time(nullptr);
   std::tm utc{};
@@ -41,25 +58,21 @@ std::string UtcStamp() {
 
 }  // namespace
 
-bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::string& why, FileAccess access) {
+Status WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess access) {
   fs::path target(path);
   std::error_code ec;
   if (target.has_parent_path()) {
     fs::create_directories(target.parent_path(), ec);
-    if (ec) {
-      why = "cannot create folder: " + ec.message();
-      return false;
-    }
+    if (ec) return Error("cannot create folder: " + ec.message(), ec);
   }
   static std::atomic<unsigned> counter{0};
-  std::string tmp = path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+  std::string tmp = path + std::string(kTempInfix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
   const bool ownerOnly = access == FileAccess::OwnerOnly;
   // O_NOFOLLOW: a link planted at the temp name must not redirect the write.
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, ownerOnly ? 0600 : 0666);
   if (fd < 0) {
     int err = errno;
-    why = "cannot create " + tmp + ": " + ErrnoText(err);
-    return false;
+    return Error("cannot create " + tmp + ": " + ErrnoText(err), std::error_code(err, std::generic_category()));
   }
   // A stale temp file of the same name keeps its old mode through O_TRUNC,
   // and a umask may strip the owner's bits: set the mode outright.
@@ -75,9 +88,8 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     err = errno;
   }
   if (!ok) {
-    why = ErrnoText(err);
     std::remove(tmp.c_str());
-    return false;
+    return Error(ErrnoText(err), std::error_code(err, std::generic_category()));
   }
   // The rename itself survives a power cut only once the folder is synced.
   std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
@@ -86,60 +98,65 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes, std::s
     ::fsync(dir);
     ::close(dir);
   }
-  return true;
+  return {};
 }
 
-ReadResult ReadWholeFile(const std::string& path, std::string& out, std::string& why) {
-  FILE* f = std::fopen(path.c_str(), "rbe");
-  if (f == nullptr) {
-    // No file, or no folder yet: a first run, nothing to keep.
-    if (errno == ENOENT || errno == ENOTDIR) return ReadResult::Missing;
-    why = ErrnoText(errno);
-    return ReadResult::Failed;
+TempFileSweep RemoveStaleTempFiles(const std::string& path) {
+  TempFileSweep sweep;
+  const fs::path target(path);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = target.filename().string() + std::string(kTempInfix);
+  auto cannotLook = [&](const std::error_code& ec) {
+    return Error("cannot look for temporary files in " + folder.string() + ": " + ec.message(), ec);
+  };
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) {
+    // No folder yet: nothing was ever written there.
+    if (ec != std::errc::no_such_file_or_directory && ec != std::errc::not_a_directory) sweep.status = cannotLook(ec);
+    return sweep;
   }
-  out.clear();
-  char buf[8192];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.append(buf, n);
-  bool failed = std::ferror(f) != 0;
-  int err = errno;
-  std::fclose(f);
-  if (failed) {
-    why = ErrnoText(err);
-    return ReadResult::Failed;
+  for (; it != fs::directory_iterator(); it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (!name.starts_with(prefix)) continue;
+    const pid_t pid = WriterOf(std::string_view(name).substr(prefix.size()));
+    if (pid <= 0 || (pid != ::getpid() && Runs(pid))) continue;
+    std::error_code typeError;
+    const fs::file_type type = it->symlink_status(typeError).type();
+    if (type != fs::file_type::regular && type != fs::file_type::symlink) continue;
+    std::error_code removeError;
+    if (fs::remove(it->path(), removeError)) {
+      sweep.removed.push_back(it->path().string());
+    } else if (removeError) {
+      sweep.status = Error("cannot remove " + it->path().string() + ": " + removeError.message(), removeError);
+    }
   }
-  return ReadResult::Read;
+  if (ec && sweep.status) sweep.status = cannotLook(ec);
+  return sweep;
 }
 
-bool MoveAside(const std::string& path, std::string& aside, std::string& why) {
+Result<std::string> MoveAside(const std::string& path) {
   std::string base = path + ".corrupt-" + UtcStamp();
   for (int n = 1; n < 1000; ++n) {
-    aside = n == 1 ? base : base + "-" + std::to_string(n);
+    std::string aside = n == 1 ? base : base + "-" + std::to_string(n);
     std::error_code ec;
     if (fs::symlink_status(aside, ec).type() != fs::file_type::not_found) continue;
-    if (std::rename(path.c_str(), aside.c_str()) == 0) return true;
-    why = ErrnoText(errno);
-    return false;
+    if (std::rename(path.c_str(), aside.c_str()) == 0) return aside;
+    int err = errno;
+    return Error(ErrnoText(err), std::error_code(err, std::generic_category()));
   }
-  why = "too many files set aside already";
-  return false;
+  return Error("too many files set aside already");
 }
 
-DocumentResult ReadJsonDocument(const std::string& path, nlohmann::json& doc, std::string& problem) {
-  std::string text, why;
-  switch (ReadWholeFile(path, text, why)) {
-    case ReadResult::Missing: return DocumentResult::Missing;
-    case ReadResult::Failed:
-      problem = "cannot be read: " + why;
-      return DocumentResult::Unusable;
-    case ReadResult::Read: break;
+Result<nlohmann::json> ReadJsonDocument(const std::string& path) {
+  Result<std::string> text = ReadWholeFile(path);
+  if (!text) {
+    if (IsMissingFile(text.error())) return text.error();
+    return Error("cannot be read: " + text.error().code().message(), text.error().code());
   }
-  doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-  if (doc.is_discarded()) {
-    problem = "is not valid JSON";
-    return DocumentResult::Unusable;
-  }
-  return DocumentResult::Read;
+  nlohmann::json doc = nlohmann::json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (doc.is_discarded()) return Error("is not valid JSON");
+  return doc;
 }
 
 }  // namespace platform

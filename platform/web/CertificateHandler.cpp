@@ -1,22 +1,9 @@
 #include "platform/web/CertificateHandler.h"
 
-#include <mutex>
-
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
 namespace platform {
-
-namespace {
-std::mutex& TrustLock() {
-  static std::mutex m;
-  return m;
-}
-std::string& Trust() {
-  static std::string pem;
-  return pem;
-}
-}  // namespace
 
 bool CertificateHandler::PassesStandardValidation(const CertificateData& data) {
   if (!data.chainTrusted || data.chain.empty() || data.host.empty()) return false;
@@ -30,21 +17,6 @@ bool CertificateHandler::PassesStandardValidation(const CertificateData& data) {
   if (ok == 0) ok = X509_check_host(leaf, host.c_str(), host.size(), 0, nullptr) == 1 ? 1 : 0;
   X509_free(leaf);
   return ok == 1;
-}
-
-void CertificateHandler::TrustForTests(std::string pem) {
-  std::lock_guard<std::mutex> lock(TrustLock());
-  Trust() += pem;
-}
-
-void CertificateHandler::ResetTrustForTests() {
-  std::lock_guard<std::mutex> lock(TrustLock());
-  Trust().clear();
-}
-
-std::string CertificateHandler::ExtraTrust() {
-  std::lock_guard<std::mutex> lock(TrustLock());
-  return Trust();
 }
 
 }  // namespace platform

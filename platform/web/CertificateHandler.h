@@ -2,9 +2,10 @@
 // The certificate hook of a web request: called during the TLS handshake of
 // an https request with what the server presented. It can only refuse: a
 // chain that the platform's own check refused stays refused, whatever the
-// handler says, so no handler can accept every certificate.
+// handler says, so no handler can accept every certificate. The authorities
+// that check trusts are the system's, or those of
+// WebRequest::SetTrustedAuthorities.
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,17 +20,11 @@ struct CertificateData {
 class CertificateHandler {
  public:
   virtual ~CertificateHandler() = default;
-  virtual bool ValidateCertificate(const CertificateData& certificateData) = 0;
+  [[nodiscard]] virtual bool ValidateCertificate(const CertificateData& certificateData) = 0;
 
   // The platform's standard validation: a trusted chain whose server
   // certificate names the host (a DNS name, or an IP address for an address).
-  static bool PassesStandardValidation(const CertificateData& certificateData);
-
-  // Process-wide roots trusted besides the system's (PEM), for tests that
-  // serve https with a certificate of their own. ResetTrustForTests forgets them.
-  static void TrustForTests(std::string pem);
-  static void ResetTrustForTests();
-  static std::string ExtraTrust();
+  [[nodiscard]] static bool PassesStandardValidation(const CertificateData& certificateData);
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include "boot/BootLua.h"
 #include "boot/CameraMgr.h"
 #include "boot/ServerCfg.h"
+#include "engine_utils/ActionMgr.h"
 #include "boot/Engine.h"
 #include "boot/LanguageCom.h"
 #include "boot/ToolkitServices.h"
@@ -16,6 +17,7 @@
 #include "lua_host/SDK.h"
 #include "platform/core/Screen.h"
 #include "platform/lua/EngineTypes.h"
+#include "scenes/Scenes.h"
 
 namespace {
 
@@ -66,6 +68,9 @@ void InstallClientServices() {
   RegisterBootComponents();
   InstallToolkitServices();
   RegisterBootLua();
+  InstallMapServices();
+  RegisterScenesLua();
+  ActionMgr::RegisterComponents();
   Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
   Corvane::GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
   SDK::InstallHooks({[](const std::string& mark) { Engine::ReportMark(mark); },

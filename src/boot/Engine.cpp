@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "assets/MassLoader.h"
-#include "boot/ChainSteps.h"
 #include "boot/LanguageContrl.h"
 #include "framework/Tools.h"
 #include "lua_host/SDK.h"
 #include "platform/core/Application.h"
 #include "platform/core/Messages.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Text.h"
 #include "platform/crash/CrashReport.h"
 #include "platform/json/Json.h"
 #include "platform/toolkit/UICamera.h"
@@ -50,11 +50,9 @@ std::string Engine::GetRealText(int index) {
 void Engine::ReportMark(const std::string&) {}
 void Engine::ReportMarkAndMsg(const std::string&, const std::string&) {}
 
-void Engine::ResetStatics(bool runChain) {
-  runChainOnStart_ = runChain;
-  TheChainSteps() = ChainSteps{};
+void Engine::ResetToStart() {
+  runChainOnStart_ = true;
   instance_ = nullptr;
-  LogUtils::SetFilterSource({});
 }
 
 void Engine::Awake() {
@@ -152,12 +150,12 @@ void Engine::MsgFromSDK(const std::string& msg) {
   } else {
     auto it = doc->find("data");
     if (it == doc->end()) {
-      Debug::LogWarning("Engine MsgFromSDK " + mark + ": no data; dropped");
+      Debug::LogWarning("Engine MsgFromSDK " + platform::LogSafe(mark) + ": no data; dropped");
       return;
     }
     data = platform::ToJson(*it);
   }
-  Debug::Log("Engine MsgFromSDK 222:" + mark);
+  Debug::Log("Engine MsgFromSDK 222:" + platform::LogSafe(mark));
   // Held for the call: a handler may replace the facade or its dispatcher.
   std::shared_ptr<SDK> sdk = SDK::Instance;
   std::shared_ptr<SDKCallback> callback = sdk ? sdk->sdkCallbackCtrl : nullptr;

@@ -14,6 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -91,12 +92,16 @@ class Engine : public platform::MonoBehaviour {
   platform::Routine LoadingGameResource();
   platform::Routine StartCorvane();
 
-  // Tests only: forgets the steps and the instance; with `runChain` false a
-  // new Engine does not run Init when it starts, so that tests can run the
-  // routines one by one.
-  static void ResetStatics(bool runChain = true);
+  // Tests only: with false, a new Engine does not run Init when it starts, so
+  // that tests can run the routines one by one. A global reset puts it back
+  // to true.
+  static void set_runChainOnStart(bool on) { runChainOnStart_ = on; }
 
  private:
   static inline platform::Ref<Engine> instance_;
   static inline bool runChainOnStart_ = true;
+  // The instance and the chain switch back to their start (the chain's steps
+  // register their own reset beside them, StartGame.cpp).
+  static void ResetToStart();
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("Engine", &ResetToStart);
 };

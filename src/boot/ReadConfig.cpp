@@ -57,7 +57,7 @@ platform::Routine ReadVersionFrom(std::string path, std::string url, std::string
     Debug::LogError("ReadConfig Fail!!!");
     co_return;
   }
-  Debug::Log(text);
+  Debug::Log(platform::LogSafe(text));
   auto doc = platform::ParseJson(text);
   if (!doc) {
     Debug::LogError("ReadConfig Fail!!!");

@@ -13,7 +13,9 @@
 #include "framework/Tools.h"
 #include "lua_host/Facade.h"
 #include "lua_host/SDK.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/SystemInfo.h"
+#include "platform/core/Text.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/web/WebRequest.h"
 #include "settings/Debug.h"
@@ -45,6 +47,12 @@ ChainSteps& TheChainSteps() {
   static ChainSteps steps;
   return steps;
 }
+
+namespace {
+// The steps later components provided are forgotten.
+[[maybe_unused]] const bool kChainStepsResetRegistered =
+    platform::GlobalState::Register("Engine chain steps", [] { TheChainSteps() = ChainSteps{}; });
+}  // namespace
 
 void Engine::SetPackageDownloadStep(StepAdder adder) { TheChainSteps().packageDownload = std::move(adder); }
 void Engine::SetHotUpdateStep(StepAdder adder) { TheChainSteps().hotUpdate = std::move(adder); }
@@ -85,9 +93,11 @@ platform::Routine Engine::StartGame() {
 }
 
 platform::Routine Engine::RequestRunApp() {
+  // The login address comes from the server's configuration: http(s) only.
   auto req = platform::WebRequest::PostForm(
       DebugConsts::LoginUrl() + "/firstRunApp",
-      {{"deviceid", platform::SystemInfo::deviceUniqueIdentifier()}, {"channelId", ChannelId()}});
+      {{"deviceid", platform::SystemInfo::deviceUniqueIdentifier()}, {"channelId", ChannelId()}},
+      platform::WebRequest::Origin::Outside);
   req->Send();
   co_await WaitWithStallTimer(req, kReportStallSeconds);
   const bool failed = Vexor::Tools::OrbisNetError(req.get()) || !req->isDone() || req->downloadProgress() < 1.0f;
@@ -108,7 +118,7 @@ platform::Routine Engine::CheckDownloadPkg() {
   co_await platform::WaitForSeconds{0.2};
   const std::string local = platform::PlayerPrefs::GetString("packageVersion", "");
   const std::string server = ServerCfg::packageVersion;
-  Debug::Log("localPkgVersion = " + local + "   serverpkgVersion = " + server);
+  Debug::Log("localPkgVersion = " + platform::LogSafe(local) + "   serverpkgVersion = " + platform::LogSafe(server));
   if (local == server) co_return;
   co_await RunProvidedStep(TheChainSteps().packageDownload, *this, "The whole-package download");
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -85,8 +87,6 @@ class StartGameTest : public boot_test::BootViewTest {
     BootViewTest::SetUp();
     driver.reset();
     driver = std::make_unique<platform::FixedStepDriver>(kFrame);
-    platform::android::Interop::Reset();
-    SDK::Instance = std::make_shared<SDK>();
     platform::SystemInfo::SetDeviceUniqueIdentifier("device-1");
     // The stored edition keeps the language start from choosing an overseas one.
     platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, "1");
@@ -97,8 +97,8 @@ class StartGameTest : public boot_test::BootViewTest {
         std::lock_guard<std::mutex> lock(mutex);
         targets.push_back(req.path + "?ver=" + req.get_param_value("ver"));
         config["hotFix"] = hotFix;
+        config["loginUrl"] = loginUrl.empty() ? server.Url("") : loginUrl;
       }
-      config["loginUrl"] = server.Url("");
       config["isDebug"] = "1";  // keeps the gated lines the timeline reads
       res.set_content(platform::ToJson(config), "application/json");
     });
@@ -119,11 +119,7 @@ class StartGameTest : public boot_test::BootViewTest {
   }
   void TearDown() override {
     server.Stop();
-    platform::SystemInfo::SetDeviceUniqueIdentifier("");
     BootViewTest::TearDown();
-    platform::android::Interop::Reset();
-    SDK::Instance = std::make_shared<SDK>();
-    platform::crash::CrashReport::Reset();
   }
 
   // Screen states, read once per frame.
@@ -150,6 +146,7 @@ class StartGameTest : public boot_test::BootViewTest {
   std::mutex mutex;
   std::vector<std::string> targets;
   std::string hotFix = "0";  // under the mutex
+  std::string loginUrl;      // under the mutex; empty: this server
   std::atomic<bool> reportArrived{false};
   std::atomic<bool> stallReport{false};
   Timeline timeline;
@@ -243,6 +240,23 @@ TEST_F(StartGameTest, AStalledFirstRunReportFailsAfterFiveSecondsAndTheStartGoes
   EXPECT_LE(failed - timeline.At("report arrived"), 5.0 + kFrame + kEps);
   EXPECT_NEAR(timeline.At("CheckDownloadPkg") - failed, kFrame, kEps);
   EXPECT_TRUE(timeline.Has("loading"));
+}
+
+// The login address comes from the server: one that names the device's files
+// must not turn the first-run report into a read of them.
+TEST_F(StartGameTest, ALoginAddressOfAnotherSchemeReadsNoLocalFile) {
+  const std::string victim = (root / "victim").string();
+  std::filesystem::create_directories(victim);
+  std::ofstream(victim + "/firstRunApp") << "a local file";
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    loginUrl = "file://" + victim;
+  }
+  engine->Init();
+  ASSERT_TRUE(RunUntil("CheckDownloadPkg", 3000));
+  EXPECT_TRUE(log.Contains("RequestRunApp Fail"));
+  EXPECT_FALSE(log.Contains("RequestRunApp Success"));
+  EXPECT_TRUE(log.Contains("Refused address: an address from outside must be http or https"));
 }
 
 TEST_F(StartGameTest, WithSeveralLanguagesAndNoneChosenThePickerHoldsTheStartUntilAChoiceIsSaved) {

@@ -61,7 +61,9 @@ CredentialKey ReadCredentialKey() {
   CredentialKey k;
   std::string hex = BuildSettings::GetText(kKeySetting, "");
   const bool missing = hex.empty();
-  if (!missing) k.bytes = platform::FromHex(hex);
+  if (!missing) {
+    if (platform::Result<std::string> bytes = platform::FromHex(hex)) k.bytes = std::move(*bytes);
+  }
   platform::Wipe(hex);
   if (k.bytes && k.bytes->size() == 16) return k;
   if (k.bytes) platform::Wipe(*k.bytes);

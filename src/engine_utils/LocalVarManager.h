@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GlobalState.h"
+
 namespace com::engine {
 
 struct LocalVarConst {
@@ -58,6 +60,13 @@ class LocalVarManager {
   // The cache stays: values read or written earlier in the run are still
   // returned until the process ends.
   static void ClearData();
+
+ private:
+  static void ResetToStart() {
+    cache.clear();
+    useUserIdKey = true;
+  }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("LocalVarManager", &ResetToStart);
 };
 
 }  // namespace com::engine

@@ -1,7 +1,8 @@
 #pragma once
 // What Lua sees of the engine utilities: the preference store
-// com.engine.LocalVarManager and its key names com.engine.LocalVarConst.
-// The task runner is native only.
+// com.engine.LocalVarManager and its key names com.engine.LocalVarConst,
+// the animation driver ActionMgr and AnimationEventReceiver (with the clip
+// player they hand out). The task runner and the codec are native only.
 
 namespace platform::lua {
 class LuaState;
@@ -13,4 +14,6 @@ void RegisterEngineUtilsLua();
 
 namespace engine_utils_lua {
 void BindLocalVarManager(platform::lua::LuaState& state);  // with LocalVarConst
+void BindActionMgr(platform::lua::LuaState& state);
+void BindAnimationEventReceiver(platform::lua::LuaState& state);
 }  // namespace engine_utils_lua

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GlobalState.h"
+
 namespace Corvane {
 
 struct AppConst {
@@ -34,6 +36,15 @@ struct AppConst {
   // Class initialisation: AssetDir from the OS folder of this moment, the
   // gate from the settings.
   static void Init();
+
+ private:
+  static void ResetToStart() {
+    AssetDir.clear();
+    UserId.clear();
+    SocketPort = 0;
+    SocketAddress.clear();
+  }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("AppConst", &ResetToStart);
 };
 
 }  // namespace Corvane

@@ -15,9 +15,8 @@ namespace com::game {
 enum class PressStatus : int32_t { None = 0, Press = 1, Click = 2, LongPress = 3, Drag = 4, Zoom = 5 };
 
 // (new status, nowPos, lastPos, pressPos, zoomDistance) as they stood before the change.
-using BattleInputCallback =
-    std::function<void(PressStatus status, platform::Vector3 nowPos, platform::Vector3 lastPos,
-                       platform::Vector3 pressPos, float zoomDis)>;
+using BattleInputCallback = std::function<void(PressStatus status, platform::Vector3 nowPos, platform::Vector3 lastPos,
+                                               platform::Vector3 pressPos, float zoomDis)>;
 
 class BattleInputContrl {
  public:

@@ -7,6 +7,7 @@
 #include "lua_host/NetworkManager.h"
 #include "lua_host/PanelManager.h"
 #include "lua_host/TimerManager.h"
+#include "platform/core/GlobalState.h"
 #include "settings/EngineHost.h"
 
 namespace {
@@ -61,10 +62,12 @@ platform::GameObject* Facade::AppGameManager() {
   return go.get();
 }
 
-void Facade::ResetForTests() {
+void Facade::ForgetManagers() {
   m_Managers().clear();
   HostObject() = nullptr;
 }
+
+const bool Facade::resetRegistered_ = platform::GlobalState::Register("Facade", &Facade::ForgetManagers);
 
 AppFacade* AppFacade::Instance() {
   static AppFacade* instance = new AppFacade();

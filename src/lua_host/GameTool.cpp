@@ -8,8 +8,10 @@ using namespace platform::gui;
 
 void GameTool::OnGUI() {
   arg = GUILayout::TextArea(arg, {Width(200), Height(50)});
-  if (GUILayout::Button("打印机甲数据", {Width(100), Height(50)})) Corvane::Util::CallMethod("BattleActorMgr", "LogMechas", arg);
-  if (GUILayout::Button("登出测试", {Width(100), Height(50)})) Corvane::Util::CallMethod("PlatformAgent", "ChangeStatus", 6, std::string());
+  if (GUILayout::Button("打印机甲数据", {Width(100), Height(50)}))
+    Corvane::Util::CallMethod("BattleActorMgr", "LogMechas", arg);
+  if (GUILayout::Button("登出测试", {Width(100), Height(50)}))
+    Corvane::Util::CallMethod("PlatformAgent", "ChangeStatus", 6, std::string());
 }
 
 void RegisterDebugComponents() {

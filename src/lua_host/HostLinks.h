@@ -2,7 +2,7 @@
 // What the Lua host's services read of the start-up driver, its camera
 // register and its server configuration, which sit above this folder. The
 // start-up driver installs the links (boot's InstallClientServices); tests
-// install their own. A link left empty reads as nothing: no camera, no
+// install their own; GlobalState::Reset empties them. A link left empty reads as nothing: no camera, no
 // object, an empty text, and a write that goes nowhere.
 
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/render/Camera.h"
 
 namespace Corvane {
@@ -51,6 +52,8 @@ struct HostLinks {
     static HostLinks links;
     return links;
   }
+  static void Forget() { Stored() = HostLinks{}; }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("HostLinks", &Forget);
 };
 
 }  // namespace Corvane

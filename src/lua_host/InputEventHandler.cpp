@@ -45,11 +45,10 @@ void InputEventHandler::Start() {
   mode = Input_Mode::None;
   hitGo_camera = Corvane::HostLinks::Read(Corvane::HostLinks::Installed().mainCamera);
   battlleInputControl = std::make_unique<BattleInputContrl>();
-  battlleInputControl->Init(
-      [this](PressStatus s, Vector3 now, Vector3 last, Vector3 press, float zoom) {
-        BattleSwicthInputStatus(s, now, last, press, zoom);
-      },
-      [this](Vector3 pos) { BattleTouchChange(pos); }, [this](float delta) { BattleTouchZooming(delta); });
+  battlleInputControl->Init([this](PressStatus s, Vector3 now, Vector3 last, Vector3 press,
+                                   float zoom) { BattleSwicthInputStatus(s, now, last, press, zoom); },
+                            [this](Vector3 pos) { BattleTouchChange(pos); },
+                            [this](float delta) { BattleTouchZooming(delta); });
   gridLayer = GridMask();
   battlleInputControl->Reset();
 }
@@ -149,7 +148,9 @@ void InputEventHandler::HitGrid(Vector3 clickPos) {
   if (platform::GameObject* cell = CheckHitGridObj(clickPos)) Corvane::Util::CallMethod("InputEvent", "HitGrid", cell);
 }
 
-void InputEventHandler::DragGrid(Vector2 now, Vector2 last) { Corvane::Util::CallMethod("InputEvent", "DragGrid", now, last); }
+void InputEventHandler::DragGrid(Vector2 now, Vector2 last) {
+  Corvane::Util::CallMethod("InputEvent", "DragGrid", now, last);
+}
 
 void InputEventHandler::Zoom(float delta) { Corvane::Util::CallMethod("InputEvent", "Zoom", delta); }
 

@@ -44,6 +44,5 @@ void BindInput(lua::LuaState& s) {
 
 void RegisterInputLua() {
   platform::physics::RegisterPhysicsLua();
-  static const bool added = (lua::Registry::Add(BindInput), true);
-  (void)added;
+  lua::Registry::AddOnce({BindInput});
 }

@@ -41,10 +41,8 @@ class InputHandlerTest : public lua_host_test::LuaHostFixture {
     driver = std::make_unique<platform::FixedStepDriver>(0.05);
     platform::Screen::width = 1920;
     platform::Screen::height = 1080;
-    platform::LayerMask::ResetLayerNames();
     platform::LayerMask::SetLayerName(kGridLayer, "Grid");
     SDK::Instance = nullptr;
-    platform::android::Interop::Reset();
 
     // The UI first, so its camera routes each touch before the handler reads it.
     GameObject* uiRoot = GameObject::Create("UIRoot");
@@ -105,33 +103,16 @@ class InputHandlerTest : public lua_host_test::LuaHostFixture {
     // The recogniser's changes of status, then the handler's own reactions.
     auto& control = *handler->battlleInputControl;
     control.switch_callBack = [this, next = control.switch_callBack](PressStatus s, Vector3 n, Vector3 l, Vector3 p,
-                                                                      float z) {
+                                                                     float z) {
       statuses.push_back(static_cast<int>(s));
       next(s, n, l, p, z);
     };
   }
-  void TearDown() override {
-    Corvane::HostLinks::Install({});
-    platform::LayerMask::ResetLayerNames();
-    platform::toolkit::UICamera::ResetStatics();
-    SDK::Instance = std::make_shared<SDK>();
-    platform::android::Interop::Reset();
-    LuaHostFixture::TearDown();
-  }
-
   // One frame after `feed`; what Lua got in it.
   std::vector<std::string> Frame(const std::function<void()>& feed = {}) {
     if (feed) feed();
     driver->Step();
-    std::vector<std::string> out;
-    lua_State* L = this->L();
-    lua_getglobal(L, "Journal");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      out.emplace_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    std::vector<std::string> out = Lua()->lua->Globals().Get<platform::lua::LuaTable>("Journal").Array<std::string>();
     Run("Journal = {}");
     return out;
   }
@@ -232,14 +213,23 @@ TEST_F(InputHandlerTest, TwoFingersZoomByTheChangeOfTheirDistance) {
     std::function<void()> feed;
     Lines lua;
   } steps[] = {
-      {[] { Input::TouchMove(1, {1010, 500}); }, {"Zoom(0)"}},  // entering: this frame's change is 0
-      {[] { Input::TouchMove(1, {1030, 500}); }, {"Zoom(20)"}},
-      {[] {}, {"Zoom(20)"}},                                    // neither moved: the last change again
-      {[] { Input::TouchMove(0, {910, 500}); }, {"Zoom(-10)"}},
-      {[] { Input::TouchUp(1); }, {"Zoom(-10)"}},                 // one finger lifted: still zooming
+      {[] {
+         Input::TouchMove(1, {1010, 500});
+       },
+       {"Zoom(0)"}},  // entering: this frame's change is 0
+      {[] {
+         Input::TouchMove(1, {1030, 500});
+       },
+       {"Zoom(20)"}},
+      {[] {}, {"Zoom(20)"}},  // neither moved: the last change again
+      {[] {
+         Input::TouchMove(0, {910, 500});
+       },
+       {"Zoom(-10)"}},
+      {[] { Input::TouchUp(1); }, {"Zoom(-10)"}},  // one finger lifted: still zooming
       {[] {}, {"Zoom(-10)"}},
       {[] { Input::TouchUp(0); }, {"Zoom(-10)"}},
-      {[] {}, {}},                                              // no finger: back to None
+      {[] {}, {}},  // no finger: back to None
   };
   int n = 0;
   for (const auto& s : steps) {
@@ -318,7 +308,9 @@ TEST_F(InputHandlerTest, LuaSetsTheModeAndAsksForTheCellUnderAPoint) {
   Run("local h = com.game.InputEventHandler.instance\n"
       "h:SetInputMode_Battle()\n"
       "ModeNow = h.mode\n"
-      "Cell = h:CheckHitGridObj(Vector3.New(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ", 0)).name\n"
+      "Cell = h:CheckHitGridObj(Vector3.New(" +
+      std::to_string(cell.x) + ", " + std::to_string(cell.y) +
+      ", 0)).name\n"
       "Battle = com.game.InputEventHandler.Input_Mode.Battle\n"
       "Zoom = com.game.PressStatus.Zoom");
   EXPECT_EQ(handler->mode, InputEventHandler::Input_Mode::Battle);

@@ -8,21 +8,10 @@
 #include "settings/LuaBindings.h"
 
 void RegisterLuaHostLua() {
+  using namespace lua_host_lua;
   RegisterNetLua();  // JsonData and the client, which NetworkManager's members take
-  static const bool registered = [] {
-    platform::lua::Registry::Add([](platform::lua::LuaState& s) {
-      lua_host_lua::BindManagers(s);
-      lua_host_lua::BindUtil(s);
-      lua_host_lua::BindTimerManager(s);
-      lua_host_lua::BindByteBuffer(s);
-      lua_host_lua::BindAppConst(s);
-      lua_host_lua::BindLuaHelper(s);
-      lua_host_lua::BindLuaBehaviour(s);
-      lua_host_lua::BindNetworkManager(s);
-    });
-    return true;
-  }();
-  (void)registered;
+  platform::lua::Registry::AddOnce({BindManagers, BindUtil, BindTimerManager, BindByteBuffer, BindAppConst,
+                                    BindLuaHelper, BindLuaBehaviour, BindNetworkManager});
 }
 
 void Corvane::RegisterSystemLua() {

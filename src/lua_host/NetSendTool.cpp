@@ -16,7 +16,7 @@ void NetSendTool::OnGUI() {
 }
 
 void NetSendTool::Send() {
-  std::optional<platform::JsonData> body = platform::ParseJson(str_input);
+  platform::Result<platform::JsonData> body = platform::ParseJson(str_input);
   if (!body || !body->is_object()) {
     // The tester's own text; the length says enough.
     Debug::LogWarning("NetSendTool: the body is not a JSON object (" + std::to_string(str_input.size()) +

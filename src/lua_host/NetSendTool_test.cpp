@@ -24,7 +24,6 @@ class NetSendToolTest : public lua_host_test::LuaHostFixture {
 
   void SetUp() override {
     LuaHostFixture::SetUp();
-    GuiRecorder::Reset();
     ASSERT_TRUE(BuildSettings::Load(root.Write("settings.json", R"({"aeskey": "0123456789abcdef"})")));
     StartLua();
     AppFacade::Instance()->AddManager<Corvane::NetworkManager>(ManagerName::Network);
@@ -37,11 +36,6 @@ class NetSendToolTest : public lua_host_test::LuaHostFixture {
       function Pushes() return table.concat(pushes, "|") end
     )lua");
   }
-  void TearDown() override {
-    GuiRecorder::Reset();
-    LuaHostFixture::TearDown();
-  }
-
   bool Until(const std::function<bool()>& pred) { return platform::testing::RunFramesUntil(*driver, pred, 4000); }
   // One GUI pass with the route and body typed in and "Send" pressed.
   void Press(const std::string& route, const std::string& body) {

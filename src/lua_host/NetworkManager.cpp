@@ -5,6 +5,7 @@
 #include "engine_utils/LocalVarManager.h"
 #include "lua_host/Util.h"
 #include "lua_host/net/LuaBindings.h"
+#include "platform/core/Text.h"
 #include "platform/core/Time.h"
 #include "platform/web/WebRequest.h"
 #include "settings/Debug.h"
@@ -58,16 +59,16 @@ std::string Shown(const std::string& base, size_t queryBytes) {
 }
 
 // Vexor::Tools::OrbisNetError's report, with the address shown without its
-// query.
+// query and the error (a status line or curl's text) as outside text.
 bool Failed(const platform::WebRequest& r, const std::string& shown) {
   if (r.responseCode() == 404) {
-    Debug::LogErrorFormat("地址不存在 URL={0},responseCode={1},error={2},method={3}", shown, r.responseCode(), r.error(),
-                          r.method());
+    Debug::LogErrorFormat("地址不存在 URL={0},responseCode={1},error={2},method={3}", shown, r.responseCode(),
+                          platform::LogSafe(r.error()), r.method());
     return true;
   }
   if (r.isNetworkError()) {
     Debug::LogErrorFormat("网络错误请检查网络连接 URL={0},responseCode={1},error={2},method={3}", shown,
-                          r.responseCode(), r.error(), r.method());
+                          r.responseCode(), platform::LogSafe(r.error()), r.method());
     return true;
   }
   return !r.isDone() || r.downloadProgress() < 1;
@@ -122,7 +123,7 @@ std::shared_ptr<PomeloClient> NetworkManager::CreatePC() {
 }
 
 void NetworkManager::InitSocket(const std::string& host, int port, bool /*ignoreQuery: the query always follows*/) {
-  Debug::LogWarning(std::string(kPrefix) + "InitSocket:" + host + "," + std::to_string(port));
+  Debug::LogWarning(std::string(kPrefix) + "InitSocket:" + platform::LogSafe(host) + "," + std::to_string(port));
   Util::CallMethod("Network", "InitConnect");
   Disconnect();
   pClient = CreatePC();
@@ -163,7 +164,7 @@ void NetworkManager::OnQueryEntry(const JsonData& reply) {
 
 void NetworkManager::EnterConectServer(const std::string& host, int port) {
   Disconnect();
-  Debug::LogWarning(std::string(kPrefix) + "startConnect:" + host + "," + std::to_string(port));
+  Debug::LogWarning(std::string(kPrefix) + "startConnect:" + platform::LogSafe(host) + "," + std::to_string(port));
   Util::CallMethod("Network", "StartConnectServer", host, port);
   pClient = CreatePC();
   std::weak_ptr<PomeloClient> weak = pClient;
@@ -236,13 +237,15 @@ NetworkManager::RequestCommonAuthCallback NetworkManager::LuaCallback(platform::
 
 void NetworkManager::SendHttpRequest(const std::string& url, const std::string& keys, const std::string& values,
                                      platform::lua::LuaFunction func, int timeOut) {
-  LogUtils::Log("SendHttpRequest:" + url + ",<values of " + std::to_string(values.size()) + " bytes>");
+  LogUtils::Log("SendHttpRequest:" + platform::LogSafe(url) + ",<values of " + std::to_string(values.size()) +
+                " bytes>");
   StartCoroutine(HttpRequestGet(url, SplitCaret(keys), SplitCaret(values), LuaCallback(std::move(func)), timeOut));
 }
 
 void NetworkManager::SendHttpRequestPost(const std::string& url, const std::string& data,
                                          platform::lua::LuaFunction func, int timeOut) {
-  LogUtils::Log("SendHttpRequestPost:" + url + ",<data of " + std::to_string(data.size()) + " bytes>");
+  LogUtils::Log("SendHttpRequestPost:" + platform::LogSafe(url) + ",<data of " + std::to_string(data.size()) +
+                " bytes>");
   StartCoroutine(OrbisHttpRequestPost(url, data, LuaCallback(std::move(func)), timeOut));
 }
 
@@ -252,10 +255,10 @@ platform::Routine NetworkManager::HttpRequestGet(std::string url, std::vector<st
   std::string address = url;
   const size_t pairs = std::min(keys.size(), values.size());
   for (size_t i = 0; i < pairs; ++i) address += (i == 0 ? "?" : "&") + keys[i] + "=" + values[i];
-  const std::string shown = Shown(url, address.size() - url.size());
+  const std::string shown = Shown(platform::LogSafe(url), address.size() - url.size());
   Debug::Log("url:" + shown);
   if (IsWebAddress(url)) {
-    auto r = platform::WebRequest::Get(address);
+    auto r = platform::WebRequest::Get(address, platform::WebRequest::Origin::Outside);
     r->SetCertificateHandler(std::make_shared<CertHandler>());
     r->Send();
     co_await WaitWithStall(r, timeout);
@@ -268,7 +271,7 @@ platform::Routine NetworkManager::HttpRequestGet(std::string url, std::vector<st
     }
     Release(*r);
   } else {
-    Debug::LogError("HttpRequestGet: only http and https addresses are sent, not " + url);
+    Debug::LogError("HttpRequestGet: only http and https addresses are sent, not " + platform::LogSafe(url));
   }
   co_await platform::WaitForSeconds{0.2};
   Debug::LogWarning("HttpRequestGet重新请求:" + shown);
@@ -282,16 +285,16 @@ platform::Routine NetworkManager::HttpRequestPost(std::string url, std::vector<s
   if (IsWebAddress(url)) {
     platform::WebRequest::Fields fields;
     for (size_t i = 0; i < std::min(keys.size(), values.size()); ++i) fields.emplace_back(keys[i], values[i]);
-    auto r = platform::WebRequest::PostForm(url, fields);
+    auto r = platform::WebRequest::PostForm(url, fields, platform::WebRequest::Origin::Outside);
     r->Send();
     co_await WaitWithStall(r, timeout);
-    if (!Failed(*r, url))
+    if (!Failed(*r, platform::LogSafe(url)))
       result = r->data();
     else
-      Debug::LogWarning("HttpRequestPost失败:" + url);
+      Debug::LogWarning("HttpRequestPost失败:" + platform::LogSafe(url));
     Release(*r);
   } else {
-    Debug::LogError("HttpRequestPost: only http and https addresses are sent, not " + url);
+    Debug::LogError("HttpRequestPost: only http and https addresses are sent, not " + platform::LogSafe(url));
   }
   co_await platform::NextFrame{};
   if (callback) callback(result);
@@ -300,24 +303,24 @@ platform::Routine NetworkManager::HttpRequestPost(std::string url, std::vector<s
 platform::Routine NetworkManager::OrbisHttpRequestPost(std::string url, std::string data,
                                                        RequestCommonAuthCallback callback, int timeout) {
   Debug::LogWarning("上报信息：<" + std::to_string(data.size()) + " bytes>");
-  std::string error;
-  auto json = platform::ParseJson(data, &error);
+  platform::Result<JsonData> json = platform::ParseJson(data);
   if (!json) {
-    Debug::LogError("OrbisHttpRequestPost: the data for " + url + " is not JSON; nothing is sent");
+    Debug::LogError("OrbisHttpRequestPost: the data for " + platform::LogSafe(url) + " is not JSON; nothing is sent");
     co_return;
   }
   std::string result;
   if (IsWebAddress(url)) {
-    auto r = platform::WebRequest::Post(url, platform::ToJson(*json), "application/json");
+    auto r = platform::WebRequest::Post(url, platform::ToJson(*json), "application/json",
+                                        platform::WebRequest::Origin::Outside);
     r->Send();
     co_await WaitWithStall(r, timeout);
-    if (!Failed(*r, url))
+    if (!Failed(*r, platform::LogSafe(url)))
       result = r->data();
     else
-      Debug::LogWarning("HttpRequestPost失败:" + url);
+      Debug::LogWarning("HttpRequestPost失败:" + platform::LogSafe(url));
     Release(*r);
   } else {
-    Debug::LogError("OrbisHttpRequestPost: only http and https addresses are sent, not " + url);
+    Debug::LogError("OrbisHttpRequestPost: only http and https addresses are sent, not " + platform::LogSafe(url));
   }
   co_await platform::NextFrame{};
   if (callback) callback(result);

@@ -32,7 +32,7 @@ namespace Corvane {
 // the validity periods), nothing looser.
 class CertHandler : public platform::CertificateHandler {
  public:
-  bool ValidateCertificate(const platform::CertificateData& certificateData) override;
+  [[nodiscard]] bool ValidateCertificate(const platform::CertificateData& certificateData) override;
 };
 
 class NetworkManager : public Manager {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -11,6 +10,8 @@
 #include "lua_host/net/testing/GameServer.h"
 #include "lua_host/net/testing/TestPeer.h"
 #include "lua_host/testing/LuaHostFixture.h"
+#include "platform/web/WebRequest.h"
+#include "platform/web/testing/TestCertificate.h"
 #include "platform/web/testing/TestHttpServer.h"
 
 using namespace Corvane;
@@ -157,6 +158,20 @@ TEST_F(RealServer, KickAndDisconnectReportOnce) {
   Run("net:notify('x', JsonData.New()); net:CancelQueryEntry(); net:testSendMgs('hi')");
 }
 
+// The manager owns its client: Lua borrows it, and once the manager lets it
+// go the client reads as destroyed in Lua.
+TEST_F(RealServer, TheClientIsLentToLua) {
+  Login(*server);
+  Run(R"lua(
+    lent = net.pClient
+    assert(lent.netWorkState == Quellnet.NetWorkState.CONNECTED)
+  )lua");
+  Run("net:Disconnect()");
+  EXPECT_EQ(net->pClient, nullptr);
+  EXPECT_EQ(Text("tostring(lent)"), "PomeloClient (destroyed)");
+  EXPECT_NE(ErrorOf("return lent.netWorkState").find("has been destroyed"), std::string::npos);
+}
+
 TEST_F(NetworkManagerTest, LoginQueueStaysAtTheGate) {
   net_test::GameServer server({10, 37});
   Run("net:InitSocket('127.0.0.1', " + std::to_string(server.gatePort) + ")");
@@ -172,11 +187,26 @@ TEST_F(NetworkManagerTest, LoginQueueStaysAtTheGate) {
 
 TEST_F(NetworkManagerTest, GateThatCannotBeReachedCallsInitSocketFail) {
   int port;
-  { net_test::TestPeer closed; port = closed.port(); }
+  {
+    net_test::TestPeer closed;
+    port = closed.port();
+  }
   Run("net.InitSocketFail = function() calls[#calls + 1] = 'InitSocketFail' end");
   Run("net:InitSocket('127.0.0.1', " + std::to_string(port) + ")");
   ASSERT_TRUE(UntilCall("InitSocketFail"));
   EXPECT_EQ(Calls(), "InitConnect|CONNECTING|DISCONNECTED|InitSocketFail");
+}
+
+TEST_F(NetworkManagerTest, HostNamesAreLoggedAsOutsideText) {
+  Run("net.InitSocketFail = function() calls[#calls + 1] = 'InitSocketFail' end");
+  Run(R"lua(net:InitSocket('gate\n[Error] forged.invalid', 1))lua");
+  ASSERT_TRUE(UntilCall("InitSocketFail"));
+  EXPECT_TRUE(log.Contains("[NetworkManager] InitSocket:gate\\n[Error] forged.invalid,1")) << LogText();
+  for (const auto& line : log.texts()) {
+    if (line.find("forged") != std::string::npos) {
+      EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+    }
+  }
 }
 
 TEST_F(NetworkManagerTest, GateRepliesTheRoadCannotUse) {
@@ -196,10 +226,13 @@ TEST_F(NetworkManagerTest, GateRepliesTheRoadCannotUse) {
     SCOPED_TRACE(c.arg);
     net_test::TestPeer gate;
     Run("net:InitSocket('127.0.0.1', " + std::to_string(gate.port()) + "); calls = {}");
-    ASSERT_TRUE(Until([&] { return gate.NextOf(Quellnet::PackageType::PKG_HANDSHAKE, std::chrono::milliseconds(1)).has_value(); }));
+    ASSERT_TRUE(Until(
+        [&] { return gate.NextOf(Quellnet::PackageType::PKG_HANDSHAKE, std::chrono::milliseconds(1)).has_value(); }));
     gate.SendHandshake(R"({"code": 200, "sys": {}})");
     std::optional<Quellnet::Package> query;
-    ASSERT_TRUE(Until([&] { return (query = gate.NextOf(Quellnet::PackageType::PKG_DATA, std::chrono::milliseconds(1))).has_value(); }));
+    ASSERT_TRUE(Until([&] {
+      return (query = gate.NextOf(Quellnet::PackageType::PKG_DATA, std::chrono::milliseconds(1))).has_value();
+    }));
     std::string text = c.arg;
     gate.SendMessage(net_test::TestPeer::Response(1, text));
     log.Clear();
@@ -352,8 +385,8 @@ TEST_F(HttpForLua, StalledGetGoesOutOnceAsFormPost) {
     SCOPED_TRACE(c.timeOut);
     requests.clear();
     log.Clear();
-    Run("got = {}; net:SendHttpRequest('" + Url("/stall") + "', 'a^b', '1^s3cr3t', function(r) got[#got + 1] = r end, " +
-        std::to_string(c.timeOut) + ")");
+    Run("got = {}; net:SendHttpRequest('" + Url("/stall") +
+        "', 'a^b', '1^s3cr3t', function(r) got[#got + 1] = r end, " + std::to_string(c.timeOut) + ")");
     int frames = 0;
     ASSERT_TRUE(Until([&] {
       ++frames;
@@ -410,38 +443,25 @@ TEST_F(HttpForLua, RefusedBeforeAnythingIsSent) {
 }
 
 // https with a certificate of the test's own making: refused as it is, and
-// accepted once the test trusts it as a root.
+// accepted once the test trusts it as an authority.
 TEST_F(HttpForLua, HttpsNeedsATrustedCertificate) {
-  settings_test::TempDir tls;
-  const std::string cert = tls.path() + "/cert.pem", key = tls.path() + "/key.pem";
-  const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -keyout '" + key + "' -out '" + cert +
-                           "' -days 2 -subj /CN=localhost -addext subjectAltName=IP:127.0.0.1,DNS:localhost "
-                           ">/dev/null 2>&1";
-  ASSERT_EQ(std::system(make.c_str()), 0);
-  httplib::SSLServer https(cert.c_str(), key.c_str());
-  https.set_keep_alive_max_count(1);
-  https.Get("/secure", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret page", "text/plain"); });
-  https.Post("/secure", [](const httplib::Request&, httplib::Response& res) { res.set_content("posted", "text/plain"); });
-  const int port = https.bind_to_any_port("127.0.0.1");
-  std::thread serve([&] { https.listen_after_bind(); });
-  while (!https.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const std::string url = "https://127.0.0.1:" + std::to_string(port) + "/secure";
+  platform::testing::TestCertificate certificate;
+  platform::testing::TestHttpServer https(certificate);
+  https.server().Get(
+      "/secure", [](const httplib::Request&, httplib::Response& res) { res.set_content("secret page", "text/plain"); });
+  https.server().Post("/secure",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_content("posted", "text/plain"); });
+  https.Start();
+  const std::string url = https.Url("/secure");
 
   Run("got = {}; net:SendHttpRequest('" + url + "', '', '', function(r) got[#got + 1] = '[' .. r .. ']' end, 0)");
   ASSERT_TRUE(Until([&] { return !Text("Got()").empty(); }));
   EXPECT_EQ(Text("Got()"), "[]") << "a self-signed certificate is refused";
 
-  std::string pem;
-  {
-    std::ifstream in(cert);
-    pem.assign(std::istreambuf_iterator<char>(in), {});
-  }
-  platform::CertificateHandler::TrustForTests(pem);
+  platform::WebRequest::SetTrustedAuthorities(certificate.certFile);
   Run("got = {}; net:SendHttpRequest('" + url + "', '', '', function(r) got[#got + 1] = '[' .. r .. ']' end, 0)");
   const bool answered = Until([&] { return !Text("Got()").empty(); });
-  platform::CertificateHandler::ResetTrustForTests();
-  https.stop();
-  serve.join();
+  https.Stop();
   ASSERT_TRUE(answered);
   EXPECT_EQ(Text("Got()"), "[secret page]");
 

@@ -12,6 +12,8 @@
 #include "lua_host/Util.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/core/GlobalState.h"
+#include "platform/lua/Convert.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/toolkit/ButtonScale.h"
 #include "platform/toolkit/Kinds.h"
@@ -22,7 +24,6 @@
 #include "platform/toolkit/Sprite.h"
 #include "platform/toolkit/Texture.h"
 #include "platform/toolkit/Widget.h"
-#include "platform/lua/Convert.h"
 #include "settings/Debug.h"
 
 namespace Corvane {
@@ -153,7 +154,7 @@ const std::vector<std::string_view>& PanelManager::Kinds() {
 }
 
 std::string PanelManager::LayoutName(Layout layout) {
-  static constexpr std::array<std::string_view, 8> names = {"FLOAT", "MAIN",   "UI",      "ALERT",
+  static constexpr std::array<std::string_view, 8> names = {"FLOAT",  "MAIN",   "UI",      "ALERT",
                                                             "GUIDER", "NOTICE", "LOADING", "AQUIRE"};
   const auto v = static_cast<int32_t>(layout);
   return v >= 1 && v <= 8 ? std::string(names[static_cast<size_t>(v - 1)]) : std::to_string(v);
@@ -164,6 +165,10 @@ void PanelManager::ResetStatics() {
   OpenPanels().clear();
   instance_ = nullptr;
 }
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    platform::GlobalState::Register("PanelManager", &PanelManager::ResetStatics);
+}  // namespace
 
 void PanelManager::Awake() {
   instance_ = this;
@@ -182,8 +187,7 @@ void PanelManager::Awake() {
   mNotice = t->Find("Container_Notice");
   mLoading = t->Find("Container_Load");
   mAquire = t->Find("Container_Aquire");
-  if (const auto& publish = HostLinks::Installed().setUiEffectRoot)
-    publish(mFloat ? mFloat->gameObject() : nullptr);
+  if (const auto& publish = HostLinks::Installed().setUiEffectRoot) publish(mFloat ? mFloat->gameObject() : nullptr);
 }
 
 void PanelManager::OnDestroy() {
@@ -220,7 +224,8 @@ void PanelManager::OnViewLoaded(platform::Object* asset, const std::string& bund
                                 const platform::lua::LuaFunction& init, const std::optional<std::string>& viewName) {
   GameObject* templ = dynamic_cast<GameObject*>(asset);
   if (templ == nullptr) {
-    if (auto* bundle = dynamic_cast<platform::AssetBundle*>(asset)) templ = Util::LoadAsset(bundle, LastSegment(assetPath));
+    if (auto* bundle = dynamic_cast<platform::AssetBundle*>(asset))
+      templ = Util::LoadAsset(bundle, LastSegment(assetPath));
   }
   Transform* container = GetParent(layout);
   if (container == nullptr) {
@@ -278,11 +283,12 @@ void PanelManager::ClosePanel(const std::string& key, GameObject* GO) {
 
 void PanelManager::Clear() {
   if (PanelManager* pm = instance()) {
-    for (const Ref<Transform>* c : {&pm->mFloat, &pm->mMain, &pm->mUI, &pm->mAlert, &pm->mGuider, &pm->mNotice,
-                                    &pm->mLoading, &pm->mAquire}) {
+    for (const Ref<Transform>* c :
+         {&pm->mFloat, &pm->mMain, &pm->mUI, &pm->mAlert, &pm->mGuider, &pm->mNotice, &pm->mLoading, &pm->mAquire}) {
       Transform* container = c->get();
       if (container == nullptr) continue;
-      for (int i = container->childCount() - 1; i >= 0; --i) platform::Object::Destroy(container->GetChild(i)->gameObject());
+      for (int i = container->childCount() - 1; i >= 0; --i)
+        platform::Object::Destroy(container->GetChild(i)->gameObject());
     }
   }
   uiDic().clear();

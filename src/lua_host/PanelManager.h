@@ -76,13 +76,14 @@ class PanelManager : public Manager {
   static platform::Component* GetComponent(const std::string& PanelName, const std::string& uiName,
                                            const std::string& comName);
   static platform::Component* GetComponent(platform::Transform* GO, const std::string& url, const std::string& comName);
-  static platform::Component* GetComponent(platform::GameObject* GO, const std::string& url, const std::string& comName);
+  static platform::Component* GetComponent(platform::GameObject* GO, const std::string& url,
+                                           const std::string& comName);
 
   // The 31 class names GetComponent accepts, in a fixed order.
   static const std::vector<std::string_view>& Kinds();
   static std::string LayoutName(Layout layout);
 
-  // Tests only: forgets the index and the open instances.
+  // Forgets the index and the open instances (GlobalState::Reset runs it).
   static void ResetStatics();
 
  private:

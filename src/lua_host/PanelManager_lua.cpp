@@ -36,14 +36,14 @@ void BindPanels(lua::LuaState& s) {
 
   using Dic = std::map<string, PanelManager::PanelIndex>;
   lua::Class<PanelManager>(s, "Corvane.PanelManager")
-      .StaticProperty("instance", [] { return PanelManager::instance(); },
-                      [](PanelManager* m) { PanelManager::set_instance(m); })
-      .StaticProperty("uiDic", []() -> const Dic& { return PanelManager::uiDic(); },
-                      [](Dic d) { PanelManager::uiDic() = std::move(d); })
-      .Property("mUIRoot", [](const PanelManager& m) -> platform::Component* { return m.mUIRoot.get(); },
-                [](PanelManager& m, platform::Component* c) {
-                  m.mUIRoot = dynamic_cast<platform::toolkit::UIRoot*>(c);
-                })
+      .StaticProperty(
+          "instance", [] { return PanelManager::instance(); }, [](PanelManager* m) { PanelManager::set_instance(m); })
+      .StaticProperty(
+          "uiDic", []() -> const Dic& { return PanelManager::uiDic(); },
+          [](Dic d) { PanelManager::uiDic() = std::move(d); })
+      .Property(
+          "mUIRoot", [](const PanelManager& m) -> platform::Component* { return m.mUIRoot.get(); },
+          [](PanelManager& m, platform::Component* c) { m.mUIRoot = dynamic_cast<platform::toolkit::UIRoot*>(c); })
       .Field("mFloat", &PanelManager::mFloat)
       .Field("mMain", &PanelManager::mMain)
       .Field("mUI", &PanelManager::mUI)
@@ -62,16 +62,17 @@ void BindPanels(lua::LuaState& s) {
       .Static("GetGO", lua::Select<GameObject*(const string&, const string&)>(&PanelManager::GetGO))
       .Static("GetGO", lua::Select<GameObject*(GameObject*, const string&)>(&PanelManager::GetGO))
       .Static("GetGO", lua::Select<GameObject*(Transform*, const string&)>(&PanelManager::GetGO))
-      .Static("GetComponent",
-              lua::Select<platform::Component*(const string&, const string&, const string&)>(&PanelManager::GetComponent))
+      .Static("GetComponent", lua::Select<platform::Component*(const string&, const string&, const string&)>(
+                                  &PanelManager::GetComponent))
       .Static("GetComponent",
               lua::Select<platform::Component*(GameObject*, const string&, const string&)>(&PanelManager::GetComponent))
       .Static("GetComponent",
               lua::Select<platform::Component*(Transform*, const string&, const string&)>(&PanelManager::GetComponent));
 
   lua::Class<EffectManager>(s, "Corvane.EffectManager")
-      .StaticProperty("instance", [] { return EffectManager::instance(); },
-                      [](EffectManager* m) { EffectManager::set_instance(m); })
+      .StaticProperty(
+          "instance", [] { return EffectManager::instance(); },
+          [](EffectManager* m) { EffectManager::set_instance(m); })
       .Field("mainCamera", &EffectManager::mainCamera)
       .Field("uiCamera", &EffectManager::uiCamera)
       .Field("mainEffectRoot", &EffectManager::mainEffectRoot)
@@ -81,7 +82,4 @@ void BindPanels(lua::LuaState& s) {
 
 }  // namespace
 
-void RegisterPanelsLua() {
-  static const bool added = (lua::Registry::Add(BindPanels), true);
-  (void)added;
-}
+void RegisterPanelsLua() { lua::Registry::AddOnce({BindPanels}); }

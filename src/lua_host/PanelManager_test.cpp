@@ -15,6 +15,7 @@
 #include "lua_host/testing/LuaHostFixture.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/BundleFormat.h"
+#include "platform/assets/testing/Bundles.h"
 #include "platform/core/Transform.h"
 #include "platform/gui/ImmediateGui.h"
 #include "platform/json/Json.h"
@@ -59,14 +60,12 @@ class PanelTest : public lua_host_test::LuaHostFixture {
  protected:
   void SetUp() override {
     LuaHostFixture::SetUp();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    ResourcePool::Instance()->pool.clear();
-    PanelManager::ResetStatics();
     MassLoader::Instance()->init();
     platform::toolkit::RegisterComponents();
     Corvane::LuaManager::AddStateHook([](platform::lua::LuaState& s) {
-      platform::lua::Class<platform::Component>(s, "test.Component")
-          .Property("name", [](const platform::Component& c) { return "Component:" + c.gameObject()->name(); });
+      platform::lua::Class<platform::Component>(s, "test.Component").Property("name", [](const platform::Component& c) {
+        return "Component:" + c.gameObject()->name();
+      });
       platform::lua::Class<Transform>(s, "test.Transform")
           .Base<platform::Component>()
           .Property("gameObject", [](const Transform& t) { return t.gameObject(); })
@@ -75,8 +74,8 @@ class PanelTest : public lua_host_test::LuaHostFixture {
 
     uiRoot = GameObject::Create("UIRoot");
     uiRoot->AddComponent<platform::toolkit::UIRoot>();
-    for (const char* name : {"Container_Float", "Container_Main", "Container_UI", "Container_Guider", "Container_Notice",
-                             "Container_Load", "Container_Aquire"}) {
+    for (const char* name : {"Container_Float", "Container_Main", "Container_UI", "Container_Guider",
+                             "Container_Notice", "Container_Load", "Container_Aquire"}) {
       GameObject* c = uiRoot->CreateChild(name);
       c->set_layer(5);
     }
@@ -89,12 +88,12 @@ class PanelTest : public lua_host_test::LuaHostFixture {
     Corvane::HostLinks::Install(links);
 
     PutBundle("ui/view/bagpanel.ab", {{"BagPanel", kBagView}});
-    PutBundle("ui/view/sub/shoppanel.ab", {{"ShopPanel", R"({"name": "ShopPanel", "children": [{"name": "ui_buy"}]})"}});
+    PutBundle("ui/view/sub/shoppanel.ab",
+              {{"ShopPanel", R"({"name": "ShopPanel", "children": [{"name": "ui_buy"}]})"}});
     PutBundle("fx/ui/hit.ab", {{"fx", kEffect}});
-    platform::BundleWriter text;
-    text.AddText("notes", "not a template");
-    PutStreaming("ui/view/notes.ab", text.Finish());
-    PutStreaming("fx/notes.ab", text.Finish());
+    const std::string text = platform::testing::TextBundle({{"notes", "not a template"}});
+    PutStreaming("ui/view/notes.ab", text);
+    PutStreaming("fx/notes.ab", text);
 
     StartLua();
     effects = AppFacade::Instance()->AddManager<EffectManager>(ManagerName::Effect);
@@ -104,14 +103,6 @@ class PanelTest : public lua_host_test::LuaHostFixture {
       function Record(tag) return function(go) Journal[#Journal + 1] = tag .. ":" .. go.name end end
     )LUA");
   }
-  void TearDown() override {
-    PanelManager::ResetStatics();
-    Corvane::HostLinks::Install({});
-    ResourcePool::Instance()->pool.clear();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    LuaHostFixture::TearDown();
-  }
-
   void PutStreaming(const std::string& key, const std::string& bytes) {
     const std::string file = GameConsts::StreamingAssetsUrl() + key;
     std::filesystem::create_directories(std::filesystem::path(file).parent_path());
@@ -119,7 +110,8 @@ class PanelTest : public lua_host_test::LuaHostFixture {
   }
   void PutBundle(const std::string& key, const std::vector<std::pair<std::string, const char*>>& templates) {
     platform::BundleWriter w;
-    for (const auto& [name, json] : templates) ASSERT_TRUE(w.AddTemplate(name, *platform::ParseJson(json))) << w.error();
+    for (const auto& [name, json] : templates)
+      platform::testing::Added(w.AddTemplate(name, *platform::ParseJson(json)));
     PutStreaming(key, w.Finish());
   }
 
@@ -128,15 +120,7 @@ class PanelTest : public lua_host_test::LuaHostFixture {
     return Lua()->lua->GetFunction("__fn");
   }
   std::vector<std::string> Journal() {
-    std::vector<std::string> out;
-    lua_State* L = this->L();
-    lua_getglobal(L, "Journal");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      out.emplace_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    std::vector<std::string> out = Lua()->lua->Globals().Get<platform::lua::LuaTable>("Journal").Array<std::string>();
     Run("Journal = {}");
     return out;
   }
@@ -169,9 +153,15 @@ TEST_F(PanelTest, TheManagerTakesUIRootItsContainersAndPublishesTheFloatLayer) {
     Layout layout;
     const char* container;
   } cases[] = {
-      {Layout::FLOAT, "Container_Float"},   {Layout::MAIN, "Container_Main"},     {Layout::UI, "Container_UI"},
-      {Layout::ALERT, nullptr},              {Layout::GUIDER, "Container_Guider"}, {Layout::NOTICE, "Container_Notice"},
-      {Layout::LOADING, "Container_Load"},   {Layout::AQUIRE, "Container_Aquire"}, {static_cast<Layout>(9), "Container_UI"},
+      {Layout::FLOAT, "Container_Float"},
+      {Layout::MAIN, "Container_Main"},
+      {Layout::UI, "Container_UI"},
+      {Layout::ALERT, nullptr},
+      {Layout::GUIDER, "Container_Guider"},
+      {Layout::NOTICE, "Container_Notice"},
+      {Layout::LOADING, "Container_Load"},
+      {Layout::AQUIRE, "Container_Aquire"},
+      {static_cast<Layout>(9), "Container_UI"},
       {static_cast<Layout>(0), "Container_UI"},
   };
   for (const auto& c : cases) {
@@ -220,14 +210,34 @@ TEST_F(PanelTest, CreatePanelTablesOfPathsLayoutsAndFailures) {
     Names children;
     Names journal;
   } cases[] = {
-      {"a path: named after its last segment", "sub/ShopPanel", Layout::MAIN, std::nullopt, "Container_Main",
-       {"ShopPanel"}, {"func:ShopPanel"}},
-      {"... and the whole path finds no child, so another one", "sub/ShopPanel", Layout::MAIN, std::nullopt,
-       "Container_Main", {"ShopPanel", "ShopPanel"}, {"func:ShopPanel"}},
-      {"a view name is the lookup key", "sub/ShopPanel", Layout::NOTICE, std::string("ShopPanel"), "Container_Notice",
-       {"ShopPanel"}, {"func:ShopPanel"}},
-      {"a layout not listed goes to UI", "BagPanel", static_cast<Layout>(9), std::nullopt, "Container_UI",
-       {"BagPanel"}, {"func:BagPanel"}},
+      {"a path: named after its last segment",
+       "sub/ShopPanel",
+       Layout::MAIN,
+       std::nullopt,
+       "Container_Main",
+       {"ShopPanel"},
+       {"func:ShopPanel"}},
+      {"... and the whole path finds no child, so another one",
+       "sub/ShopPanel",
+       Layout::MAIN,
+       std::nullopt,
+       "Container_Main",
+       {"ShopPanel", "ShopPanel"},
+       {"func:ShopPanel"}},
+      {"a view name is the lookup key",
+       "sub/ShopPanel",
+       Layout::NOTICE,
+       std::string("ShopPanel"),
+       "Container_Notice",
+       {"ShopPanel"},
+       {"func:ShopPanel"}},
+      {"a layout not listed goes to UI",
+       "BagPanel",
+       static_cast<Layout>(9),
+       std::nullopt,
+       "Container_UI",
+       {"BagPanel"},
+       {"func:BagPanel"}},
       {"a missing container", "BagPanel", Layout::ALERT, std::nullopt, "Container_Float", {}, {}},
       {"a bundle without a template and no child", "notes", Layout::FLOAT, std::nullopt, "Container_Float", {}, {}},
       {"a bundle that is not there", "Missing", Layout::FLOAT, std::nullopt, "Container_Float", {}, {}},
@@ -369,7 +379,8 @@ TEST_F(PanelTest, CreateEffectPlacesTheTemplateUnderItsRoot) {
   effects->CreateEffect("fx/notes", false, nullptr, fn, arg);
   effects->CreateEffect("fx/none", false, nullptr, fn, arg);
   Settle();
-  EXPECT_EQ(Text("table.concat(Got, ',')"), "ui\\hit/boom,hit/nil,hit/boom") << "no call for the text or the missing bundle";
+  EXPECT_EQ(Text("table.concat(Got, ',')"), "ui\\hit/boom,hit/nil,hit/boom")
+      << "no call for the text or the missing bundle";
   Transform* uiFx = Container("Container_Float")->Find("ui\\hit");
   ASSERT_NE(uiFx, nullptr) << "a back-slash path: the bundle by '/', the name after the last '/'";
   EXPECT_EQ(effectPool->transform()->childCount(), 1);

@@ -6,6 +6,7 @@
 
 #include "lua_host/Util.h"
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "settings/Debug.h"
 #include "settings/DebugConsts.h"
 
@@ -17,6 +18,12 @@ SDK::Hooks& InstalledHooks() {
   static SDK::Hooks hooks;
   return hooks;
 }
+
+// A new facade without a bridge, and no hooks, as at the start.
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("SDK", [] {
+  SDK::Instance = std::make_shared<SDK>();
+  InstalledHooks() = {};
+});
 
 }  // namespace
 
@@ -173,7 +180,7 @@ std::shared_ptr<LoginData> SDK::GetLoginData() const {
 
 void SDKCallback::MsgFromSDK(const std::string& mark, const std::string& data) {
   // The data carries login results: its size is logged, never its text.
-  Debug::LogWarning("MsgFromSDK mark:" + mark + ",data:" + std::to_string(data.size()) + " bytes");
+  Debug::LogWarning("MsgFromSDK mark:" + platform::LogSafe(mark) + ",data:" + std::to_string(data.size()) + " bytes");
   using S = PlatformStatus;
   using Handler = std::function<void(SDKCallback&, const std::string&)>;
   auto status = [](S s, bool withData) {

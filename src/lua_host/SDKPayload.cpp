@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "lua_host/Utf8.h"
+#include "platform/core/Text.h"
 #include "settings/Debug.h"
 #include "settings/StringPlus.h"
 
@@ -100,16 +101,15 @@ std::string PayParam::ToJsonString() const {
                          .Add("detail", detail)
                          .Add("roleName", roleName)
                          .Close();
-  Debug::LogWarning("PayParam ToJsonString===:" + json);
+  Debug::LogWarning("PayParam ToJsonString===:" + platform::LogSafe(json));
   return json;
 }
 
-PlayerInfo::PlayerInfo(SdkText roleId_, SdkText roleName_, int32_t roleLevel_, int64_t roleCTime_,
-                       int32_t serverId_, SdkText serverName_, int32_t vipLevel_, int64_t roleLevelUpTime_,
-                       SdkText chapter_, SdkText gender_, SdkText profession_, int32_t professionId_,
-                       int32_t power_, int32_t balanceId_, SdkText balanceName_, int32_t balanceNum_,
-                       int32_t partyId_, SdkText partyName_, int32_t partyProfessionId_,
-                       SdkText partyProfessionName_)
+PlayerInfo::PlayerInfo(SdkText roleId_, SdkText roleName_, int32_t roleLevel_, int64_t roleCTime_, int32_t serverId_,
+                       SdkText serverName_, int32_t vipLevel_, int64_t roleLevelUpTime_, SdkText chapter_,
+                       SdkText gender_, SdkText profession_, int32_t professionId_, int32_t power_, int32_t balanceId_,
+                       SdkText balanceName_, int32_t balanceNum_, int32_t partyId_, SdkText partyName_,
+                       int32_t partyProfessionId_, SdkText partyProfessionName_)
     : roleId(std::move(roleId_)),
       roleName(std::move(roleName_)),
       roleLevel(roleLevel_),
@@ -154,7 +154,7 @@ std::string PlayerInfo::ToJsonString() const {
                          .Add("partyProfessionId", partyProfessionId)
                          .Add("partyProfessionName", partyProfessionName)
                          .Close();
-  Debug::LogWarning("PlayerInfo ToJsonString===:" + json);
+  Debug::LogWarning("PlayerInfo ToJsonString===:" + platform::LogSafe(json));
   return json;
 }
 

@@ -96,7 +96,7 @@ void SDKSuper::BindSocialAccounts(const std::string& loginType) {
 void SDKSuper::UnBindSocialAccounts() { CallSdk_Function(Call_InterfaceName::UnBindSocialAccounts); }
 
 std::string SDKSuper::OnCommonFuc(const std::string& mark) {
-  Plain("--------OnCommonFuc-----------:" + mark);
+  Plain("--------OnCommonFuc-----------:" + platform::LogSafe(mark));
   return CallSdk_GetStrValue(CallGetValue_InterfaceName::CommonFuc, mark).value_or("");
 }
 
@@ -104,12 +104,12 @@ std::string SDKSuper::OnCommonFuc(const std::string& mark) {
 
 void SDKSuper::Pay(const PayParam& param) {
   const std::string json = param.ToJsonString();
-  Debug::LogWarning("Pay======Len:" + std::to_string(sdk_json::Utf16Length(json)) + ",Str:" + json);
+  Debug::LogWarning("Pay======Len:" + std::to_string(sdk_json::Utf16Length(json)) + ",Str:" + platform::LogSafe(json));
   CallSdk_Function(Call_InterfaceName::Pay, {json});
 }
 
 void SDKSuper::PayStatic(const std::string& data) {
-  Plain("--------PayStatic-----------:" + data);
+  Plain("--------PayStatic-----------:" + platform::LogSafe(data));
   CallSdk_Function(Call_InterfaceName::PayStatic, {data});
 }
 
@@ -159,7 +159,7 @@ void SDKSuper::CustomEvent(const std::string& eventKey, const EventFiller& addPa
     Call_Android(AndroidCall_InterFaceNames[static_cast<size_t>(Call_InterfaceName::CustomEvent) - 1],
                  {eventKey, map.AsValue()});
   } catch (const std::exception& e) {
-    Debug::LogError(std::string("Call ERROR:") + e.what());
+    Debug::LogError("Call ERROR:" + platform::LogSafe(e.what()));
   }
 }
 
@@ -189,12 +189,12 @@ void SDKSuper::FacebookGetInfo() {
 }
 
 void SDKSuper::LogEvent(const std::string& eventKey, const std::string& paraStr) {
-  Debug::LogWarning("--------LogEvent--------" + paraStr);
+  Debug::LogWarning("--------LogEvent--------" + platform::LogSafe(paraStr));
   CallSdk_Function(Call_InterfaceName::PostEvent, {eventKey, paraStr});
 }
 
 void SDKSuper::FacebookEvent(const std::string& dicJson) {
-  Debug::LogWarning("--------Facebook Event--------" + dicJson);
+  Debug::LogWarning("--------Facebook Event--------" + platform::LogSafe(dicJson));
   CallSdk_Function(Call_InterfaceName::FacebookEvent, {dicJson});
 }
 
@@ -209,7 +209,7 @@ void SDKSuper::Evaluate(const std::string& /*strValue: the store's own page need
 }
 
 void SDKSuper::Copy(const std::string& str) {
-  Debug::LogWarning(str);
+  Debug::LogWarning(platform::LogSafe(str));
   CallSdk_Function(Call_InterfaceName::CopyText, {str});
 }
 
@@ -257,7 +257,7 @@ void SDKSuper::Call_Android(std::string_view funcName, std::vector<Value> params
     Plain("-------Call 1---------:" + std::string(funcName));
     activity.Call(funcName, std::move(params));
   } catch (const std::exception& e) {
-    Debug::LogError(std::string("Call ERROR:") + e.what());
+    Debug::LogError("Call ERROR:" + platform::LogSafe(e.what()));
   }
 }
 
@@ -283,7 +283,7 @@ std::optional<std::string> SDKSuper::CallStatic_Android(std::string_view funcNam
   try {
     return JavaObject::Class(BridgeClassName).CallStaticString(funcName, std::move(params));
   } catch (const std::exception& e) {
-    Debug::LogError(std::string("CommonCallStatic ERROR:") + e.what());
+    Debug::LogError("CommonCallStatic ERROR:" + platform::LogSafe(e.what()));
     return std::nullopt;
   }
 }
@@ -294,7 +294,7 @@ float SDKSuper::CallStaticFloat_Android(std::string_view funcName) {
   try {
     return JavaObject::Class(BridgeClassName).CallStaticFloat(funcName);
   } catch (const std::exception& e) {
-    Debug::LogError(std::string("CommonCallStatic ERROR:") + e.what());
+    Debug::LogError("CommonCallStatic ERROR:" + platform::LogSafe(e.what()));
     return 0.0f;
   }
 }
@@ -314,17 +314,17 @@ void ReadValues(Bridge& b, std::string& channel, std::string& mark, bool& normal
 
 void SDKAndroid::Init() {
   ReadValues(*this, channelID, loginMark, normalGame);
-  Debug::LogWarning("SDKAndroid channelId:" + channelID);
+  Debug::LogWarning("SDKAndroid channelId:" + platform::LogSafe(channelID));
 }
 
 void SDKIOS::Init() {
   ReadValues(*this, channelID, loginMark, normalGame);
-  Debug::LogWarning("SDKIOS channelId:" + channelID);
+  Debug::LogWarning("SDKIOS channelId:" + platform::LogSafe(channelID));
 }
 
 void SDKPC::Init() {
   ReadValues(*this, channelID, loginMark, normalGame);
-  Debug::LogWarning("SDKPC channelId:" + channelID);
+  Debug::LogWarning("SDKPC channelId:" + platform::LogSafe(channelID));
 }
 
 void SDKPC::OnExit() { Corvane::Util::ExitGame(); }

@@ -157,15 +157,15 @@ class SDKSuper {
   // parameters, CommonFuc with `defaultValue` as its one parameter; any other
   // code gives defaultValue without a call. None when the call fails or
   // answers anything but a text.
-  std::optional<std::string> CallSdk_GetStrValue(CallGetValue_InterfaceName code, std::string defaultValue);
+  [[nodiscard]] std::optional<std::string> CallSdk_GetStrValue(CallGetValue_InterfaceName code, std::string defaultValue);
   // A float getter by its code: GetPhoneCurrentEnergy without parameters;
   // any other code gives defaultValue without a call; 0 when the call fails.
-  float CallSdk_GetFloatValue(CallGetValue_InterfaceName code, float defaultValue);
+  [[nodiscard]] float CallSdk_GetFloatValue(CallGetValue_InterfaceName code, float defaultValue);
   // A static method of the bridge class, answering a text or a float (the
   // empty value, none or 0, when it fails or on the editor platforms).
-  std::optional<std::string> CallStatic_Android(std::string_view funcName,
-                                                std::vector<platform::android::Value> params);
-  float CallStaticFloat_Android(std::string_view funcName);
+  [[nodiscard]] std::optional<std::string> CallStatic_Android(std::string_view funcName,
+                                                              std::vector<platform::android::Value> params);
+  [[nodiscard]] float CallStaticFloat_Android(std::string_view funcName);
 
   std::string channelID{DefaultChannel};
   std::string loginMark;

@@ -5,17 +5,27 @@
 // order, the fields, `ToJsonString`). A nil text is an absent text.
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
+#include <variant>
 
 #include "lua_host/LuaBindings.h"
 #include "lua_host/SDK.h"
+#include "platform/core/Text.h"
 #include "platform/lua/Bind.h"
 #include "settings/Debug.h"
 
 namespace lua = platform::lua;
 
 namespace {
+
+// A number key as Lua writes it as text ("%.14g").
+std::string NumberKey(double number) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.14g", number);
+  return text;
+}
 
 // The filler of a custom event: Lua's function gets a fresh table, fills it
 // ("lv" = 12, "name" = "Ace"), and its entries become the event's parameters
@@ -24,42 +34,30 @@ SDKSuper::EventFiller FillerOf(const lua::LuaFunction& fn) {
   if (!fn.valid()) return {};
   return [fn](SDKSuper::EventParams& params) {
     lua::LuaState* state = fn.state();
-    if (state == nullptr) return;
-    lua_State* L = state->L();
-    lua_newtable(L);
-    lua::LuaTable table(state->PopRef());
+    if (state == nullptr || state->disposed()) return;
+    lua::LuaTable table = state->NewTable();
     fn.Call(table);
-    table.Push(L);
-    lua_pushnil(L);
-    while (lua_next(L, -2) != 0) {
-      // Copies: lua_tostring on the key itself would confuse lua_next.
-      lua_pushvalue(L, -2);
-      const int keyType = lua_type(L, -1);
+    for (const auto& [k, value] : table.Entries()) {
       std::string key;
-      if (keyType == LUA_TSTRING || keyType == LUA_TNUMBER) {
-        size_t n = 0;
-        const char* k = lua_tolstring(L, -1, &n);
-        key.assign(k, n);
-      }
-      lua_pop(L, 1);
-      if (key.empty() && keyType != LUA_TSTRING) {
-        Debug::LogWarning("CustomEvent: a parameter without a text name is left out");
+      if (const auto* text = std::get_if<std::string>(&k)) {
+        key = *text;
+      } else if (const auto* number = std::get_if<double>(&k)) {
+        key = NumberKey(*number);
       } else {
-        switch (lua_type(L, -1)) {
-          case LUA_TSTRING: {
-            size_t n = 0;
-            const char* v = lua_tolstring(L, -1, &n);
-            params.emplace_back(key, std::string(v, n));
-            break;
-          }
-          case LUA_TNUMBER: params.emplace_back(key, static_cast<double>(lua_tonumber(L, -1))); break;
-          case LUA_TBOOLEAN: params.emplace_back(key, lua_toboolean(L, -1) != 0); break;
-          default: Debug::LogWarning("CustomEvent: the parameter " + key + " is no text, number or boolean; left out");
-        }
+        Debug::LogWarning("CustomEvent: a parameter without a text name is left out");
+        continue;
       }
-      lua_pop(L, 1);
+      if (const auto* text = std::get_if<std::string>(&value)) {
+        params.emplace_back(key, *text);
+      } else if (const auto* number = std::get_if<double>(&value)) {
+        params.emplace_back(key, *number);
+      } else if (const auto* flag = std::get_if<bool>(&value)) {
+        params.emplace_back(key, *flag);
+      } else {
+        Debug::LogWarning("CustomEvent: the parameter " + platform::LogSafe(key) +
+                          " is no text, number or boolean; left out");
+      }
     }
-    lua_pop(L, 1);
     std::stable_sort(params.begin(), params.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   };
 }
@@ -181,7 +179,4 @@ void BindSDK(lua::LuaState& s) {
 
 }  // namespace
 
-void RegisterSDKLua() {
-  static const bool added = (lua::Registry::Add(BindSDK), true);
-  (void)added;
-}
+void RegisterSDKLua() { lua::Registry::AddOnce({BindSDK}); }

@@ -14,6 +14,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/lua/testing/LuaProbe.h"
+#include "platform/testing/TempDir.h"
 #include "settings/SettingsTestSupport.h"
 
 using platform::android::Call;
@@ -29,17 +30,8 @@ class SDKTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    Interop::Reset();
-    SDK::Instance = std::make_shared<SDK>();
     SDK::InstallHooks({[this](const std::string& m) { marks.push_back(m); },
                        [this](std::string_view l) { locales.emplace_back(l); }});
-  }
-  void TearDown() override {
-    SDK::InstallHooks({});
-    SDK::Instance = std::make_shared<SDK>();
-    Interop::Reset();
-    platform::Application::isEditor = false;
-    SettingsStateTest::TearDown();
   }
 
   std::vector<std::string> marks;
@@ -138,8 +130,6 @@ class SDKCallbackTest : public SDKTest {
  protected:
   void SetUp() override {
     SDKTest::SetUp();
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
     platform::Application::UseFolders(root.path());
     lua = AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
     lua->lua->DoString(R"(
@@ -160,27 +150,14 @@ class SDKCallbackTest : public SDKTest {
     )");
     SDK::Instance->Init();
   }
-  void TearDown() override {
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    SDKTest::TearDown();
-  }
 
   std::vector<std::string> Journal() {
-    lua_State* L = lua->lua->L();
-    std::vector<std::string> out;
-    lua_getglobal(L, "Journal");
-    for (int i = 1; i <= static_cast<int>(lua_objlen(L, -1)); ++i) {
-      lua_rawgeti(L, -1, i);
-      out.emplace_back(lua_tostring(L, -1));
-      lua_pop(L, 1);
-    }
-    lua_pop(L, 1);
+    std::vector<std::string> out = lua->lua->GetTable("Journal").Array<std::string>();
     lua->lua->DoString("Journal = {}");
     return out;
   }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   Corvane::LuaManager* lua = nullptr;
 };
 

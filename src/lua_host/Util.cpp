@@ -18,6 +18,7 @@
 #include "lua_host/SDK.h"
 #include "lua_host/Utf8.h"
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Parse.h"
 #include "platform/crypto/Md5.h"
 #include "platform/gui/Clipboard.h"
@@ -46,8 +47,14 @@ struct Statics {
   bool loaded = false;
 };
 
-Statics& S() {
+Statics& Stored() {
   static Statics s;
+  return s;
+}
+
+// The fields, read from the settings on first use after the start or a reset.
+Statics& S() {
+  Statics& s = Stored();
   if (!s.loaded) {
     s.loaded = true;
     s.key = kTagKey.Get();
@@ -169,7 +176,10 @@ const addrinfo* FirstOwnAddress(std::unique_ptr<addrinfo, void (*)(addrinfo*)>& 
 std::string& Util::key() { return S().key; }
 int32_t& Util::md5CodeLen() { return S().md5CodeLen; }
 std::string& Util::localVersionFile() { return S().localVersionFile; }
-void Util::ResetStatics() { S().loaded = false; }
+void Util::ResetStatics() { Stored().loaded = false; }
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("Util", &Util::ResetStatics);
+}  // namespace
 
 // ---- The bridge and memory.
 
@@ -337,11 +347,9 @@ double Util::GetCurrentSeconds() { return static_cast<double>(GetMillisecond()) 
 std::string Util::md5(std::string_view bytes) { return platform::Md5::Hex(bytes); }
 
 std::string Util::md5file(const std::string& file) {
-  try {
-    return platform::Md5::FileHex(file);
-  } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("md5file() fail, error:") + e.what());
-  }
+  platform::Result<std::string> hex = platform::Md5::FileHex(file);
+  if (!hex) throw std::runtime_error("md5file() fail, error:" + hex.error().message());
+  return std::move(*hex);
 }
 
 platform::lua::LuaByteBuffer Util::AppendMd5Code(const platform::lua::LuaByteBuffer& bytes) {

@@ -37,7 +37,8 @@ class Util {
   // ---- Static fields. `key` is mixed into the keyed tag: the setting
   // "protoTagKey" (32 characters, no built-in value), read when the class is
   // first used; the same value must be used wherever tags are made or
-  // checked. Lua may read and replace the three. ResetStatics reads them again.
+  // checked. Lua may read and replace the three. After ResetStatics (which
+  // GlobalState::Reset runs) the next use reads them again.
   static std::string& key();
   static int32_t& md5CodeLen();
   // GameConsts::StreamingAssetsPath() + "local_svn_version.txt".

@@ -7,35 +7,21 @@
 #include "lua_host/HostLinks.h"
 #include "lua_host/Util.h"
 #include "platform/core/Routine.h"
+#include "platform/core/Text.h"
 #include "platform/core/Time.h"
 #include "platform/web/WebRequest.h"
 #include "settings/Debug.h"
 
 namespace Corvane {
 
-using com::engine::massload::LoaderItem;
 using com::engine::massload::LoadCompleteDelegate;
+using com::engine::massload::LoaderItem;
 
 namespace {
 
 constexpr int kAttempts = 5;
 constexpr double kStallSeconds = 5.0;
 constexpr double kRetryPause = 1.0;
-
-// The address is built from a server's value and Lua's text: the web
-// request would also read local files, so only http and https go out.
-bool WebAddress(const std::string& address) {
-  auto starts = [&](std::string_view scheme) {
-    if (address.size() < scheme.size()) return false;
-    for (size_t i = 0; i < scheme.size(); ++i) {
-      char c = address[i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != scheme[i]) return false;
-    }
-    return true;
-  };
-  return starts("http://") || starts("https://");
-}
 
 void Deliver(const std::string& url, const std::string* bytes, const LoadCompleteDelegate& cb) {
   auto item = std::make_shared<LoaderItem>();
@@ -45,15 +31,18 @@ void Deliver(const std::string& url, const std::string* bytes, const LoadComplet
 }
 
 platform::Routine Download(std::string url, LoadCompleteDelegate cb) {
-  Debug::Log("_download start url = " + url);
+  Debug::Log("_download start url = " + platform::LogSafe(url));
   const std::string address = HostLinks::Read(HostLinks::Installed().resourceUrl) + "images/" + url;
-  if (!WebAddress(address)) {
-    Debug::LogError("DownloadTexture: only http and https addresses are fetched, not " + address);
+  // The address is built from a server's value and Lua's text: an outside
+  // address, which goes out only over http or https.
+  if (!platform::WebRequest::FetchesFromOutside(address)) {
+    Debug::LogError("DownloadTexture: only http and https addresses are fetched, not " + platform::LogSafe(address));
     Deliver(url, nullptr, cb);
     co_return;
   }
   int attemptsLeft = kAttempts;
-  std::shared_ptr<platform::WebRequest> request = platform::WebRequest::Get(address);
+  std::shared_ptr<platform::WebRequest> request =
+      platform::WebRequest::Get(address, platform::WebRequest::Origin::Outside);
   request->Send();
   while (true) {
     double stall = 0;
@@ -85,7 +74,7 @@ platform::Routine Download(std::string url, LoadCompleteDelegate cb) {
     request->Dispose();
     co_await platform::WaitForSeconds{kRetryPause};
     Debug::LogWarning("重新下载");
-    request = platform::WebRequest::Get(address);
+    request = platform::WebRequest::Get(address, platform::WebRequest::Origin::Outside);
     request->Send();
   }
   Deliver(url, attemptsLeft > 0 ? &request->data() : nullptr, cb);
@@ -99,7 +88,7 @@ void Util::DownloadTexture(const std::string& url, LoadCompleteDelegate cb) {
   platform::MonoBehaviour* host = HostLinks::Read(HostLinks::Installed().routineHost);
   if (host == nullptr) host = Lua();
   if (host == nullptr) {
-    Debug::LogError("DownloadTexture: nothing hosts the download of " + url);
+    Debug::LogError("DownloadTexture: nothing hosts the download of " + platform::LogSafe(url));
     Deliver(url, nullptr, cb);
     return;
   }

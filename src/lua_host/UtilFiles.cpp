@@ -73,7 +73,8 @@ std::string ChatLogFile(const std::string& fileName) { return Util::DataPath() +
 std::vector<fs::directory_entry> Entries(const std::string& dir) {
   std::vector<fs::directory_entry> out;
   for (const auto& e : fs::directory_iterator(fs::path(dir))) out.push_back(e);
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
+  std::sort(out.begin(), out.end(),
+            [](const auto& a, const auto& b) { return a.path().filename() < b.path().filename(); });
   return out;
 }
 
@@ -84,7 +85,8 @@ bool IsRealFolder(const fs::directory_entry& e) {
 
 void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
   if (from.empty()) return;
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size())) s.replace(at, from.size(), to);
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
 }
 
 }  // namespace
@@ -95,7 +97,8 @@ std::string Util::DataPath() {
   std::string folder;
   if (Application::isEditor) {
     folder = Application::streamingAssetsPath;
-  } else if (Application::platform == RuntimePlatform::Android || Application::platform == RuntimePlatform::IPhonePlayer) {
+  } else if (Application::platform == RuntimePlatform::Android ||
+             Application::platform == RuntimePlatform::IPhonePlayer) {
     folder = Application::persistentDataPath;
   } else {
     Debug::LogError("DataPath 不存在");

@@ -49,7 +49,9 @@ GameObject* Util::Peer(GameObject* go, const std::string& subnode) {
   return Below(Needed(go, "Peer")->transform()->parent(), subnode);
 }
 
-GameObject* Util::Peer(Transform* node, const std::string& subnode) { return Below(Needed(node, "Peer")->parent(), subnode); }
+GameObject* Util::Peer(Transform* node, const std::string& subnode) {
+  return Below(Needed(node, "Peer")->parent(), subnode);
+}
 
 void Util::ClearChild(Transform* node) {
   if (node == nullptr) return;

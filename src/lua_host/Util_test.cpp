@@ -40,17 +40,6 @@ constexpr const char* kKey = "0123456789abcdef0123456789ABCDEF";
 
 class UtilTest : public lua_host_test::LuaHostFixture {
  protected:
-  void SetUp() override {
-    LuaHostFixture::SetUp();
-    Util::ResetStatics();
-    Corvane::HostLinks::Install({});
-  }
-  void TearDown() override {
-    Util::ResetStatics();
-    Corvane::HostLinks::Install({});
-    LuaHostFixture::TearDown();
-  }
-
   static std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::ostringstream s;
@@ -115,7 +104,8 @@ TEST_F(UtilTest, IntLongAndFloatConvertNumbersAndTextsOrRefuse) {
   struct FloatCase {
     std::any value;
     float expected;
-  } floats[] = {{0.125, 0.12f}, {0.375, 0.38f}, {0.625, 0.62f}, {-1.005, -1.0f}, {std::string("3.14159"), 3.14f}, {7.0, 7.0f}};
+  } floats[] = {{0.125, 0.12f}, {0.375, 0.38f}, {0.625, 0.62f}, {-1.005, -1.0f}, {std::string("3.14159"), 3.14f},
+                {7.0, 7.0f}};
   for (const auto& f : floats) EXPECT_FLOAT_EQ(Util::Float(f.value), f.expected);
   EXPECT_THROW(Util::Float(std::string("pi")), std::invalid_argument);
   EXPECT_THROW(Util::Float(std::any{}), std::invalid_argument);
@@ -129,7 +119,8 @@ TEST_F(UtilTest, TextHelpers) {
   for (const auto& u : uids) EXPECT_EQ(Util::Uid(u.in), u.uid) << u.in;
 
   EXPECT_EQ(Util::ToUTF8("机甲 ok"), "机甲 ok");
-  EXPECT_EQ(Util::ToUTF8(std::string("a\xED\xA0\x80z", 5)), "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz") << "a surrogate half";
+  EXPECT_EQ(Util::ToUTF8(std::string("a\xED\xA0\x80z", 5)), "a\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz")
+      << "a surrogate half";
   EXPECT_EQ(Util::ToUTF8(std::string("\xFF", 1)), "\xEF\xBF\xBD");
 
   EXPECT_EQ(Util::Random(3, 3), 3);
@@ -261,7 +252,8 @@ TEST_F(UtilTest, TheKeyedTagRoundTripsAndAnyChangedByteFailsIt) {
   md5.Update(payload.buffer);
   const auto digest = md5.Digest();
   for (size_t i = 0; i < 16; ++i)
-    EXPECT_EQ(static_cast<uint8_t>(tagged.buffer[payload.buffer.size() + i]) ^ static_cast<uint8_t>(kKey[i]), digest[i]);
+    EXPECT_EQ(static_cast<uint8_t>(tagged.buffer[payload.buffer.size() + i]) ^ static_cast<uint8_t>(kKey[i]),
+              digest[i]);
 
   const auto back = Util::IsValidProto(tagged, tagged);
   ASSERT_TRUE(back.has_value());
@@ -359,7 +351,8 @@ TEST_F(UtilTest, NothingIsWrittenOrDeletedOutsideTheDataFolder) {
       {"delete through a link", [&] { Util::DeleteFiles((Data() / "link").string(), std::nullopt); }},
       {"copy into the outside", [&] { Util::CopyFiles((Data()).string(), outside.string(), ""); }},
       {"copy from the outside", [&] { Util::CopyFolder(outside.string(), (Data() / "stolen").string(), true); }},
-      {"copy into a link", [&] { Util::CopyFiles(platform::Application::streamingAssetsPath, (Data() / "link").string(), ""); }},
+      {"copy into a link",
+       [&] { Util::CopyFiles(platform::Application::streamingAssetsPath, (Data() / "link").string(), ""); }},
   };
   for (const auto& c : cases) {
     EXPECT_THROW(c.op(), std::invalid_argument) << c.name;
@@ -461,15 +454,13 @@ TEST_F(UtilTest, SceneObjectOperations) {
   EXPECT_FALSE(box->enabled());
   EXPECT_TRUE(hiddenBox->enabled());
 
-  platform::LayerMask::ResetLayerNames();
-  platform::LayerMask::SetLayerName(8, "Grid");
+  ASSERT_TRUE(platform::LayerMask::SetLayerName(8, "Grid"));
   Util::SetLayer(a, "Grid");
   EXPECT_EQ(a->layer(), 8);
   EXPECT_EQ(hidden->layer(), 8) << "inactive ones too";
   EXPECT_EQ(root_->layer(), 0);
   Util::SetLayer(a, "NoSuchLayer");
   EXPECT_EQ(a->layer(), 8);
-  platform::LayerMask::ResetLayerNames();
 
   // Components by name, existing or added; Add replaces.
   platform::Component* added = Util::AddComponent(a, "Label");
@@ -591,7 +582,6 @@ TEST_F(UtilTest, FlagsFollowTheBuildTheServerAndTheSDK) {
 
   Util::SystemCopyBuffer("invite code 9");
   EXPECT_EQ(platform::gui::GUIUtility::systemCopyBuffer(), "invite code 9");
-  platform::gui::GUIUtility::ResetClipboard();
 
   // The device's own address: a real lookup, whatever the machine's is.
   const std::string ip = Util::GetIpAddress();
@@ -660,7 +650,8 @@ class DownloadTest : public UtilTest {
   std::vector<com::engine::massload::LoaderItemPtr> Download(const std::string& url) {
     std::vector<com::engine::massload::LoaderItemPtr> got;
     Util::DownloadTexture(url, [&](const com::engine::massload::LoaderItemPtr& item) { got.push_back(item); });
-    platform::testing::RunFramesUntil(*driver, [&] { return !got.empty(); }, 20000);
+    platform::testing::RunFramesUntil(
+        *driver, [&] { return !got.empty(); }, 20000);
     driver->Step(5);
     return got;
   }

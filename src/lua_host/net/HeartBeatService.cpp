@@ -26,9 +26,7 @@ void HeartBeatService::stop() {
   if (timer_.joinable() && timer_.get_id() != std::this_thread::get_id()) timer_.join();
 }
 
-void HeartBeatService::resetTimeout() {
-  lastTime_.store(Now());
-}
+void HeartBeatService::resetTimeout() { lastTime_.store(Now()); }
 
 int HeartBeatService::computeTimeout() {
   timeout = static_cast<int>(Now() - lastTime_.load());

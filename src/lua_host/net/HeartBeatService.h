@@ -28,7 +28,7 @@ class HeartBeatService {
   void resetTimeout();
 
   // Main thread: takes the flag the timer raised.
-  bool takeDue() { return needSendHeartBeat.exchange(false); }
+  [[nodiscard]] bool takeDue() { return needSendHeartBeat.exchange(false); }
   // Main thread: the whole milliseconds since the last reset, kept as timeout.
   int computeTimeout();
   bool running() const { return timer_.joinable(); }

@@ -51,10 +51,9 @@ void net_lua::BindJsonData(lua::LuaState& s) {
       .Static("New", [] { return std::make_shared<JsonData>(JsonData::object()); })
       .Static("Parse",
               [](const std::string& text) {
-                std::string error;
-                auto d = platform::ParseJson(text, &error);
-                if (!d) throw std::runtime_error("JsonData.Parse: not JSON: " + error);
-                return std::make_shared<JsonData>(std::move(*d));
+                platform::Result<JsonData> d = platform::ParseJson(text);
+                if (!d) throw std::runtime_error("JsonData.Parse: not JSON: " + d.error().message());
+                return std::make_shared<JsonData>(std::move(d).value());
               })
       .Method("Get",
               [](JsonData& d, const std::string& key) -> std::any {
@@ -65,10 +64,8 @@ void net_lua::BindJsonData(lua::LuaState& s) {
       .Method("Set", [](JsonData& d, const std::string& key, bool v) { Object(d, "Set")[key] = v; })
       .Method("Set", [](JsonData& d, const std::string& key, double v) { Object(d, "Set")[key] = FromNumber(v); })
       .Method("Set", [](JsonData& d, const std::string& key, const std::string& v) { Object(d, "Set")[key] = v; })
-      .Method("Set",
-              [](JsonData& d, const std::string& key, const Json& v) {
-                Object(d, "Set")[key] = v ? *v : JsonData(nullptr);
-              })
+      .Method("Set", [](JsonData& d, const std::string& key,
+                        const Json& v) { Object(d, "Set")[key] = v ? *v : JsonData(nullptr); })
       .Method("Remove", [](JsonData& d, const std::string& key) { Object(d, "Remove").erase(key); })
       .Method("ContainsKey", [](const JsonData& d, const std::string& key) { return d.is_object() && d.contains(key); })
       .Property("Keys",
@@ -84,11 +81,5 @@ void net_lua::BindJsonData(lua::LuaState& s) {
 }
 
 std::shared_ptr<JsonData> net_lua::JsonDataOf(const lua::LuaRef& value) {
-  if (!value.valid() || value.state() == nullptr) return nullptr;
-  lua_State* L = value.state()->L();
-  value.Push(L);
-  std::shared_ptr<JsonData> out;
-  if (!lua_isnil(L, -1) && lua::Convert<Json>::Match(L, -1) > 0) out = lua::Convert<Json>::Check(L, -1);
-  lua_pop(L, 1);
-  return out;
+  return value.TryAs<Json>().value_or(nullptr);
 }

@@ -68,7 +68,8 @@ std::optional<std::vector<uint8_t>> InflateWith(z_stream& z, std::span<const uin
     z.avail_out = sizeof chunk;
     int rc = inflate(&z, Z_NO_FLUSH);
     if (rc != Z_OK && rc != Z_STREAM_END) {
-      if (rc == Z_BUF_ERROR && z.avail_in == 0) throw ProtocolError("message does not inflate: the stream is cut short");
+      if (rc == Z_BUF_ERROR && z.avail_in == 0)
+        throw ProtocolError("message does not inflate: the stream is cut short");
       throw ProtocolError(std::string("message does not inflate: ") + (z.msg ? z.msg : "damaged stream"));
     }
     const size_t got = sizeof chunk - z.avail_out;
@@ -103,7 +104,9 @@ MessageProtocol::MessageProtocol(const JsonData& dict, const JsonData& serverPro
 
 MessageProtocol::~MessageProtocol() = default;
 
-std::vector<uint8_t> MessageProtocol::encode(std::string_view route, const JsonData& msg) { return encode(route, 0, msg); }
+std::vector<uint8_t> MessageProtocol::encode(std::string_view route, const JsonData& msg) {
+  return encode(route, 0, msg);
+}
 
 std::vector<uint8_t> MessageProtocol::encode(std::string_view route, uint32_t id, const JsonData& msg) {
   std::vector<uint8_t> message = encodeMessage(route, id, msg);
@@ -187,7 +190,8 @@ std::optional<Message> MessageProtocol::decodeMessage(std::span<const uint8_t> m
       if (m.size() < 3) throw ProtocolError("push cut short inside its route code");
       uint16_t code = readShort(1, m);
       auto it = abbrs_.find(code);
-      if (it == abbrs_.end()) throw ProtocolError("push route code " + std::to_string(code) + " is not in the dictionary");
+      if (it == abbrs_.end())
+        throw ProtocolError("push route code " + std::to_string(code) + " is not in the dictionary");
       msg.route = it->second;
       offset = 3;
     } else {

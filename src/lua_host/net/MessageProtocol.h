@@ -59,12 +59,12 @@ class MessageProtocol {
   // request or notify from the server, a message past the inflation cap).
   // Damaged data (it does not decipher or inflate, a compressed route the
   // dictionary lacks, a message cut short) throws ProtocolError.
-  std::optional<Message> decode(std::span<const uint8_t> buffer);
+  [[nodiscard]] std::optional<Message> decode(std::span<const uint8_t> buffer);
 
   // The message head and body without the envelope, for the tests and the
   // benchmarks; decodeMessage takes the envelope's payload.
   std::vector<uint8_t> encodeMessage(std::string_view route, uint32_t id, const platform::JsonData& msg);
-  std::optional<Message> decodeMessage(std::span<const uint8_t> message);
+  [[nodiscard]] std::optional<Message> decodeMessage(std::span<const uint8_t> message);
 
   // The envelope cipher over one whole buffer with the key text.
   static std::vector<uint8_t> AesEncrypt(std::span<const uint8_t> bytes, std::string_view key);
@@ -73,7 +73,7 @@ class MessageProtocol {
   // zlib at level 9, and inflation refusing more than maxBytes of output
   // (nullopt then). A stream that does not inflate throws ProtocolError.
   static std::vector<uint8_t> Compress(std::span<const uint8_t> bytes);
-  static std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> bytes, size_t maxBytes);
+  [[nodiscard]] static std::optional<std::vector<uint8_t>> Inflate(std::span<const uint8_t> bytes, size_t maxBytes);
 
   static int byteLength(std::string_view text) { return static_cast<int>(text.size()); }
   static int writeBytes(std::span<const uint8_t> source, int offset, std::vector<uint8_t>& target);
@@ -88,7 +88,7 @@ class MessageProtocol {
   // compressing a small one.
   struct Streams;
   std::vector<uint8_t> Deflate(std::span<const uint8_t> bytes);
-  std::optional<std::vector<uint8_t>> InflateCapped(std::span<const uint8_t> bytes);
+  [[nodiscard]] std::optional<std::vector<uint8_t>> InflateCapped(std::span<const uint8_t> bytes);
 
   std::map<std::string, uint16_t, std::less<>> dict_;
   std::map<uint16_t, std::string> abbrs_;

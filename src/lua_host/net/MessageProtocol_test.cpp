@@ -46,7 +46,8 @@ TEST(MessageProtocol, MessageHeads) {
   } cases[] = {
       {"notify, plain route", "gate.gateHandler.cancelQueryEntry", 0,
        Cat({{0x02, 0x21}, Bytes("gate.gateHandler.cancelQueryEntry"), Bytes("{}")})},
-      {"request id 1, dictionary route", "connector.entryHandler.entry", 1, Cat({{0x01, 0x01, 0x00, 0x05}, Bytes("{}")})},
+      {"request id 1, dictionary route", "connector.entryHandler.entry", 1,
+       Cat({{0x01, 0x01, 0x00, 0x05}, Bytes("{}")})},
       {"request id 300", "connector.entryHandler.entry", 300, Cat({{0x01, 0xAC, 0x02, 0x00, 0x05}, Bytes("{}")})},
       {"request id 2^31-1", "a", 0x7FFFFFFF, Cat({{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x07, 0x01}, Bytes("a{}")})},
       {"request id 2^32-1", "a", 0xFFFFFFFF, Cat({{0x00, 0xFF, 0xFF, 0xFF, 0xFF, 0x0F, 0x01}, Bytes("a{}")})},
@@ -107,12 +108,12 @@ TEST(MessageProtocol, CiphertextMatchesOpenSslEnc) {
   auto message = mp.encodeMessage("chat.chatHandler.send", 0, body);
   auto out = mp.encode("chat.chatHandler.send", 0, body);
 
-  settings_test::TempDir scratch;
+  platform::testing::TempDir scratch;
   const std::string hexKey = Hex(Bytes(kKey));
   std::string compressed;
   for (uint8_t c : MessageProtocol::Compress(message)) compressed += static_cast<char>(c);
-  std::string cipher = net_test::RunWithInput(
-      "openssl enc -aes-128-cbc -K " + hexKey + " -iv " + hexKey, compressed, scratch.path());
+  std::string cipher =
+      net_test::RunWithInput("openssl enc -aes-128-cbc -K " + hexKey + " -iv " + hexKey, compressed, scratch.path());
   EXPECT_EQ(Hex(Bytes(cipher)), Hex(std::span(out).subspan(1)));
 }
 
@@ -192,14 +193,16 @@ TEST(MessageProtocol, DamagedDataThrows) {
   } cases[] = {
       {"empty", {}},
       {"cipher not whole blocks", std::vector<uint8_t>(good.begin(), good.end() - 1)},
-      {"wrong key", [&] {
+      {"wrong key",
+       [&] {
          auto m = MessageProtocol::Compress(Cat({{0x06, 0x01}, Bytes("a{}")}));
          auto c = MessageProtocol::AesEncrypt(m, "fedcba9876543210");
          c.insert(c.begin(), 3);
          return c;
        }()},
       {"not zlib", Cat({{0x02}, Bytes("plain text")})},
-      {"zlib cut short", [&] {
+      {"zlib cut short",
+       [&] {
          auto z = MessageProtocol::Compress(std::vector<uint8_t>(100, 7));
          z.resize(z.size() / 2);
          z.insert(z.begin(), 2);
@@ -209,7 +212,7 @@ TEST(MessageProtocol, DamagedDataThrows) {
       {"route cut short", Envelope(0, {0x06, 0x05, 'a'})},
       {"id cut short", Envelope(0, {0x04, 0x80})},
   };
-  for (const auto& c : cases) EXPECT_THROW(mp.decode(c.body), ProtocolError) << c.what;
+  for (const auto& c : cases) EXPECT_THROW((void)mp.decode(c.body), ProtocolError) << c.what;
 }
 
 TEST(MessageProtocol, MessagePastTheInflationCapIsDroppedAndLogged) {
@@ -227,7 +230,11 @@ TEST(MessageProtocol, ProtobufRoutesBothWays) {
   const char* protos = R"({"area.move": {"required uInt32 x": 1, "optional string who": 2}})";
   auto mp = Make(R"({"area.move": 3})", protos, protos);
   auto m = mp.encodeMessage("area.move", 0, Json(R"({"x": 300, "who": "a"})"));
-  EXPECT_EQ(Hex(m), "03" "0003" "08ac02" "120161");
+  EXPECT_EQ(Hex(m),
+            "03"
+            "0003"
+            "08ac02"
+            "120161");
   mp.encode("area.move", 4, JsonData::object({{"x", 1}}));
   auto r = mp.decode(Envelope(3, Cat({{0x04, 0x04}, Unhex("080712026869")})));
   ASSERT_TRUE(r);
@@ -239,7 +246,7 @@ TEST(MessageProtocol, ProtobufRoutesBothWays) {
 class MessageKeySetting : public settings_test::SettingsStateTest {
  protected:
   void Use(const std::string& json) { ASSERT_TRUE(BuildSettings::Load(dir.Write("s.json", json))); }
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
 };
 
 TEST_F(MessageKeySetting, KeyMustBeSixteenAsciiCharacters) {

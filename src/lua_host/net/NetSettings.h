@@ -13,7 +13,7 @@ struct NetSettings {
   // characters whose UTF-8 form is 16 bytes. No built-in value. Without a
   // usable key the result is nothing and `why` says what is wrong (never the
   // value).
-  static std::optional<std::string> AesKey(std::string* why);
+  [[nodiscard]] static std::optional<std::string> AesKey(std::string* why);
   // "netMaxInflatedBytes": the most bytes one incoming message may inflate
   // to; past it the message is dropped. Default 4 MiB.
   static size_t MaxInflatedBytes();

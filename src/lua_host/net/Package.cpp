@@ -4,9 +4,7 @@
 
 namespace Quellnet {
 
-std::vector<uint8_t> PackageProtocol::encode(PackageType type) {
-  return {static_cast<uint8_t>(type), 0, 0, 0};
-}
+std::vector<uint8_t> PackageProtocol::encode(PackageType type) { return {static_cast<uint8_t>(type), 0, 0, 0}; }
 
 std::vector<uint8_t> PackageProtocol::encode(PackageType type, std::span<const uint8_t> body) {
   if (body.size() > kMaxBodyLength)

@@ -4,6 +4,7 @@
 
 #include "lua_host/net/NetSettings.h"
 #include "lua_host/net/Protocol.h"
+#include "platform/core/Text.h"
 #include "settings/Debug.h"
 
 namespace Quellnet {
@@ -35,7 +36,7 @@ PomeloClient::PomeloClient(bool isAsynCallBack, ScriptBridge bridge)
         io_.run();
         return;
       } catch (const std::exception& e) {
-        Debug::LogError(std::string("[Net] socket thread: ") + e.what());
+        Debug::LogError("[Net] socket thread: " + platform::LogSafe(e.what()));
       }
     }
   });
@@ -78,7 +79,7 @@ void PomeloClient::initClient(const std::string& host, int port, Action callback
   NetWorkChanged(NetWorkState::CONNECTING);
 
   auto failNow = [&](const std::string& why) {
-    Debug::LogError("initClient Fail " + why);
+    Debug::LogError("initClient Fail " + platform::LogSafe(why));
     Dispose();
     NetWorkChanged(NetWorkState::DISCONNECTED);
     if (failCallback) failCallback();
@@ -94,13 +95,13 @@ void PomeloClient::initClient(const std::string& host, int port, Action callback
     auto address = asio::ip::make_address(host, literal);
     if (!literal) {
       endpoint = {address, static_cast<uint16_t>(port)};
-      Debug::Log("[Net] " + host + " is an address");
+      Debug::Log("[Net] " + platform::LogSafe(host) + " is an address");
     } else {
       asio::ip::tcp::resolver resolver(io_);
       auto results = resolver.resolve(host, std::to_string(port));
       bool first = true;
       for (const auto& r : results) {
-        Debug::Log("[Net] " + host + " resolves to " + r.endpoint().address().to_string());
+        Debug::Log("[Net] " + platform::LogSafe(host) + " resolves to " + r.endpoint().address().to_string());
         if (first) endpoint = r.endpoint();
         first = false;
       }
@@ -165,7 +166,9 @@ void PomeloClient::initClient(const std::string& host, int port, Action callback
 
 bool PomeloClient::connect() { return connect(JsonData::object(), JsonAction{}); }
 bool PomeloClient::connect(const JsonData& user) { return connect(user, JsonAction{}); }
-bool PomeloClient::connect(JsonAction handshakeCallback) { return connect(JsonData::object(), std::move(handshakeCallback)); }
+bool PomeloClient::connect(JsonAction handshakeCallback) {
+  return connect(JsonData::object(), std::move(handshakeCallback));
+}
 
 bool PomeloClient::connect(const JsonData& user, JsonAction handshakeCallback) {
   try {
@@ -239,8 +242,8 @@ void PomeloClient::poll() {
 void PomeloClient::sendHeartBeat() {
   auto hb = protocol_->heartBeatService();
   if (hb->computeTimeout() > 2 * hb->interval) {
-    Debug::LogWarning("[Net] nothing from the server for " + std::to_string(hb->timeout) +
-                      " ms (heartbeat every " + std::to_string(hb->interval) + " ms); closing the connection");
+    Debug::LogWarning("[Net] nothing from the server for " + std::to_string(hb->timeout) + " ms (heartbeat every " +
+                      std::to_string(hb->interval) + " ms); closing the connection");
     Dispose();
     NetWorkChanged(NetWorkState::DISCONNECTED);
     return;
@@ -353,7 +356,7 @@ void PomeloClient::processHeartBeatData(std::string text) {
 
 void PomeloClient::onDisconnect(const std::string& why) {
   if (!DisposeNow()) return;
-  Debug::LogWarning("[Net] connection ended: " + why);
+  Debug::LogWarning("[Net] connection ended: " + platform::LogSafe(why));
   NetWorkChanged(NetWorkState::DISCONNECTED);
 }
 

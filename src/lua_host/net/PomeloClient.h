@@ -99,13 +99,13 @@ class PomeloClient : public std::enable_shared_from_this<PomeloClient> {
 
   // ---- Inside the client (the protocol calls these).
   void NetWorkChanged(NetWorkState state);
-  void processMessage(Message msg);                           // socket thread: queue a decoded message
-  void processHandshakeData(platform::JsonData reply);        // socket thread: the pending handshake slot
-  void processHeartBeatData(std::string text);                // socket thread: the pending heartbeat slot
+  void processMessage(Message msg);                     // socket thread: queue a decoded message
+  void processHandshakeData(platform::JsonData reply);  // socket thread: the pending handshake slot
+  void processHeartBeatData(std::string text);          // socket thread: the pending heartbeat slot
   // The connection ended on the socket thread: dispose and, when this call
   // disposed it, report DISCONNECTED. The reason is logged.
   void onDisconnect(const std::string& why);
-  std::optional<platform::JsonData> heartBeatBody();
+  [[nodiscard]] std::optional<platform::JsonData> heartBeatBody();
   void setServerTime(const std::string& text);
 
  protected:

@@ -35,18 +35,19 @@ void net_lua::BindPomeloClient(lua::LuaState& s) {
                            {"ERROR", NetWorkState::ERROR}});
   using P = PomeloClient;
   lua::Class<P>(s, "Quellnet.PomeloClient")
-      .Method("initClient",
-              [](P& c, const std::string& host, int port, std::function<void()> ok, std::function<void()> fail) {
-                c.initClient(host, port, std::move(ok), std::move(fail));
-              },
-              lua::Defaults(std::function<void()>{}, std::function<void()>{}))
+      .Method(
+          "initClient",
+          [](P& c, const std::string& host, int port, std::function<void()> ok, std::function<void()> fail) {
+            c.initClient(host, port, std::move(ok), std::move(fail));
+          },
+          lua::Defaults(std::function<void()>{}, std::function<void()>{}))
       .Method("connect", [](P& c) { return c.connect(); })
       .Method("connect", [](P& c, LuaJsonAction cb) { return c.connect(Adapt(std::move(cb))); })
       .Method("connect", [](P& c, Json user, LuaJsonAction cb) { return c.connect(Body(user), Adapt(std::move(cb))); })
-      .Method("request", [](P& c, const std::string& route, LuaJsonAction cb) { c.request(route, Adapt(std::move(cb))); })
-      .Method("request", [](P& c, const std::string& route, Json msg, LuaJsonAction cb) {
-        c.request(route, Body(msg), Adapt(std::move(cb)));
-      })
+      .Method("request",
+              [](P& c, const std::string& route, LuaJsonAction cb) { c.request(route, Adapt(std::move(cb))); })
+      .Method("request", [](P& c, const std::string& route, Json msg,
+                            LuaJsonAction cb) { c.request(route, Body(msg), Adapt(std::move(cb))); })
       .Method("notify", [](P& c, const std::string& route, Json msg) { c.notify(route, Body(msg)); })
       .Method("on", [](P& c, const std::string& route, LuaJsonAction cb) { c.on(route, Adapt(std::move(cb))); })
       .Method("poll", &P::poll)
@@ -56,11 +57,5 @@ void net_lua::BindPomeloClient(lua::LuaState& s) {
 }
 
 void RegisterNetLua() {
-  static const bool added = (lua::Registry::Add([](lua::LuaState& s) {
-                               net_lua::BindJsonData(s);
-                               net_lua::BindNetEventArgs(s);
-                               net_lua::BindPomeloClient(s);
-                             }),
-                             true);
-  (void)added;
+  lua::Registry::AddOnce({net_lua::BindJsonData, net_lua::BindNetEventArgs, net_lua::BindPomeloClient});
 }

@@ -79,7 +79,7 @@ class PomeloClientTest : public settings_test::SettingsStateTest {
     return ack;
   }
 
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
   std::shared_ptr<PomeloClient> client;
   std::vector<std::string> seen;
   std::optional<JsonData> heartBeatArgs;
@@ -90,12 +90,17 @@ class PomeloClientTest : public settings_test::SettingsStateTest {
 
 TEST_F(PomeloClientTest, ConnectToClosedPortReportsDisconnectedOnce) {
   int port;
-  { TestPeer closed; port = closed.port(); }
+  {
+    TestPeer closed;
+    port = closed.port();
+  }
   int failed = 0;
-  client->initClient("127.0.0.1", port, [] { ADD_FAILURE() << "connected"; }, [&] {
-    EXPECT_EQ(std::this_thread::get_id(), mainThread);
-    ++failed;
-  });
+  client->initClient(
+      "127.0.0.1", port, [] { ADD_FAILURE() << "connected"; },
+      [&] {
+        EXPECT_EQ(std::this_thread::get_id(), mainThread);
+        ++failed;
+      });
   EXPECT_TRUE(PollUntil([&] { return failed == 1; }));
   PollFor(50ms);
   EXPECT_EQ(seen, (std::vector<std::string>{"CONNECTING", "DISCONNECTED"}));
@@ -251,18 +256,19 @@ TEST_F(PomeloClientTest, ResponsesOutOfOrderMatchTheirRequests) {
   TestPeer peer;
   Handshake(peer, R"({"code": 200, "sys": {"dict": {"area.move": 7}}})");
   std::vector<std::string> replies;
-  client->request("area.move", Json(R"({"x": 1})"), [&](const JsonData& r) { replies.push_back("1 " + platform::ToJson(r)); });
+  client->request("area.move", Json(R"({"x": 1})"),
+                  [&](const JsonData& r) { replies.push_back("1 " + platform::ToJson(r)); });
   client->request("area.look", [&](const JsonData& r) { replies.push_back("2 " + platform::ToJson(r)); });
   client->notify("area.say", Json(R"({"t": "hi"})"));
 
-  MessageProtocol reader(JsonData::object({{"area.move", 7}}), JsonData::object(), JsonData::object(),
-                         net_test::kKey, 1 << 20);
+  MessageProtocol reader(JsonData::object({{"area.move", 7}}), JsonData::object(), JsonData::object(), net_test::kKey,
+                         1 << 20);
   for (const char* route : {"area.move", "area.look", "area.say"}) {
     auto f = peer.NextOf(PackageType::PKG_DATA);
     ASSERT_TRUE(f) << route;
     EXPECT_EQ(f->body[0], 3) << "flags";
-    auto plain = *MessageProtocol::Inflate(MessageProtocol::AesDecypt(std::span(f->body).subspan(1), net_test::kKey),
-                                           1 << 20);
+    auto plain =
+        *MessageProtocol::Inflate(MessageProtocol::AesDecypt(std::span(f->body).subspan(1), net_test::kKey), 1 << 20);
     if (std::string_view(route) == "area.move") {
       EXPECT_EQ(net_test::Hex(plain), "010100077b2278223a317d");
     } else if (std::string_view(route) == "area.say") {
@@ -275,9 +281,9 @@ TEST_F(PomeloClientTest, ResponsesOutOfOrderMatchTheirRequests) {
   peer.SendMessage(TestPeer::Response(99, R"({"nobody":true})"));
   ASSERT_TRUE(PollUntil([&] { return replies.size() == 2; }));
   PollFor(50ms);
-  EXPECT_EQ(replies, (std::vector<std::string>{
-                         R"(2 {"evtKey":"area.look","arg":"{\"code\":200,\"seen\":[]}","req":{}})",
-                         R"(1 {"evtKey":"area.move","arg":"{\"code\":200}","req":{"x":1}})"}));
+  EXPECT_EQ(replies,
+            (std::vector<std::string>{R"(2 {"evtKey":"area.look","arg":"{\"code\":200,\"seen\":[]}","req":{}})",
+                                      R"(1 {"evtKey":"area.move","arg":"{\"code\":200}","req":{"x":1}})"}));
   EXPECT_EQ(client->netWorkState(), NetWorkState::CONNECTED) << "an unknown id is dropped, the connection stays";
   EXPECT_EQ(client->reqId, 3u);
 }
@@ -329,13 +335,13 @@ TEST_F(PomeloClientTest, FramesReassembleHoweverTheyArrive) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
   };
-  peer.SendByteByByte(push(1));                                  // split at every byte
-  peer.Send(cat(push(2), push(3)));                              // two frames in one read
+  peer.SendByteByByte(push(1));      // split at every byte
+  peer.Send(cat(push(2), push(3)));  // two frames in one read
   auto four = push(4);
-  peer.Send({four.begin(), four.begin() + 2});                   // a header split after its second byte
+  peer.Send({four.begin(), four.begin() + 2});  // a header split after its second byte
   std::this_thread::sleep_for(20ms);
   peer.Send({four.begin() + 2, four.end()});
-  peer.Send(cat(net_test::Unhex("03000000"), push(5)));          // an empty heartbeat, then a frame
+  peer.Send(cat(net_test::Unhex("03000000"), push(5)));  // an empty heartbeat, then a frame
   ASSERT_TRUE(PollUntil([&] { return Saw("ReceivePush p 5"); }));
   std::vector<std::string> pushes;
   for (const auto& s : seen)
@@ -373,8 +379,10 @@ TEST_F(PomeloClientTest, BadInputEndsTheConnectionWithItsReason) {
     std::vector<uint8_t> bytes;
     const char* logged;
   } cases[] = {
-      {"data package that does not inflate", net_test::Unhex("04000004deadbeef"), "cannot be read: message does not inflate"},
-      {"data package that does not decipher", net_test::Unhex("0400000401adbeef"), "cannot be read: message does not decipher"},
+      {"data package that does not inflate", net_test::Unhex("04000004deadbeef"),
+       "cannot be read: message does not inflate"},
+      {"data package that does not decipher", net_test::Unhex("0400000401adbeef"),
+       "cannot be read: message does not decipher"},
       {"compressed route the dictionary lacks", TestPeer::DataFrame({0x07, 0x00, 0x09}), "is not in the dictionary"},
   };
   for (const auto& c : cases) {
@@ -497,16 +505,20 @@ TEST(Transporter, ReassemblesFramesFromAnySplit) {
   asio::io_context io;
   std::vector<std::string> frames;
   std::string ended;
-  Transporter t(std::make_shared<asio::ip::tcp::socket>(io),
-                [&](std::vector<uint8_t> f) { frames.push_back(net_test::Hex(f)); },
-                [&](const std::string& why) { ended = why; }, 1000);
-  const std::vector<std::string> expected = {"02000000", "0400000161", "0300000262" "63", "01000000"};
+  Transporter t(
+      std::make_shared<asio::ip::tcp::socket>(io), [&](std::vector<uint8_t> f) { frames.push_back(net_test::Hex(f)); },
+      [&](const std::string& why) { ended = why; }, 1000);
+  const std::vector<std::string> expected = {"02000000", "0400000161",
+                                             "0300000262"
+                                             "63",
+                                             "01000000"};
   std::string stream;
   for (const auto& f : expected) stream += f;
   const auto bytes = net_test::Unhex(stream);
   for (size_t chunk : {1u, 2u, 3u, 5u, 7u, 64u}) {
     frames.clear();
-    for (size_t i = 0; i < bytes.size(); i += chunk) t.processBytes(bytes.data() + i, std::min(chunk, bytes.size() - i));
+    for (size_t i = 0; i < bytes.size(); i += chunk)
+      t.processBytes(bytes.data() + i, std::min(chunk, bytes.size() - i));
     EXPECT_EQ(frames, expected) << "chunk " << chunk;
   }
   EXPECT_TRUE(ended.empty());

@@ -147,14 +147,22 @@ std::unique_ptr<Def> ParseDef(const JsonData& node, const std::string& where) {
 void Resolve(Def& def, const Protos& protos) {
   for (auto& f : def.fields) {
     const std::string& t = f.typeName;
-    if (t == "uInt32") f.kind = Kind::UInt32;
-    else if (t == "int32" || t == "sInt32") f.kind = Kind::SInt32;
-    else if (t == "double") f.kind = Kind::Double;
-    else if (t == "float") f.kind = Kind::Float;
-    else if (t == "string") f.kind = Kind::String;
-    else if (auto it = def.nested.find(t); it != def.nested.end()) f.kind = Kind::Message, f.message = it->second.get();
-    else if (auto r = protos.messages.find(t); r != protos.messages.end()) f.kind = Kind::Message, f.message = r->second.get();
-    else f.kind = Kind::Unresolved;
+    if (t == "uInt32")
+      f.kind = Kind::UInt32;
+    else if (t == "int32" || t == "sInt32")
+      f.kind = Kind::SInt32;
+    else if (t == "double")
+      f.kind = Kind::Double;
+    else if (t == "float")
+      f.kind = Kind::Float;
+    else if (t == "string")
+      f.kind = Kind::String;
+    else if (auto it = def.nested.find(t); it != def.nested.end())
+      f.kind = Kind::Message, f.message = it->second.get();
+    else if (auto r = protos.messages.find(t); r != protos.messages.end())
+      f.kind = Kind::Message, f.message = r->second.get();
+    else
+      f.kind = Kind::Unresolved;
   }
   for (auto& [name, nested] : def.nested) Resolve(*nested, protos);
 }

@@ -43,8 +43,8 @@ class Protobuf {
   Protobuf(const Protobuf&) = delete;
   Protobuf& operator=(const Protobuf&) = delete;
 
-  bool CanEncode(std::string_view route) const;
-  bool CanDecode(std::string_view route) const;
+  [[nodiscard]] bool CanEncode(std::string_view route) const;
+  [[nodiscard]] bool CanDecode(std::string_view route) const;
   std::vector<uint8_t> encode(std::string_view route, const platform::JsonData& msg) const;
   // Unknown tags are skipped; a body that ends inside a field, a wire type
   // that does not fit its field, or nesting deeper than 64 throws.

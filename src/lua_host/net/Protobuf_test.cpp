@@ -49,7 +49,7 @@ TEST(Protobuf, MatchesTheServerCodec) {
                                     "optional A a": 1}},
      "msg": {"a": {"c": {"w": "root C, not the route's"}}}}
   ])");
-  settings_test::TempDir scratch;
+  platform::testing::TempDir scratch;
   const JsonData oracle = Json(net_test::RunNodeHelper("protobuf_oracle.js", platform::ToJson(cases), scratch.path()));
   ASSERT_EQ(oracle.size(), cases.size());
   for (size_t i = 0; i < cases.size(); ++i) {
@@ -80,20 +80,23 @@ TEST(Protobuf, RefusedObjects) {
                             "optional sInt32 z": 4, "optional Nowhere x": 5}})"),
               JsonData::object());
   const char* bad[] = {
-      R"({"s": "x"})",                      // required a missing
-      R"({"a": null})",                     // null is missing too
-      R"({"a": -1})",                       // uInt32 below 0
-      R"({"a": 4294967296})",               // past 32 bits
-      R"({"a": "12"})",                     // text for a number
+      R"({"s": "x"})",         // required a missing
+      R"({"a": null})",        // null is missing too
+      R"({"a": -1})",          // uInt32 below 0
+      R"({"a": 4294967296})",  // past 32 bits
+      R"({"a": "12"})",        // text for a number
       R"({"a": true})",
-      R"({"a": 1, "s": 5})",                // number for a text
-      R"({"a": 1, "n": 3})",                // repeated needs an array
+      R"({"a": 1, "s": 5})",  // number for a text
+      R"({"a": 1, "n": 3})",  // repeated needs an array
       R"({"a": 1, "z": 2147483648})",
-      R"({"a": 1, "x": {}})",               // a type that names no message
+      R"({"a": 1, "x": {}})",  // a type that names no message
       R"([1])",
   };
   for (const char* b : bad) EXPECT_THROW(pb.encode("r", Json(b)), ProtocolError) << b;
-  EXPECT_EQ(Hex(pb.encode("r", Json(R"({"a": 1.9, "z": -1.9})"))), "0801" "2001") << "fractions are cut toward zero";
+  EXPECT_EQ(Hex(pb.encode("r", Json(R"({"a": 1.9, "z": -1.9})"))),
+            "0801"
+            "2001")
+      << "fractions are cut toward zero";
 }
 
 TEST(Protobuf, MalformedProtosThrow) {
@@ -119,16 +122,22 @@ TEST(Protobuf, DecodingSkipsUnknownTagsAndRefusesDamage) {
   Protobuf pb(JsonData::object(), Json(R"({"r": {"optional uInt32 a": 1, "repeated uInt32 n": 2,
                                                  "message M": {"optional M m": 1}, "optional M m": 3}})"));
   // Unknown tags of every wire type around a known one.
-  EXPECT_EQ(platform::ToJson(pb.decode("r", Unhex("4805" "5100000000000000f0" "5a0161" "5d00000000" "0807"))),
+  EXPECT_EQ(platform::ToJson(pb.decode("r", Unhex("4805"
+                                                  "5100000000000000f0"
+                                                  "5a0161"
+                                                  "5d00000000"
+                                                  "0807"))),
             R"({"a":7})");
   // Standard packed form of the repeated field is read too.
-  EXPECT_EQ(platform::ToJson(pb.decode("r", Unhex("1203" "01ac02"))), R"({"n":[1,300]})");
+  EXPECT_EQ(platform::ToJson(pb.decode("r", Unhex("1203"
+                                                  "01ac02"))),
+            R"({"n":[1,300]})");
   EXPECT_EQ(platform::ToJson(pb.decode("r", {})), "{}");
 
   // Field m of M wrapped 70 times: "0a" + varint length + inner.
   auto wrap = [](const std::string& inner, const char* key) {
     std::vector<uint8_t> len;
-    for (size_t n = inner.size() / 2; ; n >>= 7) {
+    for (size_t n = inner.size() / 2;; n >>= 7) {
       len.push_back(static_cast<uint8_t>(n >= 0x80 ? (n & 0x7F) | 0x80 : n));
       if (n < 0x80) break;
     }
@@ -137,13 +146,13 @@ TEST(Protobuf, DecodingSkipsUnknownTagsAndRefusesDamage) {
   std::string deep;
   for (int i = 0; i < 70; ++i) deep = wrap(deep, "0a");
   const std::string bad[] = {
-      "08",               // value missing
+      "08",                        // value missing
       "08ffffffffffffffffffff01",  // varint past 10 bytes
-      "0a",               // wrong wire type for a, and no length
-      "1a05",             // message length past the end
-      "10ff",             // count cut short
-      "1064",             // count past the body
-      "0f",               // wire type 7
+      "0a",                        // wrong wire type for a, and no length
+      "1a05",                      // message length past the end
+      "10ff",                      // count cut short
+      "1064",                      // count past the body
+      "0f",                        // wire type 7
       wrap(deep, "1a"),
   };
   for (const auto& b : bad) EXPECT_THROW(pb.decode("r", Unhex(b)), ProtocolError) << b;

@@ -2,6 +2,7 @@
 
 #include "lua_host/net/NetSettings.h"
 #include "lua_host/net/PomeloClient.h"
+#include "platform/core/Text.h"
 #include "settings/Debug.h"
 
 namespace Quellnet {
@@ -135,8 +136,7 @@ void Protocol::processMessage(std::vector<uint8_t> frame) {
         pc_.onDisconnect("the server kicked the connection");
         close();
         return;
-      default:
-        return;
+      default: return;
     }
   } catch (const std::exception& e) {
     pc_.onDisconnect(std::string("a package from the server cannot be read: ") + e.what());
@@ -145,7 +145,7 @@ void Protocol::processMessage(std::vector<uint8_t> frame) {
 
 bool Protocol::processHandshakeData(const JsonData& reply) {
   auto fail = [](const std::string& why) {
-    Debug::LogError("Handshake error! Please check your handshake config. (" + why + ")");
+    Debug::LogError("Handshake error! Please check your handshake config. (" + platform::LogSafe(why) + ")");
     return false;
   };
   const JsonData* code = Member(reply, "code");

@@ -40,7 +40,7 @@ class Protocol {
   void processMessage(std::vector<uint8_t> frame);
   // Main thread: the handshake reply taken out of its slot by poll. False
   // (with the reason logged) when the reply is refused.
-  bool processHandshakeData(const platform::JsonData& reply);
+  [[nodiscard]] bool processHandshakeData(const platform::JsonData& reply);
 
   void close();
 

@@ -40,7 +40,8 @@ void Transporter::processBytes(const uint8_t* data, size_t n) {
       i += take;
       if (headOffset_ < HeadLength) break;
       headOffset_ = 0;
-      pkgLength_ = static_cast<size_t>(headBuffer_[1]) << 16 | static_cast<size_t>(headBuffer_[2]) << 8 | headBuffer_[3];
+      pkgLength_ =
+          static_cast<size_t>(headBuffer_[1]) << 16 | static_cast<size_t>(headBuffer_[2]) << 8 | headBuffer_[3];
       if (pkgLength_ > maxFrameBytes_) {
         close();
         onDisconnect_("a frame of " + std::to_string(pkgLength_) + " bytes is past the limit of " +

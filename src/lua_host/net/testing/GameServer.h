@@ -64,8 +64,9 @@ class GameServer {
     posix_spawn_file_actions_addclose(&fa, in[1]);
     posix_spawn_file_actions_addclose(&fa, out[0]);
     const std::string script = std::string(GAME_SERVER_DIR) + "/start.js";
-    std::vector<std::string> args = {NODE_EXECUTABLE, script, "--watch-stdin", "--heartbeat",
-                                     std::to_string(o.heartbeat), "--queue", std::to_string(o.queue)};
+    std::vector<std::string> args = {
+        NODE_EXECUTABLE,        script, "--watch-stdin", "--heartbeat", std::to_string(o.heartbeat), "--queue",
+        std::to_string(o.queue)};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

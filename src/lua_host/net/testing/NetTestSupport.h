@@ -1,12 +1,12 @@
 #pragma once
-// Test-only helpers of the game-server connection: hex texts, a settings
-// file for the tests, and running a Node.js helper of the game server's
-// project (the oracle of the server's own codecs).
+// Test-only helpers of the game-server connection: hex texts, the settings
+// fixture and scratch folders for the tests, and running a Node.js helper of
+// the game server's project (the oracle of the server's own codecs).
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <span>
 #include <stdexcept>
@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "platform/json/Json.h"
+#include "platform/testing/Files.h"
+#include "platform/testing/TempDir.h"
 #include "settings/Settings.h"
 #include "settings/SettingsTestSupport.h"
 
@@ -48,9 +50,9 @@ inline std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> part
 }
 
 inline platform::JsonData Json(std::string_view text) {
-  auto j = platform::ParseJson(text);
-  if (!j) throw std::runtime_error("bad test JSON");
-  return *j;
+  platform::Result<platform::JsonData> j = platform::ParseJson(text);
+  if (!j) throw std::runtime_error("bad test JSON: " + j.error().message());
+  return std::move(j).value();
 }
 
 // Runs a shell command with `input` on its standard input; its standard
@@ -59,20 +61,10 @@ inline std::string RunWithInput(const std::string& command, const std::string& i
                                 const std::filesystem::path& scratch) {
   const auto in = scratch / "stdin.txt";
   const auto out = scratch / "stdout.txt";
-  {
-    FILE* f = std::fopen(in.c_str(), "wb");
-    std::fwrite(input.data(), 1, input.size(), f);
-    std::fclose(f);
-  }
+  platform::testing::WriteFile(in, input);
   const std::string full = command + " <'" + in.string() + "' >'" + out.string() + "'";
   if (std::system(full.c_str()) != 0) throw std::runtime_error("command failed: " + command);
-  std::string text;
-  FILE* f = std::fopen(out.c_str(), "rb");
-  char buf[4096];
-  size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) text.append(buf, n);
-  std::fclose(f);
-  return text;
+  return platform::testing::ReadFile(out);
 }
 
 #if defined(GAME_SERVER_DIR) && defined(TESTDATA_DIR)
@@ -83,9 +75,9 @@ inline std::string RunNodeHelper(std::string_view script, const std::string& inp
   const std::filesystem::path modules = std::filesystem::path(GAME_SERVER_DIR) / "node_modules";
   if (!std::filesystem::is_directory(modules))
     throw std::runtime_error("the game server's npm packages are missing: run scripts/setup");
-  return RunWithInput("NODE_PATH='" + modules.string() + "' '" NODE_EXECUTABLE "' '" TESTDATA_DIR "/" +
-                          std::string(script) + "'",
-                      input, scratch);
+  return RunWithInput(
+      "NODE_PATH='" + modules.string() + "' '" NODE_EXECUTABLE "' '" TESTDATA_DIR "/" + std::string(script) + "'",
+      input, scratch);
 }
 #endif
 
