@@ -19,7 +19,7 @@ constexpr int32_t kKeyLine = 1000000;
 void AppendInt(std::string& out, int64_t v) {
   char buf[24];
   auto r = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, r.ptr);
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 void AppendFloat(std::string& out, float v) {
@@ -27,7 +27,7 @@ void AppendFloat(std::string& out, float v) {
   auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(v), std::chars_format::general, 7);
   for (char* p = buf; p != r.ptr; ++p)
     if (*p == 'e') *p = 'E';
-  out.append(buf, r.ptr);
+  out.append(buf, static_cast<size_t>(r.ptr - buf));
 }
 
 std::string CellText(const MapData& map, const GridPos& p) {
@@ -104,7 +104,9 @@ std::pair<int64_t, int64_t> Clip(int64_t first, int64_t last, int64_t limit) {
 ExportGridTable::ExportGridTable(int32_t lines, int32_t rows)
     : lines_(std::max(lines, 0)),
       rows_(std::max(rows, 0)),
-      slot_(static_cast<size_t>(lines_) * static_cast<size_t>(rows_), -1) {}
+      slot_(static_cast<size_t>(lines_) * static_cast<size_t>(rows_), -1) {
+  records_.reserve(slot_.size());
+}
 
 ExportGridData* ExportGridTable::FindAt(int64_t posX, int64_t posY) {
   if (posX < 0 || posX >= lines_ || posY < 0 || posY >= rows_) return nullptr;
