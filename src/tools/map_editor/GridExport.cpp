@@ -282,7 +282,10 @@ platform::Result<ExportGridTable> GridExport::Records(const MapData& map) const 
   }
 
   const int64_t lines = map.gird_line, rows = map.gird_row;
-  for (const auto& [anchor, part] : map.parts) {
+  for (const auto& entry : map.parts) {
+    // Named, not bound: clang 14's lambdas cannot capture structured bindings.
+    const GridPos& anchor = entry.first;
+    const MapPart& part = entry.second;
     platform::Result<const RowValues*> found = PartValues(part.id);
     if (!found) return found.error();
     const RowValues* values = *found;

@@ -104,16 +104,28 @@ TEST_F(StartUp, StartBuildsThePreviewRootsAndOpensTheWindow) {
 }
 
 TEST_F(StartUp, AFailedStartShowsWhyAndOpensNoWindow) {
-  fs::remove_all(tmp_ / "Assets/Model/Build");
-  int opened = 0;
-  MapEditorEngine::SetWindowOpener([&opened](MapEditorEngine&) { ++opened; });
-  platform::LogCapture log;
-  platform::FixedStepDriver driver(0.02);
-  auto* engine = platform::GameObject::Create("editor")->AddComponent<MapEditorEngine>();
-  driver.Step();
-  EXPECT_EQ(opened, 0);
-  EXPECT_NE(engine->startError().find("no template folder"), std::string::npos) << engine->startError();
-  EXPECT_TRUE(log.Contains(platform::LogType::Error, "map editor start-up failed: no template folder"));
+  const std::pair<std::function<void()>, const char*> failures[] = {
+      {[this] { WriteScript("function GetTerrains() return {}, 0 end\nerror('broken config')"); }, "broken config"},
+      {[this] { fs::remove_all(tmp_ / "Assets/Model/Build"); }, "no template folder"},
+  };
+  for (const auto& [breakIt, message] : failures) {
+    SCOPED_TRACE(message);
+    platform::GlobalState::Reset();
+    platform::Application::dataPath = (tmp_ / "Assets").string();
+    WriteScript(Vexor::MapEditor::testing::kConfigScript);
+    breakIt();
+    int opened = 0;
+    MapEditorEngine::SetWindowOpener([&opened](MapEditorEngine&) { ++opened; });
+    platform::LogCapture log;
+    platform::FixedStepDriver driver(0.02);
+    auto* engine = platform::GameObject::Create("editor")->AddComponent<MapEditorEngine>();
+    driver.Step();
+    EXPECT_EQ(opened, 0);
+    EXPECT_TRUE(engine->mapDatas.empty());
+    EXPECT_NE(engine->startError().find(message), std::string::npos) << engine->startError();
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, std::string("map editor start-up failed: ")));
+    EXPECT_TRUE(log.Contains(platform::LogType::Error, message));
+  }
 }
 
 }  // namespace
