@@ -52,8 +52,22 @@ void AppendFloat(std::string& out, double v) {
   if (text.find_first_of(".E") == std::string::npos) out += ".0";
 }
 
+void AppendSingle(std::string& out, double v) {
+  const auto f = static_cast<float>(v);
+  if (!std::isfinite(f)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  (void)ec;  // 32 characters hold every float
+  std::string_view text(buf, static_cast<size_t>(end - buf));
+  out += text;
+  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
 // Writes a scalar, or the opening bracket of a container.
-void AppendOpen(std::string& out, const JsonData& node) {
+void AppendOpen(std::string& out, const JsonData& node, JsonFloatForm floats) {
   switch (node.type()) {
     case JsonData::value_t::object: out += '{'; break;
     case JsonData::value_t::array:
@@ -62,7 +76,13 @@ void AppendOpen(std::string& out, const JsonData& node) {
     case JsonData::value_t::boolean: out += node.get<bool>() ? "true" : "false"; break;
     case JsonData::value_t::number_integer: out += std::to_string(node.get<int64_t>()); break;
     case JsonData::value_t::number_unsigned: out += std::to_string(node.get<uint64_t>()); break;
-    case JsonData::value_t::number_float: AppendFloat(out, node.get<double>()); break;
+    case JsonData::value_t::number_float:
+      if (floats == JsonFloatForm::ShortestSingle) {
+        AppendSingle(out, node.get<double>());
+      } else {
+        AppendFloat(out, node.get<double>());
+      }
+      break;
     case JsonData::value_t::null:
     case JsonData::value_t::discarded: out += "null"; break;
   }
@@ -119,9 +139,11 @@ TextPosition JsonErrorPosition(std::string_view text) {
   return at;
 }
 
-std::string ToJson(const JsonData& root) {
+std::string ToJson(const JsonData& root) { return ToJson(root, JsonFloatForm::General15); }
+
+std::string ToJson(const JsonData& root, JsonFloatForm floats) {
   std::string out;
-  AppendOpen(out, root);
+  AppendOpen(out, root, floats);
   if (root.is_binary()) {
     // Never read from text; written as the array of its bytes.
     bool first = true;
@@ -160,9 +182,9 @@ std::string ToJson(const JsonData& root) {
     const JsonData& child = *top.it;
     ++top.it;
     if (child.is_binary()) {
-      out += ToJson(child);
+      out += ToJson(child, floats);
     } else {
-      AppendOpen(out, child);
+      AppendOpen(out, child, floats);
       // `top` may dangle after the push; it is not used again this round.
       if (child.is_structured()) stack.push_back({&child, child.cbegin(), true});
     }

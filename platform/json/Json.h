@@ -51,6 +51,22 @@ TextPosition JsonErrorPosition(std::string_view text);
 // - objects and arrays in full, without white space, at any depth.
 std::string ToJson(const JsonData& node);
 
+// How ToJson writes floating-point values.
+enum class JsonFloatForm {
+  // Up to 15 significant digits, as above.
+  General15,
+  // Each value as the 32-bit float it holds, in the shortest form that reads
+  // back to that same float ("0.07", "0.8666667", "1e+20"), with ".0" added
+  // when that form has neither a fraction nor an exponent ("1.0"). For
+  // documents built from float fields: a double that is no float is written
+  // as its nearest float, and one beyond the float range as null, like NaN
+  // and the infinities.
+  ShortestSingle,
+};
+
+// Compact JSON text as above, floating point in the given form.
+std::string ToJson(const JsonData& node, JsonFloatForm floats);
+
 // The node's text form, as scripts and logs see a value:
 // - a string: its text, without quotes or escapes;
 // - an integer: its decimal digits;
