@@ -234,8 +234,8 @@ platform::Result<const GridExport::RowValues*> GridExport::PartValues(int32_t id
       const platform::lua::LuaTable size = row->Table("size");
       if (!size.isTable()) return Error(what + " has no \"size\" list");
       auto extent = [&size](int k) -> int64_t {
-        const std::optional<std::string> t =
-            TextForm(size.TryGet<platform::lua::LuaValue>(k).value_or(std::monostate{}));
+        const std::optional<platform::lua::LuaValue> entry = size.TryGet<platform::lua::LuaValue>(k);
+        const std::optional<std::string> t = entry ? TextForm(*entry) : std::nullopt;
         const std::optional<int32_t> n = t ? platform::ParseInt32(*t) : std::nullopt;
         return n ? *n : 1;
       };

@@ -48,7 +48,9 @@ std::optional<std::string> TextForm(const LuaValue& value) {
 }
 
 std::optional<std::string> ConfigRow::Text(std::string_view key) const {
-  return TextForm(table_.TryGet<LuaValue>(key).value_or(LuaValue{}));
+  const std::optional<LuaValue> value = table_.TryGet<LuaValue>(key);
+  if (!value) return std::nullopt;
+  return TextForm(*value);
 }
 
 LuaTable ConfigRow::Table(std::string_view key) const {
@@ -108,9 +110,10 @@ platform::Result<ConfigTable> MapConfig::Rows(std::string_view function) const {
   for (int k = 1; k <= *count; ++k) {
     std::optional<LuaTable> row = rows.TryGet<LuaTable>(k);
     if (!row || !row->isTable()) {
-      return Error(RowWhere(fn, k) + (rows.TryGet<LuaValue>(k).value_or(LuaValue{}).index() == 0
-                                          ? " is missing (the count is " + std::to_string(*count) + ")"
-                                          : " is not a table"));
+      const std::optional<LuaValue> raw = rows.TryGet<LuaValue>(k);
+      const bool missing = !raw || std::holds_alternative<std::monostate>(*raw);
+      return Error(RowWhere(fn, k) +
+                   (missing ? " is missing (the count is " + std::to_string(*count) + ")" : " is not a table"));
     }
     ConfigRow config(*row);
     const std::optional<std::string> idText = config.Text("ID");
