@@ -90,6 +90,11 @@ const std::vector<Option>& Table() {
        "is a failure.\n"
        "Default: off, the run lasts until the game quits.",
        Switch(&Options::untilEnter)},
+      {"--until-quit", "",
+       "Runs until the game asks to quit (Engine:QuitApplication from Lua); a frame or time\n"
+       "limit reached first is a failure.\n"
+       "Default: off, the run lasts until the game quits, and a limit ends it as a clean run.",
+       Switch(&Options::untilQuit)},
       {"--help", "",
        "Prints this text and exits (also -h).",
        Switch(&Options::help)},
@@ -132,7 +137,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 std::string UsageText() {
   return "usage: client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]\n"
          "              [--app-version <x.y.z>] [--edition <n>] [--frames <n>] [--seconds <s>]\n"
-         "              [--until-enter] [--help]\n";
+         "              [--until-enter] [--until-quit] [--help]\n";
 }
 
 std::string HelpText() {
@@ -155,7 +160,8 @@ std::string HelpText() {
   text +=
       "\nEvery log line goes to standard output; the command line's own errors go to standard error.\n"
       "Exit status: 0 clean run; 1 failed run (no or bad settings file, no usable \"credentialKey\",\n"
-      "no streaming assets, a limit reached before \"Main.Enter\"); 2 bad command line.\n"
+      "no streaming assets, a limit reached before \"Main.Enter\" under --until-enter or before the\n"
+      "game asked to quit under --until-quit); 2 bad command line.\n"
       "scripts/demo builds the client and runs it against the demo's local servers.\n";
   return text;
 }

@@ -18,6 +18,7 @@ struct Options {
   std::optional<long long> frames;
   std::optional<double> seconds;
   bool untilEnter = false;
+  bool untilQuit = false;
   bool help = false;
 };
 

@@ -123,6 +123,10 @@ TEST_F(ClientTest, AStartThatCannotWorkEndsAtOnceWithOneClearErrorAndWritesNothi
        {"--settings", "$TMP/settings.json", "--streaming", "$TMP/streaming", "--root", "$TMP/root", "--frames", "3",
         "--until-enter"},
        1, "client: stopped after 3 frames before \"Main.Enter\" was called (limit reached)"},
+      {"a limit reached before the game asked to quit", kGoodSettings, nullptr,
+       {"--settings", "$TMP/settings.json", "--streaming", "$TMP/streaming", "--root", "$TMP/root", "--frames", "3",
+        "--until-quit"},
+       1, "client: stopped after 3 frames before the game asked to quit (limit reached)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -198,6 +202,7 @@ TEST_F(ClientTest, HelpDescribesEveryOptionOfTheUsageWithItsDefault) {
       {"--frames", "Default: no limit"},
       {"--seconds", "Default: no limit"},
       {"--until-enter", "Default: off"},
+      {"--until-quit", "Default: off"},
   };
   for (const auto& [name, text] : defaults) {
     ASSERT_TRUE(blocks.count(name)) << name << " is not described";

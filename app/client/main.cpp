@@ -132,6 +132,11 @@ int main(int argc, char** argv) {
               << (limitHit ? " (limit reached)" : "") << "\n";
     return 1;
   }
+  if (o.untilQuit && !platform::Application::quitRequested) {
+    std::cerr << "client: stopped after " << frame << " frames before the game asked to quit"
+              << (limitHit ? " (limit reached)" : "") << "\n";
+    return 1;
+  }
   std::cout << "client: clean exit after " << frame << " frames\n";
   return 0;
 }

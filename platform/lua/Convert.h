@@ -835,6 +835,23 @@ void WriteField(const LuaTable& t, const K& key, const T& value) {
 }  // namespace detail
 
 template <class T>
+std::optional<T> LuaRef::TryAs() const {
+  static_assert(!std::is_same_v<T, std::string_view> && !std::is_same_v<T, const char*>,
+                "the text would point into a string nothing anchors; read a std::string");
+  LuaState* s = state();
+  if (s == nullptr) return std::nullopt;
+  lua_State* L = s->L();
+  LuaState::StackGuard guard(L, 1 + detail::kConversionSlots);
+  PushUnchecked(L);
+  if (Convert<T>::Match(L, -1) == 0) return std::nullopt;
+  try {
+    return std::optional<T>(Convert<T>::Check(L, -1));
+  } catch (const detail::ConversionError&) {
+    return std::nullopt;
+  }
+}
+
+template <class T>
 T LuaTable::Get(std::string_view key) const {
   return *detail::ReadField<T>(*this, key, true);
 }

@@ -49,6 +49,11 @@ class LuaRef {
   void Release();
   bool operator==(const LuaRef& o) const { return box_ == o.box_; }
 
+  // The value as T through Convert<T>, as LuaTable::TryGet reads a field:
+  // nullopt when it does not convert or the reference is released.
+  template <class T>
+  std::optional<T> TryAs() const;
+
  protected:
   friend class LuaState;
   struct Box;

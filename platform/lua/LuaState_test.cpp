@@ -13,6 +13,7 @@
 
 using platform::lua::LuaException;
 using platform::lua::LuaFunction;
+using platform::lua::LuaRef;
 using platform::lua::LuaState;
 using platform::lua::LuaTable;
 using platform::lua::LuaValue;
@@ -221,6 +222,20 @@ TEST_F(LuaStateTest, TablesReadAndWriteThroughTheConversions) {
   EXPECT_THROW(gone.Array<int>(), LuaException);
   EXPECT_THROW(gone.Set("x", 1), LuaException);
   EXPECT_EQ(StackTop(lua), 0) << "reads and writes, failed or not, leave the stack as they found it";
+}
+
+TEST_F(LuaStateTest, ReferencesReadAsTypedValues) {
+  lua.DoString("Row = { text = 'x', n = 7 }");
+  LuaTable row = lua.GetTable("Row");
+  EXPECT_EQ(row.Get<LuaRef>("n").TryAs<int>(), 7);
+  EXPECT_EQ(row.Get<LuaRef>("text").TryAs<std::string>(), "x");
+  EXPECT_EQ(row.Get<LuaRef>("text").TryAs<int>(), std::nullopt) << "a value of another type";
+  EXPECT_TRUE(LuaRef(row).TryAs<LuaTable>()->isTable());
+  EXPECT_EQ(row.Get<LuaRef>("missing").TryAs<std::string>(), std::nullopt) << "nil is an empty reference";
+  LuaRef gone = row;
+  gone.Release();
+  EXPECT_EQ(gone.TryAs<LuaTable>(), std::nullopt) << "a released reference reads as nothing";
+  EXPECT_EQ(StackTop(lua), 0);
 }
 
 TEST_F(LuaStateTest, TheStackGuardMakesRoomAndRestoresTheTop) {

@@ -14,12 +14,16 @@
 #include <vector>
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include "platform/core/Application.h"
 #include "platform/core/Files.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Text.h"
+#include "platform/web/CertificateHandler.h"
 
 namespace platform {
 
@@ -141,6 +145,61 @@ std::optional<std::string> LocalPathOf(std::string_view url) {
 
 bool HeaderTextIsSafe(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
 
+std::string HostOf(const std::string& url) {
+  std::string host;
+  if (CURLU* u = curl_url()) {
+    char* h = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK)
+      host = h;
+    curl_free(h);
+    curl_url_cleanup(u);
+  }
+  return host;
+}
+
+// The TLS hook: the request's certificate handler after OpenSSL's own chain
+// check (against the system's authorities or SetTrustedAuthorities' file).
+struct TlsHook {
+  std::shared_ptr<CertificateHandler> handler;
+  std::string host;
+};
+
+int VerifyWithHandler(X509_STORE_CTX* ctx, void* arg) {
+  auto* hook = static_cast<TlsHook*>(arg);
+  CertificateData data;
+  data.host = hook->host;
+  data.chainTrusted = X509_verify_cert(ctx) == 1;
+  auto addDer = [&](X509* cert) {
+    int n = i2d_X509(cert, nullptr);
+    if (n <= 0) return;
+    std::string der(static_cast<size_t>(n), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(der.data());
+    i2d_X509(cert, &out);
+    data.chain.push_back(std::move(der));
+  };
+  if (X509* leaf = X509_STORE_CTX_get0_cert(ctx)) addDer(leaf);
+  if (STACK_OF(X509)* sent = X509_STORE_CTX_get0_untrusted(ctx))
+    for (int i = 0; i < sk_X509_num(sent); ++i)
+      if (sk_X509_value(sent, i) != X509_STORE_CTX_get0_cert(ctx)) addDer(sk_X509_value(sent, i));
+  const bool trusted = data.chainTrusted;
+  bool accepted = false;
+  try {
+    accepted = hook->handler->ValidateCertificate(data);
+  } catch (...) {
+    accepted = false;
+  }
+  if (!accepted && trusted) X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
+  return trusted && accepted ? 1 : 0;
+}
+
+CURLcode OnSslContext(CURL*, void* sslctx, void* arg) {
+  auto* hook = static_cast<TlsHook*>(arg);
+  auto* ctx = static_cast<SSL_CTX*>(sslctx);
+  if (hook->handler) SSL_CTX_set_cert_verify_callback(ctx, &VerifyWithHandler, hook);
+  return CURLE_OK;
+}
+
 bool IsHttps(std::string_view url) { return StartsWithIgnoreCase(url, "https://"); }
 bool IsHttp(std::string_view url) { return StartsWithIgnoreCase(url, "http://") || IsHttps(url); }
 
@@ -161,6 +220,14 @@ std::string TooLarge(uint64_t limit) { return "Answer larger than " + std::to_st
 constexpr const char* kOutsideRefused = "Refused address: an address from outside must be http or https";
 constexpr const char* kDowngradeRefused = "Refused redirect from https to http";
 
+// The PEM file of SetTrustedAuthorities; empty: the system's authorities.
+std::string& TrustedAuthorities() {
+  static std::string file;
+  return file;
+}
+[[maybe_unused]] const bool kResetRegistered =
+    GlobalState::Register("WebRequest trusted authorities", [] { TrustedAuthorities().clear(); });
+
 }  // namespace
 
 struct WebRequest::Transfer {
@@ -170,6 +237,7 @@ struct WebRequest::Transfer {
   curl_slist* headers = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::string statusLine;
+  TlsHook tls;
   // For a request that completes on the next poll without curl.
   std::optional<std::string> localPath;
   // Why the request failed when curl has no word for it: a transfer that
@@ -234,8 +302,6 @@ class WebRequestSystem {
     t->stage = WebRequest::Transfer::Stage::Idle;
   }
 
-  void SetTrustedAuthorities(std::string pemFile) { trustedAuthorities_ = std::move(pemFile); }
-
   void Release(WebRequest& r) {
     Stop(r);
     auto* t = r.transfer_.get();
@@ -289,7 +355,17 @@ class WebRequestSystem {
     // Later hops are checked as their answers arrive (OnHeader).
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(r.url_) ? "https" : "http,https");
     // TLS peer and host verification are curl's defaults and stay on.
-    if (!trustedAuthorities_.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, trustedAuthorities_.c_str());
+    t.tls.handler = r.certificateHandler_;
+    if (t.tls.handler) {
+      t.tls.host = HostOf(url);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t.tls);
+      // The handler sees every chain: no connection or TLS session of an
+      // earlier request, checked without it, is taken up again.
+      curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+      curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    }
+    if (!TrustedAuthorities().empty()) curl_easy_setopt(e, CURLOPT_CAINFO, TrustedAuthorities().c_str());
     if (r.maxBodyBytes_ > 0 && r.method_ != "HEAD")
       curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes_));
 
@@ -442,7 +518,6 @@ class WebRequestSystem {
   std::vector<WebRequest*> running_;
   std::vector<WebRequest*> deferred_;
   std::weak_ptr<void> hookToken_;
-  std::string trustedAuthorities_;
 };
 
 // ---- WebRequest
@@ -484,9 +559,7 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, 
 
 std::optional<std::string> WebRequest::LocalFileOf(std::string_view url) { return LocalPathOf(url); }
 
-void WebRequest::SetTrustedAuthorities(std::string pemFile) {
-  WebRequestSystem::Get().SetTrustedAuthorities(std::move(pemFile));
-}
+void WebRequest::SetTrustedAuthorities(std::string pemFile) { TrustedAuthorities() = std::move(pemFile); }
 
 void WebRequest::SetMaxBodyBytes(uint64_t limit) {
   if (sent_) {

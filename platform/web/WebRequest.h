@@ -16,6 +16,8 @@
 
 namespace platform {
 
+class CertificateHandler;
+
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
  public:
   using Fields = std::vector<std::pair<std::string, std::string>>;
@@ -44,6 +46,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // The certificate authorities (a PEM file) that TLS peers are verified
   // against from now on; empty for the system's. Tests use it with an
   // authority of their own; verification itself is never turned off.
+  // GlobalState::Reset puts the system's back.
   static void SetTrustedAuthorities(std::string pemFile);
 
   ~WebRequest();
@@ -51,6 +54,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequest& operator=(const WebRequest&) = delete;
 
   void SetRequestHeader(std::string name, std::string value);
+  // Asked during the TLS handshake of an https request; it can only refuse
+  // (CertificateHandler.h). Set before Send.
+  void SetCertificateHandler(std::shared_ptr<CertificateHandler> handler) { certificateHandler_ = std::move(handler); }
   // The largest answer body taken in; a longer one (announced or sent) ends
   // the request at once as a network error, keeping nothing of it. 0, the
   // default, is no limit. Set before Send.
@@ -87,6 +93,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   std::vector<std::pair<std::string, std::string>> requestHeaders_;
   std::string requestBody_;
   bool hasBody_ = false;
+  std::shared_ptr<CertificateHandler> certificateHandler_;
 
   bool sent_ = false;
   bool disposed_ = false;

@@ -23,6 +23,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/testing/TempDir.h"
+#include "platform/web/CertificateHandler.h"
 #include "platform/web/testing/TestHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -570,6 +571,64 @@ TEST_F(WebRequestTlsTest, AnUntrustedCertificateIsRefused) {
   auto r = WebRequest::Get(tls_.Url("/landed"));
   SendAndFinish(*r);
   EXPECT_TRUE(r->isNetworkError());
+  EXPECT_EQ(r->data(), "");
+}
+
+// The certificate hook can only refuse: a handler that accepts everything
+// does not make an untrusted chain pass, and one that refuses ends a request
+// whose chain the platform trusts.
+TEST_F(WebRequestTlsTest, TheCertificateHandlerCanOnlyRefuse) {
+  struct Handler : platform::CertificateHandler {
+    explicit Handler(bool answer) : answer(answer) {}
+    bool ValidateCertificate(const platform::CertificateData& d) override {
+      seen.push_back(d);
+      return answer;
+    }
+    bool answer;
+    std::vector<platform::CertificateData> seen;
+  };
+  auto send = [&](bool answer) {
+    auto handler = std::make_shared<Handler>(answer);
+    auto r = WebRequest::Get(tls_.Url("/landed"));
+    r->SetCertificateHandler(handler);
+    SendAndFinish(*r);
+    return std::make_pair(r, handler);
+  };
+
+  auto [accepted, standard] = send(true);
+  EXPECT_FALSE(accepted->isNetworkError()) << accepted->error();
+  EXPECT_EQ(accepted->data(), "secure");
+  ASSERT_FALSE(standard->seen.empty());
+  EXPECT_EQ(standard->seen.front().host, "127.0.0.1");
+  EXPECT_TRUE(standard->seen.front().chainTrusted);
+  ASSERT_FALSE(standard->seen.front().chain.empty());
+  EXPECT_TRUE(platform::CertificateHandler::PassesStandardValidation(standard->seen.front()));
+  platform::CertificateData otherHost = standard->seen.front();
+  otherHost.host = "127.0.0.2";
+  EXPECT_FALSE(platform::CertificateHandler::PassesStandardValidation(otherHost)) << "the certificate names 127.0.0.1";
+
+  auto [refused, refusing] = send(false);
+  EXPECT_TRUE(refused->isNetworkError());
+  EXPECT_EQ(refused->data(), "");
+  EXPECT_FALSE(refusing->seen.empty()) << "asked on a fresh handshake, not skipped by a resumed one";
+
+  WebRequest::SetTrustedAuthorities("");
+  auto [untrusted, accepting] = send(true);
+  EXPECT_TRUE(untrusted->isNetworkError()) << "accepting everything does not pass an untrusted chain";
+  EXPECT_EQ(untrusted->data(), "");
+  for (const auto& d : accepting->seen) EXPECT_FALSE(d.chainTrusted);
+}
+
+TEST_F(WebRequestTlsTest, TheGlobalResetForgetsTrustedAuthorities) {
+  auto trusted = WebRequest::Get(tls_.Url("/landed"));
+  SendAndFinish(*trusted);
+  EXPECT_FALSE(trusted->isNetworkError()) << trusted->error();
+
+  platform::GlobalState::Reset();
+  driver_ = std::make_unique<FixedStepDriver>();  // the reset took the clock back
+  auto r = WebRequest::Get(tls_.Url("/landed"));
+  SendAndFinish(*r);
+  EXPECT_TRUE(r->isNetworkError()) << "the system's authorities again";
   EXPECT_EQ(r->data(), "");
 }
 

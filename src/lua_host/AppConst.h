@@ -26,12 +26,15 @@ struct AppConst {
   // "StreamingAssets/" + the OS folder + "/".
   static inline std::string AssetDir;
   static inline std::string UserId;
+  // The gate of the game server: the settings "socketAddress" and
+  // "socketPort" at Init (empty and 0 without them); scripts may replace them.
   static inline int SocketPort = 0;
   static inline std::string SocketAddress;
   // The engine's data folder + "/Scripts/Corvane".
   static std::string FrameworkRoot();
 
-  // Class initialisation: AssetDir from the OS folder of this moment.
+  // Class initialisation: AssetDir from the OS folder of this moment, the
+  // gate from the settings.
   static void Init();
 
  private:

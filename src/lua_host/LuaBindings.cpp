@@ -1,4 +1,5 @@
 #include "lua_host/LuaBindings.h"
+#include "lua_host/net/LuaBindings.h"
 
 #include "assets/LuaBindings.h"
 #include "engine_utils/LuaBindings.h"
@@ -7,8 +8,9 @@
 
 void RegisterLuaHostLua() {
   using namespace lua_host_lua;
-  platform::lua::Registry::AddOnce(
-      {BindManagers, BindUtil, BindTimerManager, BindByteBuffer, BindAppConst, BindLuaHelper, BindLuaBehaviour});
+  RegisterNetLua();  // JsonData and the client, which NetworkManager's members take
+  platform::lua::Registry::AddOnce({BindManagers, BindUtil, BindTimerManager, BindByteBuffer, BindAppConst,
+                                    BindLuaHelper, BindLuaBehaviour, BindNetworkManager});
 }
 
 void Corvane::RegisterSystemLua() {

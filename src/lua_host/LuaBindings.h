@@ -1,5 +1,6 @@
 #pragma once
-// What Lua sees of the Lua host (namespace Corvane): the managers, the bridge
+// What Lua sees of the Lua host (namespace Corvane): the managers (NetworkManager
+// with the game-server connection's classes of lua_host/net), the bridge
 // Corvane.Util, TimerManager and TimerInfo, ByteBuffer, AppConst, LuaHelper
 // and LuaBehaviour; and the one call that registers every binding of the
 // system's layers up to here.
@@ -27,4 +28,5 @@ void BindByteBuffer(platform::lua::LuaState& state);
 void BindAppConst(platform::lua::LuaState& state);
 void BindLuaHelper(platform::lua::LuaState& state);
 void BindLuaBehaviour(platform::lua::LuaState& state);
+void BindNetworkManager(platform::lua::LuaState& state);  // NetworkManager_lua.cpp
 }  // namespace lua_host_lua

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "lua_host/LuaManager.h"
+#include "lua_host/NetworkManager.h"
 #include "platform/core/GlobalState.h"
 #include "platform/lua/Bind.h"
 #include "settings/Debug.h"

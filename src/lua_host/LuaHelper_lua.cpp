@@ -1,5 +1,6 @@
 #include "lua_host/LuaBindings.h"
 #include "lua_host/LuaHelper.h"
+#include "lua_host/NetworkManager.h"
 #include "platform/lua/Bind.h"
 
 namespace lua = platform::lua;

@@ -22,6 +22,7 @@
 #include "lua_host/LuaBehaviour.h"
 #include "lua_host/TimerManager.h"
 #include "lua_host/LuaHelper.h"
+#include "lua_host/NetworkManager.h"
 #include "lua_host/Util.h"
 #include "lua_host/testing/LuaHostFixture.h"
 #include "platform/gui/Button.h"

@@ -36,11 +36,10 @@ class View : public Base {
 };
 
 namespace Corvane {
-// Registered at start-up; their services arrive with the effects and panels
-// and with the game-server connection.
+// Registered at start-up; their services arrive with the effects and panels.
+// NetworkManager has its own header.
 class EffectManager : public Manager {};
 class PanelManager : public Manager {};
-class NetworkManager : public Manager {};
 
 // An empty manager, distinct from the studio framework's resource manager.
 class ResourceManager : public Manager {};
