@@ -754,6 +754,25 @@ LuaValue LuaFunction::CallResult(const A&... args) const {
 }
 
 template <class... A>
+std::vector<LuaValue> LuaFunction::CallResults(const A&... args) const {
+  LuaState* s = state();
+  if (s == nullptr) return {};
+  lua_State* L = s->L();
+  LuaState::StackGuard guard(L, static_cast<int>(sizeof...(A)) + 2 + detail::kConversionSlots);
+  PushUnchecked(L);
+  (detail::PushArgument(L, args), ...);
+  s->PCall(static_cast<int>(sizeof...(A)), LUA_MULTRET, true);
+  const int top = lua_gettop(L);
+  std::vector<LuaValue> results;
+  results.reserve(static_cast<size_t>(top - guard.top()));
+  for (int i = guard.top() + 1; i <= top; ++i) {
+    if (!lua_checkstack(L, detail::kConversionSlots)) throw LuaException("Lua stack overflow", "");
+    results.push_back(Convert<LuaValue>::Check(L, i));
+  }
+  return results;
+}
+
+template <class... A>
 void LuaFunction::CallFast(const A&... args) const {
   detail::CallLua<void>(*this, false, "a Lua function", args...);
 }

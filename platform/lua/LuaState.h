@@ -78,6 +78,10 @@ class LuaFunction : public LuaRef {
   // The first result, read back as a LuaValue.
   template <class... A>
   LuaValue CallResult(const A&... args) const;
+  // Every result, in order, each read back as a LuaValue (none for a
+  // released function).
+  template <class... A>
+  std::vector<LuaValue> CallResults(const A&... args) const;
   // The same call without collecting a traceback on error: for callers on a
   // per-frame path, where the message handler would cost more than the call.
   template <class... A>

@@ -51,6 +51,26 @@ TEST_F(LuaStateTest, CallsByDottedNameWithArgumentsAndResults) {
   EXPECT_EQ(lua_gettop(lua.L()), 0) << "calls leave the stack as they found it";
 }
 
+TEST_F(LuaStateTest, EveryResultComesBackInOrder) {
+  lua.DoString("function rows(n) local t = {} for i = 1, n do t[i] = i end return t, n, nil, 'end' end "
+               "function none() end");
+  std::vector<LuaValue> results = lua.GetFunction("rows").CallResults(3);
+  ASSERT_EQ(results.size(), 4u);
+  ASSERT_TRUE(std::holds_alternative<platform::lua::LuaRef>(results[0]));
+  EXPECT_EQ(platform::lua::LuaTable(std::get<platform::lua::LuaRef>(results[0])).Length(), 3);
+  EXPECT_EQ(std::get<double>(results[1]), 3);
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(results[2]));
+  EXPECT_EQ(std::get<std::string>(results[3]), "end");
+  EXPECT_TRUE(lua.GetFunction("none").CallResults().empty());
+  EXPECT_TRUE(LuaFunction().CallResults(1).empty()) << "a released function gives none";
+
+  // Many results: the stack grows for them and goes back as it was.
+  lua.DoString("function many() return unpack((function() local t = {} for i = 1, 500 do t[i] = i end return t end)()) end");
+  EXPECT_EQ(lua.GetFunction("many").CallResults().size(), 500u);
+  EXPECT_THROW(lua.GetFunction("error").CallResults("boom"), LuaException);
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
 TEST_F(LuaStateTest, MissesAreLoggedAndEmpty) {
   lua.DoString("Mod = { value = 5 }");
   for (const char* name : {"Nope.func", "Mod.missing", "Mod.value", "Mod.value.deeper"}) {

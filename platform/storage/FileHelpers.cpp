@@ -58,22 +58,25 @@ std::string UtcStamp() {
 
 }  // namespace
 
-Status WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess access) {
-  fs::path target(path);
-  std::error_code ec;
-  if (target.has_parent_path()) {
-    fs::create_directories(target.parent_path(), ec);
-    if (ec) return Error("cannot create folder: " + ec.message(), ec);
-  }
+namespace {
+
+Error ErrnoError(const std::string& what, int err) {
+  return Error(what.empty() ? ErrnoText(err) : what + ": " + ErrnoText(err), std::error_code(err, std::generic_category()));
+}
+
+std::string NextTempName(const std::string& path) {
   static std::atomic<unsigned> counter{0};
-  std::string tmp = path + std::string(kTempInfix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-  const bool ownerOnly = access == FileAccess::OwnerOnly;
+  return path + std::string(kTempInfix) + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+}
+
+// A complete, flushed temp file beside `path` holding `bytes`; on failure
+// nothing is left behind. The error is the bare reason, as callers word
+// their own context.
+Result<std::string> WriteTemp(const std::string& path, std::string_view bytes, bool ownerOnly) {
+  std::string tmp = NextTempName(path);
   // O_NOFOLLOW: a link planted at the temp name must not redirect the write.
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, ownerOnly ? 0600 : 0666);
-  if (fd < 0) {
-    int err = errno;
-    return Error("cannot create " + tmp + ": " + ErrnoText(err), std::error_code(err, std::generic_category()));
-  }
+  if (fd < 0) return ErrnoError("cannot create " + tmp, errno);
   // A stale temp file of the same name keeps its old mode through O_TRUNC,
   // and a umask may strip the owner's bits: set the mode outright.
   bool ok = !ownerOnly || ::fchmod(fd, 0600) == 0;
@@ -83,21 +86,104 @@ Status WriteFileAtomically(const std::string& path, std::string_view bytes, File
     ok = false;
     err = errno;
   }
-  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) {
-    ok = false;
-    err = errno;
-  }
   if (!ok) {
     std::remove(tmp.c_str());
-    return Error(ErrnoText(err), std::error_code(err, std::generic_category()));
+    return ErrnoError("", err);
   }
-  // The rename itself survives a power cut only once the folder is synced.
+  return tmp;
+}
+
+// A rename or link survives a power cut only once the folder is synced.
+void SyncFolderOf(const std::string& path) {
+  const fs::path target(path);
   std::string folder = target.has_parent_path() ? target.parent_path().string() : std::string(".");
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir >= 0) {
     ::fsync(dir);
     ::close(dir);
   }
+}
+
+}  // namespace
+
+Status WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess access) {
+  fs::path target(path);
+  std::error_code ec;
+  if (target.has_parent_path()) {
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return Error("cannot create folder: " + ec.message(), ec);
+  }
+  Result<std::string> tmp = WriteTemp(path, bytes, access == FileAccess::OwnerOnly);
+  if (!tmp) return tmp.error();
+  if (std::rename(tmp->c_str(), path.c_str()) != 0) {
+    const int err = errno;
+    std::remove(tmp->c_str());
+    return ErrnoError("", err);
+  }
+  SyncFolderOf(path);
+  return {};
+}
+
+Status CreateFileAtomically(const std::string& path, std::string_view bytes) {
+  Result<std::string> tmp = WriteTemp(path, bytes, false);
+  if (!tmp) return tmp.error();
+  // link() never replaces: the name is taken whole or not at all.
+  const int rc = ::link(tmp->c_str(), path.c_str());
+  const int err = errno;
+  std::remove(tmp->c_str());
+  if (rc != 0) return ErrnoError(err == EEXIST ? path + " exists already" : "cannot create " + path, err);
+  SyncFolderOf(path);
+  return {};
+}
+
+Status ReplaceFilesTogether(const std::vector<FileWrite>& files) {
+  struct Step {
+    std::string tmp;   // the new content
+    std::string prev;  // a second name of the old file, "" when there was none
+  };
+  std::vector<Step> steps;
+  auto dropAll = [&] {
+    for (const Step& s : steps) {
+      if (!s.tmp.empty()) std::remove(s.tmp.c_str());
+      if (!s.prev.empty()) std::remove(s.prev.c_str());
+    }
+  };
+  for (const FileWrite& f : files) {
+    Result<std::string> tmp = WriteTemp(f.path, f.bytes, false);
+    if (!tmp) {
+      dropAll();
+      return Error(f.path + ": " + tmp.error().message(), tmp.error().code());
+    }
+    steps.push_back({std::move(tmp).value(), {}});
+    // The old content keeps a name of its own (a temp name, which the sweep
+    // of stale temp files knows), so that a failed rename can put it back.
+    std::string prev = NextTempName(f.path);
+    if (::link(f.path.c_str(), prev.c_str()) == 0) {
+      steps.back().prev = std::move(prev);
+    } else if (errno != ENOENT) {
+      const int err = errno;
+      dropAll();
+      return ErrnoError("cannot keep the old " + f.path, err);
+    }
+  }
+  for (size_t i = 0; i < files.size(); ++i) {
+    if (std::rename(steps[i].tmp.c_str(), files[i].path.c_str()) == 0) {
+      steps[i].tmp.clear();
+      continue;
+    }
+    const int err = errno;
+    for (size_t j = 0; j < i; ++j) {
+      if (!steps[j].prev.empty() && std::rename(steps[j].prev.c_str(), files[j].path.c_str()) == 0) {
+        steps[j].prev.clear();
+      } else if (steps[j].prev.empty()) {
+        std::remove(files[j].path.c_str());
+      }
+    }
+    dropAll();
+    return ErrnoError("cannot replace " + files[i].path, err);
+  }
+  dropAll();  // the old contents' second names
+  for (const FileWrite& f : files) SyncFolderOf(f.path);
   return {};
 }
 

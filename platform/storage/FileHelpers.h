@@ -27,6 +27,26 @@ enum class FileAccess {
 // On failure the error gives the reason and no temp file is left.
 Status WriteFileAtomically(const std::string& path, std::string_view bytes, FileAccess access = FileAccess::Default);
 
+// The same for a file that must not exist yet: the complete temp file is
+// linked to `path`, which fails with std::errc::file_exists when something is
+// there already (nothing is replaced, not even by a writer racing this one).
+// The folder is not created: a missing one is an error.
+Status CreateFileAtomically(const std::string& path, std::string_view bytes);
+
+struct FileWrite {
+  std::string path;
+  std::string_view bytes;
+};
+
+// Replaces several files as one change, for files that must agree with each
+// other: each new content goes to a complete temp file first; only when all
+// are written are they renamed into place. When a rename fails, the files
+// already replaced get their old content back (a file that did not exist
+// before goes again), so a failure leaves every file as it was. A crash in
+// the middle of the renames can still leave the first ones new. Folders are
+// not created.
+Status ReplaceFilesTogether(const std::vector<FileWrite>& files);
+
 // What RemoveStaleTempFiles did: the paths it removed, and, when something
 // could not be looked at or removed, an error that says what (the sweep goes
 // on past a file it cannot remove, so both may be there).

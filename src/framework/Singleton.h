@@ -65,6 +65,12 @@ class SingletonMonoBase : public platform::MonoBehaviour {
     return ms_instance.get();
   }
 
+ protected:
+  // For a component placed in a scene that makes itself the instance when it
+  // first runs (the map editor's engine does): from then on Instance() gives
+  // it, until it is destroyed.
+  static void StoreAsInstance(T* self) { ms_instance = self; }
+
  private:
   static inline platform::Ref<T> ms_instance;
 };
