@@ -18,8 +18,9 @@
 // counts files asked for again; a faster clock makes them common).
 //
 // ComparetData over 1,000 to 50,000 lines (10% of them changed) must cost the
-// same per line at every size (items_per_second flat), next to the bare work
-// of the same run: the lines split and put in a hash map, once per list.
+// same per line at every size: a line of 50,000 at most 1.5x a line of 1,000
+// (items_per_second), next to the bare work of the same run: the lines split
+// and put in a hash map, once per list.
 
 #include <benchmark/benchmark.h>
 
@@ -40,12 +41,15 @@
 #include "boot/ServerCfg.h"
 #include "boot/UpdateSteps.h"
 #include "boot/testing/ResourceServer.h"
+#include "Ratios.h"
 #include "framework/Tools.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
+#include "platform/testing/TempDir.h"
 #include "settings/Debug.h"
 #include "settings/GameConsts.h"
 
@@ -63,7 +67,8 @@ struct Server {
   boot_test::ResourceServer server;
   std::vector<std::string> names;
   std::string list;
-  fs::path root = fs::temp_directory_path() / ("bench_hot_update_" + std::to_string(::getpid()));
+  platform::testing::TempDir dir;
+  fs::path root = dir.path();
   Server() {
     uint32_t x = 7;
     for (int i = 0; i < kFiles; ++i) {
@@ -78,11 +83,7 @@ struct Server {
     server.Put(kFolder + "config.txt", R"({"version":"1.0.1"})");
     server.Start();
   }
-  ~Server() {
-    server.Stop();
-    std::error_code ec;
-    fs::remove_all(root, ec);
-  }
+  ~Server() { server.Stop(); }
 };
 
 Server& TheServer() {
@@ -149,14 +150,12 @@ void BM_HotUpdate_DownAllAssets(benchmark::State& state) {
   double flushSeconds = 0;
   int run = 0;
   for (auto _ : state) {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     platform::Application::UseFolders((s.root / ("update" + std::to_string(run++))).string());
-    GameConsts::ResetStatics();
     ServerCfg::resourceUrl = s.server.ResourceUrl();
     ServerCfg::version = "1.0.1";
     ServerCfg::hotFix = std::string("1");
-    Engine::ResetStatics(false);
-    ClientUpdate::ResetStatics();
+    Engine::set_runChainOnStart(false);
     Engine* engine = platform::GameObject::Create("Engine")->AddComponent<Engine>();
     engine->version = "1.0.0";
     InstallUpdateSteps();
@@ -176,7 +175,7 @@ void BM_HotUpdate_DownAllAssets(benchmark::State& state) {
     flushSeconds += std::chrono::duration<double>(saved - downloaded).count();
   }
   platform::LogSink::RemoveListener(listener);
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
   int fileRequests = 0;
   for (const auto& hit : s.server.Hits()) fileRequests += hit.path.ends_with(".ab");
   state.counters["retries"] = fileRequests - static_cast<int>(state.iterations()) * kFiles;
@@ -216,9 +215,8 @@ BENCHMARK(BM_Baseline_SplitAndHash)->RangeMultiplier(50)->Range(1000, 50000)->Ar
 
 void BM_ComparetData(benchmark::State& state) {
   const Lists lists(static_cast<int>(state.range(0)));
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
   LogSwitch::IS_DEBUG.store(false);  // a shipped build's gate after config.txt
-  ClientUpdate::ResetStatics();
   auto* update = platform::GameObject::Create("update")->AddComponent<ClientUpdate>();
   update->view = nullptr;
   update->localFileText = lists.local;
@@ -230,10 +228,22 @@ void BM_ComparetData(benchmark::State& state) {
   if (update->needUpdateFileDic.size() != static_cast<size_t>((state.range(0) + 9) / 10)) {
     state.SkipWithError("unexpected comparison result");
   }
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
   LogSwitch::IS_DEBUG.store(true);
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_ComparetData)->RangeMultiplier(50)->Range(1000, 50000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(
+      argc, argv,
+      {bench::ThroughputAtLeast("hot update / curl command", "BM_HotUpdate_DownAllAssets/iterations:5/manual_time",
+                                "BM_Baseline_CurlCommand/iterations:5/real_time", 0.9),
+       bench::CostAtMost("ComparetData per line, 50,000 lines / 1,000 lines", {"BM_ComparetData/1000"},
+                         {"BM_ComparetData/50000"}, 1.5, "items_per_second"),
+       bench::CostAtMost("split and hash per line, 50,000 lines / 1,000 lines (for scale)",
+                         {"BM_Baseline_SplitAndHash/1000"}, {"BM_Baseline_SplitAndHash/50000"}, 1.5,
+                         "items_per_second")});
+}

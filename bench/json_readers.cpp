@@ -4,12 +4,17 @@
 // search their members one by one, so a hit late in a document of
 // same-length keys costs most; both sides look keys up as string views,
 // which skip members of another length cheaply.
+//
+// Goal: each reader at most 2x the bare lookup of the same key, for a hit, a
+// missing key and a JSON null.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "Ratios.h"
 #include "framework/Tools.h"
 
 using platform::JsonData;
@@ -71,3 +76,15 @@ BENCHMARK_CAPTURE(BM_FixJsonDataToString, miss, "nothere");
 BENCHMARK_CAPTURE(BM_FixJsonDataToString, null, "empty");
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<bench::Ratio> ratios;
+  for (const char* kind : {"Int", "String"}) {
+    for (const char* c : {"hit", "miss", "null"}) {
+      ratios.push_back(bench::CostAtMost(std::string("FixJsonDataTo") + kind + " / bare lookup, " + c,
+                                         {std::string("BM_FixJsonDataTo") + kind + "/" + c},
+                                         {std::string("BM_Bare") + kind + "/" + c}, 2.0));
+    }
+  }
+  return bench::RunWithRatios(argc, argv, ratios);
+}

@@ -5,38 +5,40 @@
 // 5,000 texts: an unordered_map lookup and a PlayerPrefs::GetString of
 // "userLanguage". The reported time is GetContent's; the counters give its
 // ratio to each baseline and to their sum (what it could cost at best).
+//
+// Goals: GetContent at most 2x the sum of the two bare steps (it also trims
+// the text and copies the key to look it up); a preference read at most 1.5x
+// the bare lookup in the map of 5,000 texts, so that the read stays the small
+// part of a translation.
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <filesystem>
 #include <string>
 #include <unordered_map>
 #include <vector>
-#include <unistd.h>
 
+#include "Ratios.h"
 #include "boot/LanguageContrl.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "settings/Debug.h"
 #include "settings/GameDefine.h"
-
-namespace fs = std::filesystem;
 
 namespace {
 
 constexpr int kEntries = 5000;
 
 struct Fixture {
-  std::string root;
+  platform::testing::TempDir root;
   std::vector<std::string> texts;
   std::unordered_map<std::string, std::string> bare;
   LanguageContrl lc;
 
   Fixture() {
-    root = (fs::temp_directory_path() / ("bench_localization_" + std::to_string(::getpid()))).string();
-    platform::Application::UseFolders(root);
+    platform::Application::UseFolders(root.path());
     platform::LogSink::SetConsoleOutput(false);
     LogSwitch::IS_DEBUG = false;
     platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, "2201");
@@ -48,10 +50,6 @@ struct Fixture {
       bare[source] = translation;
       texts.push_back(std::move(source));
     }
-  }
-  ~Fixture() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 };
 
@@ -94,9 +92,20 @@ void BM_GetContent_NextToBareLookupAndPrefsRead(benchmark::State& state) {
   state.counters["x_map_lookup"] = content / map;
   state.counters["x_prefs_read"] = content / prefs;
   state.counters["x_both"] = content / (map + prefs);
+  state.counters["prefs_x_map"] = prefs / map;
   state.counters["per_text"] =
       benchmark::Counter(kEntries, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_GetContent_NextToBareLookupAndPrefsRead)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {bench::CounterAtMost("GetContent / (map lookup + preference read)",
+                                                    "BM_GetContent_NextToBareLookupAndPrefsRead/manual_time",
+                                                    "x_both", 2.0),
+                               bench::CounterAtMost("preference read / map lookup",
+                                                    "BM_GetContent_NextToBareLookupAndPrefsRead/manual_time",
+                                                    "prefs_x_map", 1.5)});
+}

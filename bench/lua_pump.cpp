@@ -1,15 +1,21 @@
 // The per-frame pump into Lua must cost little more than calling the two Lua
-// functions by hand: the pump's frame (LuaMono's Update and LateUpdate through
-// the player loop) next to a bare lua_pcall of "MonoEvent.Update" and
-// "MonoEvent.LateUpdate" on the same state; target at most 1.3x. And a call
-// by name (looked up every time) next to the cached handle.
+// functions by hand. The subject is a whole engine frame with the pump in it
+// (LuaMono's Update and LateUpdate through the player loop); its baseline is
+// the same frame without the pump plus a bare lua_pcall of "MonoEvent.Update"
+// and "MonoEvent.LateUpdate" on the same state, each measured on its own.
+//
+// Goals: the pumped frame at most 1.3x the empty frame plus the bare pair;
+// the pump's two calls made directly (no frame) at most 1.3x the bare pair; a
+// call by name (looked up every time) at most 2x the cached handle.
 
 #include <benchmark/benchmark.h>
 
+#include "Ratios.h"
 #include "lua_host/Facade.h"
 #include "lua_host/LuaManager.h"
 #include "lua_host/LuaMono.h"
 #include "lua_host/Util.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
@@ -28,8 +34,7 @@ constexpr const char* kScript = R"(
 
 LuaManager* Boot() {
   platform::LogSink::SetConsoleOutput(false);
-  platform::PlayerLoop::Reset();
-  Facade::ResetForTests();
+  platform::GlobalState::Reset();
   auto* lua = AppFacade::Instance()->AddManager<LuaManager>(ManagerName::Lua);
   lua->lua->DoString(kScript);
   return lua;
@@ -68,8 +73,17 @@ void BM_PumpCallbacks(benchmark::State& state) {
 }
 BENCHMARK(BM_PumpCallbacks);
 
+void BM_Baseline_EmptyFrame(benchmark::State& state) {
+  // The same objects as below, without the pump.
+  Boot();
+  platform::FixedStepDriver driver(1.0 / 60);
+  driver.Step();
+  for (auto _ : state) driver.Step();
+  platform::PlayerLoop::Reset();
+}
+BENCHMARK(BM_Baseline_EmptyFrame);
+
 void BM_PumpFrameThroughThePlayerLoop(benchmark::State& state) {
-  // The whole engine frame with only the pump in it, for scale.
   LuaManager* lua = Boot();
   lua->gameObject()->AddComponent<LuaMono>();
   platform::FixedStepDriver driver(1.0 / 60);
@@ -95,3 +109,14 @@ void BM_CachedGetMethodHandle(benchmark::State& state) {
 BENCHMARK(BM_CachedGetMethodHandle);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(
+      argc, argv,
+      {bench::CostAtMost("pumped frame / (empty frame + bare pair)", {"BM_PumpFrameThroughThePlayerLoop"},
+                         {"BM_Baseline_EmptyFrame", "BM_Baseline_BarePcallOfBothFunctions"}, 1.3),
+       bench::CostAtMost("pump's two calls / bare pair", {"BM_PumpCallbacks"},
+                         {"BM_Baseline_BarePcallOfBothFunctions"}, 1.3),
+       bench::CostAtMost("call by name / cached handle", {"BM_CallMethodByName"}, {"BM_CachedGetMethodHandle"},
+                         2.0)});
+}

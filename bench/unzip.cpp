@@ -18,11 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "Ratios.h"
 #include "engine_utils/Tools.h"
 #include "engine_utils/testing/ZipWriter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/testing/TempDir.h"
 #include "settings/Debug.h"
 
 extern char** environ;
@@ -35,7 +37,8 @@ constexpr int kEntries = 100;
 constexpr size_t kEntryBytes = 512 * 1024;
 
 struct Archive {
-  fs::path root = fs::temp_directory_path() / ("bench_unzip_" + std::to_string(::getpid()));
+  platform::testing::TempDir dir;
+  fs::path root = dir.path();
   fs::path zip = root / "pack.zip";
   Archive() {
     fs::create_directories(root);
@@ -54,10 +57,6 @@ struct Archive {
       entries.push_back({"ui/view/part" + std::to_string(i % 10) + "/entry" + std::to_string(i) + ".ab", data});
     }
     engine_utils_test::WriteZip(zip.string(), entries);
-  }
-  ~Archive() {
-    std::error_code ec;
-    fs::remove_all(root, ec);
   }
 };
 
@@ -117,3 +116,10 @@ void BM_ToolsUnZip_PerFrame(benchmark::State& state) {
 BENCHMARK(BM_ToolsUnZip_PerFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  return bench::RunWithRatios(argc, argv,
+                              {bench::ThroughputAtLeast("Tools.UnZip per frame / unzip command",
+                                                        "BM_ToolsUnZip_PerFrame/iterations:5/real_time",
+                                                        "BM_Baseline_UnzipCommand/iterations:5/real_time", 0.9)});
+}

@@ -9,6 +9,13 @@
 set(CLIENT_WARNINGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Wno-missing-field-initializers
     $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local>)
 
+# CI builds make every warning of the project's own code an error
+# (scripts/test turns it on; a plain configure leaves it off).
+option(WARNINGS_AS_ERRORS "Make compiler warnings errors" OFF)
+if(WARNINGS_AS_ERRORS)
+  list(APPEND CLIENT_WARNINGS -Werror)
+endif()
+
 if(SANITIZE)
   string(REPLACE "," ";" _san_list "${SANITIZE}")
   set(CLIENT_SAN_FLAGS -fsanitize=${SANITIZE} -fno-omit-frame-pointer)

@@ -42,15 +42,13 @@ void CheckList(std::string_view text, bool asServer) {
     ++a;
   }
   if (!asServer) return;
-  std::string why;
-  if (ClientUpdate::IsServerList(text, why)) {
-    Check(why.empty());
+  if (const platform::Status list = ClientUpdate::IsServerList(text); list.ok()) {
     for (const std::string& line : lines) {
       if (line.find('|') == std::string::npos) continue;
       Check(ClientUpdate::SizeField(ClientUpdate::FixFileItem(line).content) >= 0);
     }
   } else {
-    Check(!why.empty());
+    Check(!list.error().message().empty());
   }
   for (const auto& item : map) {
     const int64_t size = ClientUpdate::SizeField(item.content);

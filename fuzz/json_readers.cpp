@@ -73,7 +73,7 @@ void Walk(const JsonData& node, int depth) {
 
 void CheckWriterReadsBack(const JsonData& doc) {
   const std::string once = platform::ToJson(doc);
-  std::optional<JsonData> again = platform::ParseJson(once);
+  platform::Result<JsonData> again = platform::ParseJson(once);
   Check(again.has_value());
   Check(platform::ToJson(*again) == once);
 }
@@ -105,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view key = input.substr(0, newline);
   const std::string_view text = newline == std::string_view::npos ? std::string_view() : input.substr(newline + 1);
 
-  std::optional<JsonData> doc = platform::ParseJson(text);
+  platform::Result<JsonData> doc = platform::ParseJson(text);
   const JsonData* root = doc ? &*doc : nullptr;
   ReadAll(root, key);
   ReadAll(root, std::nullopt);
@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckWriterReadsBack(*doc);
   }
   // The whole input as a document too, so that single-line inputs reach the parser.
-  if (std::optional<JsonData> whole = platform::ParseJson(input)) {
+  if (platform::Result<JsonData> whole = platform::ParseJson(input)) {
     Walk(*whole, 0);
     CheckWriterReadsBack(*whole);
   }

@@ -1,20 +1,21 @@
 #include "app/bundle_pack/Packer.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <vector>
 
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/Template.h"
+#include "platform/core/Files.h"
 #include "platform/crypto/Hex.h"
 #include "platform/json/Json.h"
 
 namespace bundle_pack {
 
 namespace fs = std::filesystem;
+using platform::Error;
 using platform::JsonData;
+using platform::Result;
+using platform::Status;
 
 namespace {
 
@@ -25,33 +26,12 @@ bool EndsWith(std::string_view s, std::string_view end) {
   return s.size() > end.size() && s.substr(s.size() - end.size()) == end;
 }
 
-bool ReadFile(const fs::path& path, std::string& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path.string() + ": cannot be opened";
-    return false;
-  }
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    error = path.string() + ": cannot be read";
-    return false;
-  }
-  return true;
-}
-
-bool ParseTree(const std::string& text, const std::string& where, JsonData& out, std::string& error) {
-  if (!platform::JsonNestingWithin(text, platform::kMaxPayloadJsonNesting)) {
-    error = where + ": JSON nests deeper than " + std::to_string(platform::kMaxPayloadJsonNesting) + " levels";
-    return false;
-  }
-  std::string parseError;
-  std::optional<JsonData> doc = platform::ParseJson(text, &parseError);
-  if (!doc) {
-    error = where + ": JSON does not parse: " + parseError;
-    return false;
-  }
-  out = std::move(*doc);
-  return true;
+Result<JsonData> ParseTree(const std::string& text, const std::string& where) {
+  if (!platform::JsonNestingWithin(text, platform::kMaxPayloadJsonNesting))
+    return Error(where + ": JSON nests deeper than " + std::to_string(platform::kMaxPayloadJsonNesting) + " levels");
+  Result<JsonData> doc = platform::ParseJson(text);
+  if (!doc) return Error(where + ": JSON does not parse: " + doc.error().message());
+  return doc;
 }
 
 bool SameFile(const fs::path& a, const fs::path& b) {
@@ -67,52 +47,44 @@ bool Hidden(const fs::path& relative) {
 
 
 // A manifest file path: relative, inside the manifest's folder.
-bool ResolveSource(const fs::path& base, const std::string& file, const std::string& where, fs::path& out,
-                   std::string& error) {
+Result<fs::path> ResolveSource(const fs::path& base, const std::string& file, const std::string& where) {
   fs::path rel(file);
   if (file.empty() || rel.is_absolute()) {
-    error = where + ": \"file\" must be a path relative to the manifest's folder";
-    return false;
+    return Error(where + ": \"file\" must be a path relative to the manifest's folder");
   }
   for (const fs::path& part : rel) {
     if (part == "..") {
-      error = where + ": \"file\" must not leave the manifest's folder (\"..\")";
-      return false;
+      return Error(where + ": \"file\" must not leave the manifest's folder (\"..\")");
     }
   }
-  out = base / rel;
+  fs::path out = base / rel;
   std::error_code ec;
   if (!fs::is_regular_file(out, ec)) {
-    error = where + ": " + out.string() + " is not a file";
-    return false;
+    return Error(where + ": " + out.string() + " is not a file");
   }
-  return true;
+  return out;
 }
 
 }  // namespace
 
-bool PackFolder(const fs::path& folder, const fs::path& output, std::string& bundle, std::string& error) {
+Result<std::string> PackFolder(const fs::path& folder, const fs::path& output) {
   std::error_code ec;
   if (!fs::is_directory(folder, ec)) {
-    error = folder.string() + ": not a folder";
-    return false;
+    return Error(folder.string() + ": not a folder");
   }
   // Written inside the folder, the output could replace one of its inputs.
   const fs::path inside = fs::weakly_canonical(output, ec).lexically_relative(fs::weakly_canonical(folder, ec));
   if (!output.empty() && !inside.empty() && *inside.begin() != "..") {
-    error = output.string() + ": the output must lie outside the folder being packed";
-    return false;
+    return Error(output.string() + ": the output must lie outside the folder being packed");
   }
   std::vector<std::pair<std::string, fs::path>> files;  // relative generic path, full path
   fs::recursive_directory_iterator it(folder, ec), end;
   if (ec) {
-    error = folder.string() + ": " + ec.message();
-    return false;
+    return Error(folder.string() + ": " + ec.message());
   }
   for (; it != end; it.increment(ec)) {
     if (ec) {
-      error = folder.string() + ": " + ec.message();
-      return false;
+      return Error(folder.string() + ": " + ec.message());
     }
     const fs::path relative = it->path().lexically_relative(folder);
     if (Hidden(relative)) {
@@ -126,50 +98,45 @@ bool PackFolder(const fs::path& folder, const fs::path& output, std::string& bun
 
   platform::BundleWriter writer;
   for (const auto& [relative, path] : files) {
-    std::string bytes;
-    if (!ReadFile(path, bytes, error)) return false;
+    Result<std::string> bytes = platform::ReadWholeFile(path);
+    if (!bytes) return bytes.error();
     const std::string name = platform::LowerAscii(relative);
-    bool added = false;
+    Status added;
     if (EndsWith(name, kTemplateEnding) || EndsWith(name, kSceneEnding)) {
       const bool scene = EndsWith(name, kSceneEnding);
       const std::string stripped = name.substr(0, name.size() - (scene ? kSceneEnding : kTemplateEnding).size());
-      JsonData tree;
-      if (!ParseTree(bytes, relative, tree, error)) return false;
-      added = scene ? writer.AddScene(stripped, tree) : writer.AddTemplate(stripped, tree);
+      Result<JsonData> tree = ParseTree(*bytes, relative);
+      if (!tree) return tree.error();
+      added = scene ? writer.AddScene(stripped, *tree) : writer.AddTemplate(stripped, *tree);
     } else {
-      added = writer.AddText(name, bytes);
+      added = writer.AddText(name, *bytes);
     }
     if (!added) {
-      error = relative + ": " + writer.error();
-      return false;
+      return Error(relative + ": " + added.error().message());
     }
   }
   if (writer.size() == 0) {
-    error = folder.string() + ": nothing to pack (no files, or only hidden ones)";
-    return false;
+    return Error(folder.string() + ": nothing to pack (no files, or only hidden ones)");
   }
-  bundle = writer.Finish();
-  return true;
+  return writer.Finish();
 }
 
-bool PackManifest(const fs::path& manifest, const fs::path& output, std::string& bundle, std::string& error) {
+Result<std::string> PackManifest(const fs::path& manifest, const fs::path& output) {
   if (SameFile(manifest, output)) {
-    error = output.string() + ": the output would replace the manifest";
-    return false;
+    return Error(output.string() + ": the output would replace the manifest");
   }
-  std::string text;
-  if (!ReadFile(manifest, text, error)) return false;
-  JsonData doc;
-  if (!ParseTree(text, manifest.string(), doc, error)) return false;
+  Result<std::string> text = platform::ReadWholeFile(manifest);
+  if (!text) return text.error();
+  Result<JsonData> parsed = ParseTree(*text, manifest.string());
+  if (!parsed) return parsed.error();
+  const JsonData& doc = *parsed;
   const std::string where = manifest.string();
   if (!doc.is_object() || !doc.contains("entries") || !doc["entries"].is_array()) {
-    error = where + ": a manifest is {\"entries\": [...]}";
-    return false;
+    return Error(where + ": a manifest is {\"entries\": [...]}");
   }
   for (auto m = doc.cbegin(); m != doc.cend(); ++m) {
     if (m.key() != "entries") {
-      error = where + ": unknown member \"" + m.key() + "\"";
-      return false;
+      return Error(where + ": unknown member \"" + m.key() + "\"");
     }
   }
   const fs::path base = manifest.parent_path().empty() ? fs::path(".") : manifest.parent_path();
@@ -180,8 +147,7 @@ bool PackManifest(const fs::path& manifest, const fs::path& output, std::string&
     std::string at = where + ": entries[" + std::to_string(i) + "]";
     if (!e.is_object() || !e.contains("name") || !e["name"].is_string() || !e.contains("kind") ||
         !e["kind"].is_string()) {
-      error = at + " needs a \"name\" and a \"kind\"";
-      return false;
+      return Error(at + " needs a \"name\" and a \"kind\"");
     }
     const std::string name = e["name"].get<std::string>();
     const std::string kind = e["kind"].get<std::string>();
@@ -194,41 +160,37 @@ bool PackManifest(const fs::path& manifest, const fs::path& output, std::string&
     } else if (kind == "texture") {
       allowed.insert(allowed.end(), {"width", "height", "pixels"});
     } else {
-      error = at + ": unknown kind \"" + kind + "\" (text, texture, template or scene)";
-      return false;
+      return Error(at + ": unknown kind \"" + kind + "\" (text, texture, template or scene)");
     }
     for (auto m = e.cbegin(); m != e.cend(); ++m) {
       if (std::find(allowed.begin(), allowed.end(), m.key()) == allowed.end()) {
-        error = at + ": unknown member \"" + m.key() + "\" for a " + kind;
-        return false;
+        return Error(at + ": unknown member \"" + m.key() + "\" for a " + kind);
       }
     }
     const std::string inlineKey = kind == "text" ? "text" : kind == "texture" ? "pixels" : "json";
     if (e.contains("file") == e.contains(inlineKey)) {
-      error = at + ": give either \"file\" or \"" + inlineKey + "\"";
-      return false;
+      return Error(at + ": give either \"file\" or \"" + inlineKey + "\"");
     }
     std::string bytes;
     if (e.contains("file")) {
       if (!e["file"].is_string()) {
-        error = at + ": \"file\" must be text";
-        return false;
+        return Error(at + ": \"file\" must be text");
       }
-      fs::path source;
-      if (!ResolveSource(base, e["file"].get<std::string>(), at, source, error)) return false;
-      if (SameFile(source, output)) {
-        error = at + ": the file is the output itself";
-        return false;
+      Result<fs::path> source = ResolveSource(base, e["file"].get<std::string>(), at);
+      if (!source) return source.error();
+      if (SameFile(*source, output)) {
+        return Error(at + ": the file is the output itself");
       }
-      if (!ReadFile(source, bytes, error)) return false;
+      Result<std::string> read = platform::ReadWholeFile(*source);
+      if (!read) return read.error();
+      bytes = std::move(*read);
     }
 
-    bool added = false;
+    Status added;
     if (kind == "text") {
       if (!e.contains("file")) {
         if (!e["text"].is_string()) {
-          error = at + ": \"text\" must be text";
-          return false;
+          return Error(at + ": \"text\" must be text");
         }
         bytes = e["text"].get<std::string>();
       }
@@ -238,14 +200,14 @@ bool PackManifest(const fs::path& manifest, const fs::path& output, std::string&
       const JsonData* h = e.contains("height") ? &e["height"] : nullptr;
       if (w == nullptr || h == nullptr || !w->is_number_unsigned() || !h->is_number_unsigned() ||
           w->get<uint64_t>() > platform::kMaxTextureSide || h->get<uint64_t>() > platform::kMaxTextureSide) {
-        error = at + ": a texture needs \"width\" and \"height\" of 1.." + std::to_string(platform::kMaxTextureSide);
-        return false;
+        return Error(at + ": a texture needs \"width\" and \"height\" of 1.." + std::to_string(platform::kMaxTextureSide));
       }
       if (!e.contains("file")) {
-        std::optional<std::string> pixels;
-        if (!e["pixels"].is_string() || !(pixels = platform::FromHex(e["pixels"].get<std::string>()))) {
-          error = at + ": \"pixels\" must be hex digits, two for each byte of RGBA";
-          return false;
+        Result<std::string> pixels = e["pixels"].is_string() ? platform::FromHex(e["pixels"].get<std::string>())
+                                                             : Error("not text");
+        if (!pixels) {
+          return Error(at + ": \"pixels\" must be hex digits, two for each byte of RGBA (" + pixels.error().message() +
+                       ")");
         }
         bytes = std::move(*pixels);
       }
@@ -254,23 +216,22 @@ bool PackManifest(const fs::path& manifest, const fs::path& output, std::string&
     } else {
       JsonData tree;
       if (e.contains("file")) {
-        if (!ParseTree(bytes, at, tree, error)) return false;
+        Result<JsonData> read = ParseTree(bytes, at);
+        if (!read) return read.error();
+        tree = std::move(*read);
       } else {
         tree = e["json"];
       }
       added = kind == "scene" ? writer.AddScene(name, tree) : writer.AddTemplate(name, tree);
     }
     if (!added) {
-      error = at + ": " + writer.error();
-      return false;
+      return Error(at + ": " + added.error().message());
     }
   }
   if (writer.size() == 0) {
-    error = where + ": nothing to pack (no entries)";
-    return false;
+    return Error(where + ": nothing to pack (no entries)");
   }
-  bundle = writer.Finish();
-  return true;
+  return writer.Finish();
 }
 
 }  // namespace bundle_pack

@@ -19,12 +19,12 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/Result.h"
+
 namespace bundle_pack {
 
-// The bundle bytes, or false with `error` saying which input is wrong.
-bool PackFolder(const std::filesystem::path& folder, const std::filesystem::path& output, std::string& bundle,
-                std::string& error);
-bool PackManifest(const std::filesystem::path& manifest, const std::filesystem::path& output, std::string& bundle,
-                  std::string& error);
+// The bundle bytes, or an Error saying which input is wrong.
+platform::Result<std::string> PackFolder(const std::filesystem::path& folder, const std::filesystem::path& output);
+platform::Result<std::string> PackManifest(const std::filesystem::path& manifest, const std::filesystem::path& output);
 
 }  // namespace bundle_pack

@@ -8,25 +8,29 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
 
+#include "app/testing/Process.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 #include "platform/crypto/Aes128Cbc.h"
+#include "platform/testing/TempDir.h"
 
 using namespace platform;
 namespace fs = std::filesystem;
+using platform::testing::ReadFile;
+using platform::testing::TempDir;
+using platform::testing::WriteFile;
 
 namespace {
 
@@ -36,28 +40,14 @@ struct Note : Component {
 
 const fs::path kTestdata = TESTDATA_DIR;
 
-std::string ReadAll(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFile(const fs::path& p, std::string_view text) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary) << text;
-}
-
-std::string Quote(const std::string& s) {
-  std::string out = "'";
-  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return out + "'";
-}
+using app_test::Quote;
 
 // Every file below `root` with its content.
 std::map<std::string, std::string> Snapshot(const fs::path& root) {
   std::map<std::string, std::string> files;
   if (!fs::exists(root)) return files;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files[e.path().string()] = ReadAll(e.path());
+    if (e.is_regular_file()) files[e.path().string()] = ReadFile(e.path());
   return files;
 }
 
@@ -69,16 +59,10 @@ struct RunResult {
 class PackerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     ComponentRegistry::Register<Note>("Note").Field("note", &Note::note);
-    tmp_ = fs::temp_directory_path() / ("bundle_pack_test_" + std::to_string(::getpid()));
-    fs::remove_all(tmp_);
-    fs::create_directories(tmp_);
   }
-  void TearDown() override {
-    PlayerLoop::Reset();
-    fs::remove_all(tmp_);
-  }
+  void TearDown() override { GlobalState::Reset(); }
 
   RunResult Run(const std::vector<std::string>& args) {
     std::string cmd = Quote(BUNDLE_PACK_EXE);
@@ -88,7 +72,7 @@ class PackerTest : public ::testing::Test {
     RunResult r;
     int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.errors = ReadAll(errors);
+    r.errors = ReadFile(errors);
     fs::remove(errors);
     return r;
   }
@@ -102,7 +86,8 @@ class PackerTest : public ::testing::Test {
     return AssetBundle::LoadFromFile(output.string());
   }
 
-  fs::path tmp_;
+  TempDir tmpDir_;
+  const fs::path& tmp_ = tmpDir_.path();
 };
 
 TEST_F(PackerTest, FolderBecomesAssetsNamedByLowerCasePaths) {
@@ -123,10 +108,10 @@ TEST_F(PackerTest, FolderBecomesAssetsNamedByLowerCasePaths) {
   fs::copy(kTestdata / "pack_folder", copy, fs::copy_options::recursive);
   const fs::path again = tmp_ / "again.bundle";
   ASSERT_EQ(Run({"--folder", copy.string(), "--output", again.string()}).status, 0);
-  EXPECT_EQ(ReadAll(again), ReadAll(out));
+  EXPECT_EQ(ReadFile(again), ReadFile(out));
 
 #ifdef SAMPLE_BUNDLE
-  EXPECT_EQ(ReadAll(SAMPLE_BUNDLE), ReadAll(out)) << "client_bundle packs at build time with the same rules";
+  EXPECT_EQ(ReadFile(SAMPLE_BUNDLE), ReadFile(out)) << "client_bundle packs at build time with the same rules";
 #endif
 }
 
@@ -174,7 +159,7 @@ TEST_F(PackerTest, EncipheredBundleDeciphersWithTheAssetKey) {
   const fs::path out = tmp_ / "enc.orbis3d";
   RunResult r = Run({"--folder", in.string(), "--output", out.string(), "--encipher-key-file", (tmp_ / "key.txt").string()});
   ASSERT_EQ(r.status, 0) << r.errors;
-  const std::string stored = ReadAll(out);
+  const std::string stored = ReadFile(out);
   EXPECT_EQ(AssetBundle::LoadFromMemory(stored), nullptr) << "stored enciphered";
   const std::string plain = platform::Aes128Cbc("0123456789abcdef", "0123456789abcdef").Decipher(stored);
   AssetBundle* ab = AssetBundle::LoadFromMemory(plain);
@@ -266,7 +251,7 @@ TEST_F(PackerTest, BadInputFailsClearlyAndWritesNothing) {
     RunResult r = Run(args);
     EXPECT_EQ(r.status, c.status) << c.what << ": " << r.errors;
     EXPECT_NE(r.errors.find(c.says), std::string::npos) << c.what << ": " << r.errors;
-    EXPECT_EQ(ReadAll(out), "previous bundle") << c.what << ": a failed run leaves the output alone";
+    EXPECT_EQ(ReadFile(out), "previous bundle") << c.what << ": a failed run leaves the output alone";
     EXPECT_EQ(Snapshot(in), inputs) << c.what << ": the inputs stay as they were";
   }
   // Nothing else appeared next to the output.

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "app/bundle_pack/Packer.h"
+#include "platform/core/Files.h"
 #include "platform/crypto/Aes128Cbc.h"
 
 namespace fs = std::filesystem;
@@ -83,22 +84,22 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  std::string bundle, error;
-  const bool ok = o.folder.empty() ? bundle_pack::PackManifest(o.manifest, o.output, bundle, error)
-                                   : bundle_pack::PackFolder(o.folder, o.output, bundle, error);
-  if (!ok) {
-    std::cerr << "bundle_pack: " << error << "\n";
+  platform::Result<std::string> packed = o.folder.empty() ? bundle_pack::PackManifest(o.manifest, o.output)
+                                                         : bundle_pack::PackFolder(o.folder, o.output);
+  if (!packed) {
+    std::cerr << "bundle_pack: " << packed.error() << "\n";
     return 1;
   }
+  std::string bundle = std::move(*packed);
 
   if (!o.keyFile.empty()) {
-    std::ifstream in(o.keyFile, std::ios::binary);
-    std::string key((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
-    if (!in.good() && !in.eof()) {
+    platform::Result<std::string> read = platform::ReadWholeFile(o.keyFile);
+    if (!read) {
       std::cerr << "bundle_pack: the key file " << o.keyFile.string() << " cannot be read\n";
       return 1;
     }
+    std::string key = std::move(*read);
+    while (!key.empty() && (key.back() == '\n' || key.back() == '\r')) key.pop_back();
     if (key.size() != platform::Aes128Cbc::kKeySize) {
       std::cerr << "bundle_pack: the key file must hold 16 characters\n";
       return 1;

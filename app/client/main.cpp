@@ -1,44 +1,36 @@
 // client: the headless player. Builds the first scene (the start component
 // below its parent, "UIRoot" with "Container_Load", the main camera and the
 // UI camera) and runs the player loop in real time at the target frame rate.
+// The options, their defaults and the exit status: Options.cpp, or
+// `client --help`.
 //
-//   client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]
-//          [--app-version <x.y.z>] [--edition <app type>] [--frames <n>] [--seconds <s>]
-//          [--until-enter] [--accept-updates]
-//
-// --root puts all engine folders below one directory (default: ./client-data);
-// --persistent and --streaming then replace those two. Without --settings the
-// file "client-settings.json" beside the executable is read when it exists.
-// --edition stores the edition on the device before the start, as the
-// in-house builds' edition switch does (1 is the in-house edition, whose
-// configuration comes from the LAN host over http).
-// --until-enter ends the run once Lua's "Main.Enter" has been called; with a
-// frame or time limit as well, reaching the limit first is a failure.
-// --accept-updates answers yes for the player, who has no screen here: the
-// hot update's download question and the package's retry window.
-//
-// Every log line goes to standard output; the command line's own errors go
-// to standard error.
-//
-// Exit status: 0 clean run, 1 the run failed (bad settings, the limit came
-// before "Main.Enter"), 2 bad command line.
+// Before the start, the run needs a settings file with a usable
+// "credentialKey" and a streaming-assets folder holding the client's OS
+// folder: without them the start could only retry for ever, so each is one
+// error on standard error and exit status 1, and the first two (and an
+// input script given with --input) are checked before any folder is made.
 
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/client/FirstScene.h"
+#include "app/client/Options.h"
 #include "boot/ClientServices.h"
 #include "boot/StartGameView.h"
+#include "engine_utils/LocalVarManager.h"
 #include "lua_host/Facade.h"
 #include "lua_host/GameManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
-#include "platform/core/Parse.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "settings/GameConsts.h"
 #include "settings/GameDefine.h"
 #include "settings/Settings.h"
 
@@ -46,27 +38,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]\n"
-    "              [--app-version <x.y.z>] [--edition <app type>] [--frames <n>] [--seconds <s>]\n"
-    "              [--until-enter] [--accept-updates]\n";
-
-struct Options {
-  std::optional<std::string> settings;
-  std::string root = "client-data";
-  std::optional<std::string> persistent;
-  std::optional<std::string> streaming;
-  std::optional<std::string> appVersion;
-  std::optional<int32_t> edition;
-  std::optional<long long> frames;
-  std::optional<double> seconds;
-  bool untilEnter = false;
-  bool acceptUpdates = false;
-};
-
 int UsageError(const std::string& message) {
-  std::cerr << "client: " << message << "\n" << kUsage;
+  std::cerr << "client: " << message << "\n" << client_app::UsageText();
   return 2;
+}
+
+int Failure(const std::string& message) {
+  std::cerr << "client: " << message << "\n";
+  return 1;
+}
+
+bool IsFolder(const fs::path& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
 }
 
 // Presses "yes" on the boot screen's questions that the updates ask.
@@ -87,49 +71,12 @@ bool MainEntered() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Options o;
-  for (int i = 1; i < argc; ++i) {
-    const std::string a = argv[i];
-    auto value = [&](std::string& out) {
-      if (i + 1 >= argc) return false;
-      out = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (a == "--until-enter") {
-      o.untilEnter = true;
-    } else if (a == "--accept-updates") {
-      o.acceptUpdates = true;
-    } else if (a == "--help" || a == "-h") {
-      std::cout << kUsage;
-      return 0;
-    } else if (!value(v)) {
-      return UsageError(a.starts_with("--") ? a + " needs a value" : "unknown argument " + a);
-    } else if (a == "--settings") {
-      o.settings = v;
-    } else if (a == "--root") {
-      o.root = v;
-    } else if (a == "--persistent") {
-      o.persistent = v;
-    } else if (a == "--streaming") {
-      o.streaming = v;
-    } else if (a == "--app-version") {
-      o.appVersion = v;
-    } else if (a == "--edition") {
-      auto n = platform::ParseInt32(v);
-      if (!n || *n <= 0) return UsageError("--edition needs a positive whole number");
-      o.edition = *n;
-    } else if (a == "--frames") {
-      auto n = platform::ParseInt64(v);
-      if (!n || *n <= 0) return UsageError("--frames needs a positive whole number");
-      o.frames = *n;
-    } else if (a == "--seconds") {
-      auto s = platform::ParseDouble(v);
-      if (!s || !(*s > 0)) return UsageError("--seconds needs a positive number");
-      o.seconds = *s;
-    } else {
-      return UsageError("unknown option " + a);
-    }
+  const client_app::ParsedOptions parsed = client_app::ParseOptions(argc, argv);
+  if (!parsed.error.empty()) return UsageError(parsed.error);
+  const client_app::Options& o = parsed.options;
+  if (o.help) {
+    std::cout << client_app::HelpText();
+    return 0;
   }
 
   std::string settingsFile;
@@ -138,20 +85,45 @@ int main(int argc, char** argv) {
   } else {
     std::error_code ec;
     const fs::path beside = fs::path(argv[0]).parent_path() / "client-settings.json";
-    if (fs::is_regular_file(beside, ec)) settingsFile = beside.string();
-  }
-  if (!settingsFile.empty()) {
-    if (auto r = BuildSettings::Load(settingsFile); !r) {
-      std::cerr << "client: " << r.error << "\n";
-      return 1;
+    if (!fs::is_regular_file(beside, ec)) {
+      return Failure("no settings file: give --settings <file>, or put one at " + beside.string() +
+                     " (see client --help; scripts/demo writes one for the demo's servers)");
     }
+    settingsFile = beside.string();
+  }
+  if (auto r = BuildSettings::Load(settingsFile); !r) return Failure(r.error().message());
+  if (std::string problem = com::engine::LocalVarManager::CredentialKeyProblem(); !problem.empty()) {
+    return Failure(settingsFile + ": " + problem +
+                   "; it keys the remembered login password and must be 32 hexadecimal digits");
+  }
+  std::vector<platform::TimedInput> inputScript;
+  if (o.input) {
+    platform::Result<std::string> text = platform::ReadWholeFile(*o.input);
+    if (!text) return Failure("the input script " + *o.input + " cannot be read: " + text.error().message());
+    platform::Result<std::vector<platform::TimedInput>> script = platform::ParseInputScript(*text);
+    if (!script) return Failure(*o.input + ": " + script.error().message());
+    inputScript = std::move(*script);
   }
 
   std::error_code ec;
-  platform::Application::UseFolders(fs::absolute(o.root, ec).string());
+  const fs::path root = fs::absolute(o.root, ec);
+  // Looked for before UseFolders, which makes the default one (empty) where
+  // this names it.
+  const fs::path streaming = o.streaming ? fs::absolute(*o.streaming, ec) : root / "data" / "StreamingAssets";
+  if (!IsFolder(streaming)) {
+    return Failure("the streaming assets folder " + streaming.string() +
+                   " does not exist: give --streaming <dir> (a build packs the demo game's into"
+                   " <build>/demo/streaming)");
+  }
+
+  platform::Application::UseFolders(root.string());
   if (o.persistent) platform::Application::persistentDataPath = fs::absolute(*o.persistent, ec).string();
-  if (o.streaming) platform::Application::streamingAssetsPath = fs::absolute(*o.streaming, ec).string();
+  platform::Application::streamingAssetsPath = streaming.string();
   if (o.appVersion) platform::Application::version = *o.appVersion;
+  if (!IsFolder(GameConsts::StreamingAssetsUrl())) {
+    return Failure("the streaming assets folder " + streaming.string() + " holds no " + GameConsts::GetOS() +
+                   "/, where the client's bundles are");
+  }
   platform::PlayerPrefs::Reload();
   if (o.edition) platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, std::to_string(*o.edition));
 
@@ -159,6 +131,7 @@ int main(int argc, char** argv) {
   platform::LogSink::SetConsoleStdoutOnly(true);
   InstallClientServices();
   if (!client_app::BuildFirstScene()) return 1;
+  if (!inputScript.empty()) platform::Input::Play(std::move(inputScript));
 
   long long frame = 0;
   const double start = platform::Time::realtimeSinceStartup();
@@ -177,9 +150,15 @@ int main(int argc, char** argv) {
   });
 
   const bool entered = MainEntered();
+  const bool quit = platform::Application::quitRequested;
   platform::PlayerLoop::Reset();
   if (o.untilEnter && !entered) {
     std::cerr << "client: stopped after " << frame << " frames before \"Main.Enter\" was called"
+              << (limitHit ? " (limit reached)" : "") << "\n";
+    return 1;
+  }
+  if (o.untilQuit && !quit) {
+    std::cerr << "client: stopped after " << frame << " frames before the game asked to quit"
               << (limitHit ? " (limit reached)" : "") << "\n";
     return 1;
   }

@@ -17,6 +17,7 @@ set(_names
   lua/lua_config_oversea.orbis3d
   ui/view/startgame.ab
   ui/view/checklanguage.ab
+  ui/view/demopanel.ab
   "ui/art/atlas/atlas_common(new).ab"
   ui/art/font/notosanshans-black.ab)
 

@@ -1,49 +1,111 @@
 #pragma once
-// The clip-animation component as the system sees it: named clip states in
-// the order they were added, each playing one clip. Nothing is sampled or
-// played headless; the clips and states are there to be listed and copied.
+// The clip player (the engine's legacy animation): clips by name, each with
+// its own playing state (time, speed, enabled), played by name, advanced
+// once a frame in its Update, and firing the clip events it passes.
+//
+// - Play(name) stops every other state and plays that one from where its
+//   time is (a stopped state is at 0); a playing state is not rewound.
+// - Stop() stops every state and rewinds it to 0; Stop(name) that one.
+// - A frame advances each playing state by the scaled frame time times its
+//   speed. A clip that plays once stops (rewound) at its end; ClampForever
+//   stays at its end; Loop (and PingPong, played as a loop) wraps.
+// - Events whose time lies in [before, after) of a frame's advance fire,
+//   the end of the clip included when it is reached, in time order, each
+//   as Messages::Send(object, functionName, stringParameter): handlers
+//   registered by name receive them, a missing one is logged as an error,
+//   a failing one is logged and the next event still fires. A handler that
+//   stops or restarts a state ends the rest of that state's events for the
+//   frame.
+// - Nothing advances while the component is disabled or its object inactive.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/anim/AnimationClip.h"
 #include "platform/core/Component.h"
-#include "platform/core/Object.h"
 
 namespace platform::anim {
 
-// An animation clip asset; several animations may share one.
-class AnimationClip : public Object {
- public:
-  static std::shared_ptr<AnimationClip> Create(std::string name, float length = 0);
-  float length = 0;
+enum class AnimationCullingType : int32_t {
+  AlwaysAnimate = 0,
+  BasedOnRenderers = 1,
+  BasedOnClipBounds = 2,
+  BasedOnUserBounds = 3,
 };
 
-// One clip state of an animation: its name and the clip it plays.
-struct AnimationState {
-  std::string name;
-  std::shared_ptr<AnimationClip> clip;
-};
+enum class PlayMode : int32_t { StopSameLayer = 0, StopAll = 4 };
 
-class Animation : public Behaviour {
+class AnimationState {
  public:
-  // Adds a state `name` playing `clip`; a state of that name is replaced in
-  // place. A null clip adds nothing.
-  void AddClip(std::shared_ptr<AnimationClip> clip, std::string name);
-  // The clip of the state `name`, or nullptr.
-  AnimationClip* GetClip(std::string_view name) const;
-  int GetClipCount() const { return static_cast<int>(states_.size()); }
-  // The states in order.
-  const std::vector<std::shared_ptr<AnimationState>>& states() const { return states_; }
+  const std::string& name() const { return name_; }
+  AnimationClip* clip() const { return clip_.get(); }
+  float length() const { return clip_ ? clip_->length() : 0; }
+  float normalizedTime() const { return length() > 0 ? time / length() : 0; }
+
+  float time = 0;   // seconds
+  float speed = 1;  // times the frame time
+  bool enabled = false;
+  float weight = 0;
+  WrapMode wrapMode = WrapMode::Default;  // Default: the clip's
 
  private:
+  friend class Animation;
+  std::string name_;
+  std::shared_ptr<AnimationClip> clip_;
+  uint64_t generation_ = 0;  // changes when a call stops or starts it
+};
+
+class Animation : public MonoBehaviour {
+ public:
+  // Plays the default clip when the component is enabled.
+  bool playAutomatically = true;
+  AnimationCullingType cullingType = AnimationCullingType::BasedOnRenderers;
+
+  // The default clip, the one Play() plays (it must have a state too).
+  AnimationClip* clip() const { return clip_.get(); }
+  void set_clip(std::shared_ptr<AnimationClip> clip) { clip_ = std::move(clip); }
+
+  // Adds a state named `name` for the clip, after the others; a state of
+  // that name is replaced in its place. A null clip is refused.
+  void AddClip(std::shared_ptr<AnimationClip> clip, std::string name);
+  void RemoveClip(std::string_view name);
+  AnimationClip* GetClip(std::string_view name) const;
+  int GetClipCount() const { return static_cast<int>(states_.size()); }
+
+  // The state of that name, or nullptr.
+  AnimationState* GetState(std::string_view name) const;
+  // Every state, in the order the clips were added.
+  std::vector<AnimationState*> states() const;
+  // The state shared with a holder that must see it go with the player (Lua).
+  std::weak_ptr<AnimationState> StateHandle(std::string_view name) const;
+
+  // False (nothing changes) when there is no such state.
+  bool Play(std::string_view name, PlayMode mode = PlayMode::StopSameLayer);
+  // The default clip's state; false without one.
+  bool Play();
+  void Stop();
+  void Stop(std::string_view name);
+  bool IsPlaying(std::string_view name) const;
+  bool isPlaying() const;
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  void Advance(const std::shared_ptr<AnimationState>& state, float dt);
+
+  std::shared_ptr<AnimationClip> clip_;
   std::vector<std::shared_ptr<AnimationState>> states_;
 };
 
-// Lua sees Animation (GetClip, GetClipCount), AnimationClip (name, length)
-// and AnimationState (name, clip) in every state made afterwards; calling it
-// again adds nothing. Register the engine types (platform/lua) first.
+// Lua sees Animation (Play, Stop, IsPlaying, isPlaying, GetState, GetClip,
+// GetClipCount, playAutomatically, cullingType, enabled, gameObject),
+// AnimationState (name, clip, length, time, speed, normalizedTime, enabled),
+// borrowed from its player, and AnimationClip (name, length); a second call
+// adds nothing (Animation_lua.cpp).
 void RegisterAnimationLua();
 
 }  // namespace platform::anim

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -12,6 +10,7 @@
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/Template.h"
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
@@ -37,6 +36,18 @@ struct BundleRegistry {
   std::vector<std::shared_ptr<AssetBundle>> bundles;
   std::map<std::string, const AssetBundle*, std::less<>> sceneOwners;
   std::vector<std::shared_ptr<Object>> released;
+  // Objects destroyed by their users stay in `released` until a sweep; one
+  // runs when the store has doubled since the last, so each unload costs the
+  // same however many objects the store holds.
+  size_t releasedAfterSweep = 0;
+
+  void Release(std::shared_ptr<Object> object) {
+    if (released.size() >= 2 * releasedAfterSweep + 64) {
+      std::erase_if(released, [](const auto& o) { return o->IsDestroyed(); });
+      releasedAfterSweep = released.size();
+    }
+    released.push_back(std::move(object));
+  }
 
   BundleRegistry() {
     // Tests and shutdown reset the engine; bundles from before must not
@@ -102,22 +113,21 @@ AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
     LogSink::Write(LogType::Error, source + ": no such bundle file" + (resolved != path ? " (from '" + path + "')" : std::string()));
     return nullptr;
   }
-  std::ifstream in(resolved, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in && !in.eof()) {
+  Result<std::string> bytes = ReadWholeFile(resolved);
+  if (!bytes) {
     LogSink::Write(LogType::Error, source + ": the file cannot be read");
     return nullptr;
   }
-  return Load(bytes, source, fs::path(resolved).filename().string());
+  return Load(*bytes, source, fs::path(resolved).filename().string());
 }
 
 AssetBundle* AssetBundle::Load(std::string_view bytes, const std::string& source, std::string name) {
-  std::vector<BundleEntry> entries;
-  std::string error;
-  if (!ReadBundle(bytes, entries, error)) {
-    LogSink::Write(LogType::Error, source + ": not a valid bundle: " + error);
+  Result<std::vector<BundleEntry>> read = ReadBundle(bytes);
+  if (!read) {
+    LogSink::Write(LogType::Error, source + ": not a valid bundle: " + read.error().message());
     return nullptr;
   }
+  std::vector<BundleEntry>& entries = *read;
   BundleRegistry& reg = Registry();
   std::set<std::string> keys;
   for (const BundleEntry& e : entries) {
@@ -199,14 +209,13 @@ void AssetBundle::Unload(bool unloadAllLoadedObjects) {
   }
   contents_->sceneKeys.clear();
   std::erase_if(reg.bundles, [this](const auto& b) { return b.get() == this; });
-  if (!unloadAllLoadedObjects) std::erase_if(reg.released, [](const auto& o) { return o->IsDestroyed(); });
   for (auto& a : contents_->assets) {
     std::shared_ptr<Object> loaded = std::move(a.loaded);
     if (!loaded || loaded->IsDestroyed()) continue;
     if (unloadAllLoadedObjects)
       Object::DestroyImmediate(loaded.get());
     else
-      reg.released.push_back(std::move(loaded));
+      reg.Release(std::move(loaded));
   }
 }
 
@@ -226,6 +235,7 @@ void AssetBundle::UnloadAllAssetBundles(bool unloadAllObjects) {
 void DestroyReleasedAssets() {
   auto released = std::move(Registry().released);
   Registry().released.clear();
+  Registry().releasedAfterSweep = 0;
   for (const auto& o : released)
     if (!o->IsDestroyed()) Object::DestroyImmediate(o.get());
 }

@@ -66,4 +66,9 @@ class AssetBundle final : public platform::Object {
 // Destroys the objects kept alive by Unload(false) of their bundles.
 void DestroyReleasedAssets();
 
+// Binds AssetBundle for Lua (LoadAsset, GetAllAssetNames, Unload) in every
+// Lua state made afterwards, with the engine types it derives from; calling
+// it again adds nothing (AssetBundle_lua.cpp).
+void RegisterAssetBundleLua();
+
 }  // namespace platform

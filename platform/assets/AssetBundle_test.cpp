@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
-
-#include <unistd.h>
 
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Assets.h"
 #include "platform/assets/BundleFormat.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/assets/testing/Bundles.h"
 #include "platform/assets/testing/TestComponents.h"
+#include "platform/assets/testing/WidgetFixture.h"
 #include "platform/core/Application.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
+#include "platform/testing/TempDir.h"
 
 using namespace platform;
 using namespace platform::testing;
@@ -22,15 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class AssetBundleTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PlayerLoop::Reset();
-    RegisterTestComponents();
-    Widget::Calls().clear();
-  }
-  void TearDown() override { PlayerLoop::Reset(); }
-};
+class AssetBundleTest : public WidgetTest {};
 
 JsonData Json(const char* text) { return *ParseJson(text); }
 
@@ -46,19 +38,18 @@ const std::string kTwoPixels("\xff\x00\x00\xff\x00\x00\xff\x80", 8);
 // docs/ReadMe.txt (text with a zero byte), ui/Icon (2 x 1 texture), ui/Panel (template)
 std::string SampleBundle() {
   BundleWriter w;
-  EXPECT_TRUE(w.AddText("Docs/ReadMe.txt", kZeroes)) << w.error();
-  EXPECT_TRUE(w.AddTexture("ui/Icon", 2, 1, kTwoPixels)) << w.error();
-  EXPECT_TRUE(w.AddTemplate("ui/Panel", Json(kPanel))) << w.error();
+  Added(w.AddText("Docs/ReadMe.txt", kZeroes));
+  Added(w.AddTexture("ui/Icon", 2, 1, kTwoPixels));
+  Added(w.AddTemplate("ui/Panel", Json(kPanel)));
   return w.Finish();
 }
 
 std::string SceneBundle(const char* path = "maps/1001.unity") {
   BundleWriter w;
-  EXPECT_TRUE(w.AddScene(path, Json(R"({"roots": [
+  Added(w.AddScene(path, Json(R"({"roots": [
       {"name": "1001", "components": [{"type": "Widget", "fields": {"label": "map"}}],
        "children": [{"name": "mapdata", "children": [{"name": "grid"}]}]},
-      {"name": "Light", "tag": "Sun"}]})")))
-      << w.error();
+      {"name": "Light", "tag": "Sun"}]})")));
   return w.Finish();
 }
 
@@ -105,12 +96,10 @@ TEST_F(AssetBundleTest, EveryKindRoundTripsThroughMemory) {
 }
 
 TEST_F(AssetBundleTest, FilesLoadByPlainAndPackagePaths) {
-  const fs::path root = fs::temp_directory_path() / ("assets_test_" + std::to_string(::getpid()));
-  fs::remove_all(root);
-  Application::UseFolders(root.string());
-  fs::create_directories(fs::path(Application::streamingAssetsPath) / "ui");
+  const TempDir root;
+  Application::UseFolders(root.path());
   const fs::path file = fs::path(Application::streamingAssetsPath) / "ui" / "sample.ab";
-  std::ofstream(file, std::ios::binary) << SampleBundle();
+  WriteFile(file, SampleBundle());
 
   AssetBundle* packaged = AssetBundle::LoadFromFile(Application::dataPath + "!assets/ui/sample.ab");
   ASSERT_NE(packaged, nullptr);
@@ -126,10 +115,9 @@ TEST_F(AssetBundleTest, FilesLoadByPlainAndPackagePaths) {
   EXPECT_EQ(AssetBundle::LoadFromFile(Application::dataPath + "!assets/ui/missing.ab"), nullptr);
   EXPECT_TRUE(log.Contains("missing.ab"));
   EXPECT_EQ(AssetBundle::LoadFromFile(Application::streamingAssetsPath), nullptr) << "a folder";
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << "VXAB";
+  WriteFile(file, "VXAB");
   EXPECT_EQ(AssetBundle::LoadFromFile(file.string()), nullptr);
   EXPECT_EQ(log.size(), 3u);
-  fs::remove_all(root);
 }
 
 TEST_F(AssetBundleTest, UnloadKeepsOrDestroysWhatWasLoaded) {
@@ -168,6 +156,34 @@ TEST_F(AssetBundleTest, UnloadKeepsOrDestroysWhatWasLoaded) {
   }
 }
 
+// The released store drops objects their users destroyed now and then, not
+// on every unload; a sweep must never drop one that is still alive.
+TEST_F(AssetBundleTest, ReleasedObjectsOfManyUnloadsStayAliveUntilDestroyedReleasedAssets) {
+  constexpr int kBundles = 300;  // several sweeps' worth
+  std::vector<Ref<TextAsset>> texts;
+  for (int i = 0; i < kBundles; ++i) {
+    BundleWriter w;
+    const Status added = w.AddText("t" + std::to_string(i) + ".txt", "text " + std::to_string(i));
+    ASSERT_TRUE(added) << added.error();
+    AssetBundle* ab = AssetBundle::LoadFromMemory(w.Finish());
+    ASSERT_NE(ab, nullptr);
+    texts.emplace_back(ab->LoadAsset<TextAsset>("t" + std::to_string(i) + ".txt"));
+    ab->Unload(false);
+    // Every third object is destroyed by its user once its bundle is gone.
+    if (i % 3 == 0) Object::DestroyImmediate(texts.back().get());
+  }
+  for (int i = 0; i < kBundles; ++i) {
+    if (i % 3 == 0) {
+      EXPECT_FALSE(texts[i]) << i;
+      continue;
+    }
+    ASSERT_TRUE(texts[i]) << i;
+    EXPECT_EQ(texts[i]->text(), "text " + std::to_string(i));
+  }
+  DestroyReleasedAssets();
+  for (int i = 0; i < kBundles; ++i) EXPECT_FALSE(texts[i]) << i;
+}
+
 TEST_F(AssetBundleTest, DeferredDestroyOfABundleUnloadsItAtFrameEnd) {
   FixedStepDriver driver(0.02);
   AssetBundle* ab = AssetBundle::LoadFromMemory(SampleBundle());
@@ -199,7 +215,7 @@ TEST_F(AssetBundleTest, TemplatesStayInertAndInstancesAwakeOnce) {
 
 TEST_F(AssetBundleTest, UnregisteredComponentInATemplateIsSkippedWithALogLine) {
   BundleWriter w;
-  ASSERT_TRUE(w.AddTemplate("t", Json(R"({"components": [{"type": "Gone"}, {"type": "Note", "fields": {"note": "n"}}]})")));
+  Added(w.AddTemplate("t", Json(R"({"components": [{"type": "Gone"}, {"type": "Note", "fields": {"note": "n"}}]})")));
   AssetBundle* ab = AssetBundle::LoadFromMemory(w.Finish());
   ASSERT_NE(ab, nullptr) << "classes resolve when the template is built, not when the bundle loads";
   LogCapture log;
@@ -353,10 +369,10 @@ TEST_F(AssetBundleTest, DamagedInputsAreRefusedWithWhatIsWrong) {
 
 TEST_F(AssetBundleTest, WriterRefusesWhatTheReaderWouldAndAddsNothing) {
   BundleWriter w;
-  ASSERT_TRUE(w.AddText("a.txt", "x"));
+  Added(w.AddText("a.txt", "x"));
   struct Refusal {
     const char* what;
-    std::function<bool()> add;
+    std::function<Status()> add;
     const char* says;
   };
   const Refusal cases[] = {
@@ -367,8 +383,9 @@ TEST_F(AssetBundleTest, WriterRefusesWhatTheReaderWouldAndAddsNothing) {
       {"empty name", [&] { return w.AddText("", "x"); }, "empty"},
   };
   for (const Refusal& c : cases) {
-    EXPECT_FALSE(c.add()) << c.what;
-    EXPECT_NE(w.error().find(c.says), std::string::npos) << c.what << ": " << w.error();
+    const Status added = c.add();
+    ASSERT_FALSE(added) << c.what;
+    EXPECT_NE(added.error().message().find(c.says), std::string::npos) << c.what << ": " << added.error();
   }
   EXPECT_EQ(w.size(), 1u);
   EXPECT_TRUE(w.AddText("b.txt", "")) << "the refusals left the names free";

@@ -48,4 +48,8 @@ class Texture2D final : public Object {
   std::vector<uint8_t> pixels_;
 };
 
+// Binds TextAsset for Lua (text) in every Lua state made afterwards, with the
+// engine types it derives from; calling it again adds nothing (Assets_lua.cpp).
+void RegisterTextAssetLua();
+
 }  // namespace platform

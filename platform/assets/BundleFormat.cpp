@@ -67,17 +67,18 @@ std::string TextureProblem(uint32_t width, uint32_t height, size_t pixelBytes) {
   return {};
 }
 
+std::string NestingProblem() {
+  return "JSON nests deeper than " + std::to_string(kMaxPayloadJsonNesting) + " levels";
+}
+
 // Parses and checks a template or scene payload.
-std::string ParseTree(std::string_view text, AssetKind kind, std::shared_ptr<const JsonData>& out) {
-  if (!JsonNestingWithin(text, kMaxPayloadJsonNesting))
-    return "JSON nests deeper than " + std::to_string(kMaxPayloadJsonNesting) + " levels";
-  std::string parseError;
-  std::optional<JsonData> doc = ParseJson(text, &parseError);
-  if (!doc) return "JSON does not parse: " + parseError;
-  std::string problem = kind == AssetKind::Scene ? CheckSceneJson(*doc) : CheckTemplateJson(*doc);
-  if (!problem.empty()) return problem;
-  out = std::make_shared<const JsonData>(std::move(*doc));
-  return {};
+Result<std::shared_ptr<const JsonData>> ParseTree(std::string_view text, AssetKind kind) {
+  if (!JsonNestingWithin(text, kMaxPayloadJsonNesting)) return Error(NestingProblem());
+  Result<JsonData> doc = ParseJson(text);
+  if (!doc) return Error("JSON does not parse: " + doc.error().message());
+  if (Status valid = kind == AssetKind::Scene ? CheckSceneJson(*doc) : CheckTemplateJson(*doc); !valid)
+    return valid.error();
+  return std::make_shared<const JsonData>(std::move(*doc));
 }
 
 // What the names and kinds of a bundle must satisfy, shared by reader and writer.
@@ -140,25 +141,20 @@ std::string SceneNameOf(std::string_view path) {
   return std::string(base);
 }
 
-bool ReadBundle(std::string_view bytes, std::vector<BundleEntry>& entries, std::string& error) {
-  entries.clear();
-  auto fail = [&](std::string message) {
-    entries.clear();
-    error = std::move(message);
-    return false;
-  };
+Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes) {
+  std::vector<BundleEntry> entries;
   Cursor in(bytes);
   std::string_view magic;
   if (!in.Take(kBundleMagic.size(), magic) || magic != kBundleMagic)
-    return fail("the bytes do not start with \"" + std::string(kBundleMagic) + "\"");
+    return Error("the bytes do not start with \"" + std::string(kBundleMagic) + "\"");
   uint32_t version = 0, count = 0;
-  if (!in.U32(version)) return fail("truncated: the header ends before the version");
+  if (!in.U32(version)) return Error("truncated: the header ends before the version");
   if (version != kBundleVersion)
-    return fail("bundle version " + std::to_string(version) + " is not supported (this reader knows version " +
+    return Error("bundle version " + std::to_string(version) + " is not supported (this reader knows version " +
                 std::to_string(kBundleVersion) + ")");
-  if (!in.U32(count)) return fail("truncated: the header ends before the asset count");
+  if (!in.U32(count)) return Error("truncated: the header ends before the asset count");
   if (count > in.remaining() / kMinEntryBytes)
-    return fail("the asset count " + std::to_string(count) + " cannot fit in the " + std::to_string(in.remaining()) +
+    return Error("the asset count " + std::to_string(count) + " cannot fit in the " + std::to_string(in.remaining()) +
                 " bytes that follow the header");
 
   Rules rules;
@@ -167,65 +163,58 @@ bool ReadBundle(std::string_view bytes, std::vector<BundleEntry>& entries, std::
     const size_t at = in.pos();
     uint32_t nameLength = 0;
     std::string_view name;
-    if (!in.U32(nameLength)) return fail("truncated at byte " + std::to_string(at) + ": " + which + " ends before its name length");
+    if (!in.U32(nameLength)) return Error("truncated at byte " + std::to_string(at) + ": " + which + " ends before its name length");
     if (!in.Take(nameLength, name))
-      return fail("truncated at byte " + std::to_string(in.pos()) + ": the name of " + which + " needs " +
+      return Error("truncated at byte " + std::to_string(in.pos()) + ": the name of " + which + " needs " +
                   std::to_string(nameLength) + " bytes, " + std::to_string(in.remaining()) + " remain");
     uint8_t kind = 0;
-    if (!in.U8(kind)) return fail("truncated: " + which + " (" + Quoted(name) + ") ends before its kind");
+    if (!in.U8(kind)) return Error("truncated: " + which + " (" + Quoted(name) + ") ends before its kind");
     if (!IsValidKind(kind))
-      return fail(which + " (" + Quoted(name) + ") has the unknown kind " + std::to_string(kind));
+      return Error(which + " (" + Quoted(name) + ") has the unknown kind " + std::to_string(kind));
     uint32_t payloadLength = 0;
     std::string_view payload;
-    if (!in.U32(payloadLength)) return fail("truncated: " + which + " (" + Quoted(name) + ") ends before its length");
+    if (!in.U32(payloadLength)) return Error("truncated: " + which + " (" + Quoted(name) + ") ends before its length");
     if (!in.Take(payloadLength, payload))
-      return fail("truncated at byte " + std::to_string(in.pos()) + ": " + which + " (" + Quoted(name) + ") needs " +
+      return Error("truncated at byte " + std::to_string(in.pos()) + ": " + which + " (" + Quoted(name) + ") needs " +
                   std::to_string(payloadLength) + " bytes, " + std::to_string(in.remaining()) + " remain");
 
     BundleEntry e;
     e.name = std::string(name);
     e.kind = static_cast<AssetKind>(kind);
-    if (std::string p = rules.Admit(name, e.kind); !p.empty()) return fail(which + " (" + Quoted(name) + "): " + p);
+    if (std::string p = rules.Admit(name, e.kind); !p.empty()) return Error(which + " (" + Quoted(name) + "): " + p);
     switch (e.kind) {
       case AssetKind::Text: e.bytes = std::string(payload); break;
       case AssetKind::Texture: {
         Cursor t(payload);
         if (!t.U32(e.width) || !t.U32(e.height))
-          return fail(which + " (" + Quoted(name) + "): a texture payload starts with its two sizes");
+          return Error(which + " (" + Quoted(name) + "): a texture payload starts with its two sizes");
         std::string_view pixels;
         t.Take(t.remaining(), pixels);
         if (std::string p = TextureProblem(e.width, e.height, pixels.size()); !p.empty())
-          return fail(which + " (" + Quoted(name) + "): " + p);
+          return Error(which + " (" + Quoted(name) + "): " + p);
         e.bytes = std::string(pixels);
         break;
       }
       case AssetKind::Template:
-      case AssetKind::Scene:
-        if (std::string p = ParseTree(payload, e.kind, e.tree); !p.empty())
-          return fail(which + " (" + Quoted(name) + "), " + std::string(AssetKindName(e.kind)) + ": " + p);
+      case AssetKind::Scene: {
+        Result<std::shared_ptr<const JsonData>> tree = ParseTree(payload, e.kind);
+        if (!tree)
+          return Error(which + " (" + Quoted(name) + "), " + std::string(AssetKindName(e.kind)) + ": " +
+                      tree.error().message());
+        e.tree = std::move(*tree);
         break;
+      }
     }
     entries.push_back(std::move(e));
   }
   if (in.remaining() != 0)
-    return fail(std::to_string(in.remaining()) + " bytes follow the last entry (a count too small, or damage)");
-  error.clear();
-  return true;
+    return Error(std::to_string(in.remaining()) + " bytes follow the last entry (a count too small, or damage)");
+  return entries;
 }
 
-bool BundleWriter::Fail(std::string message) {
-  error_ = std::move(message);
-  return false;
-}
-
-bool BundleWriter::Admit(const std::string& name, AssetKind kind) {
-  if (std::string p = rules_->Admit(name, kind); !p.empty()) return Fail(Quoted(name) + ": " + p);
-  return true;
-}
-
-bool BundleWriter::CheckNesting(const std::string& name, const std::string& json) {
-  if (JsonNestingWithin(json, kMaxPayloadJsonNesting)) return true;
-  return Fail(Quoted(name) + ": JSON nests deeper than " + std::to_string(kMaxPayloadJsonNesting) + " levels");
+Status BundleWriter::Admit(const std::string& name, AssetKind kind) {
+  if (std::string p = rules_->Admit(name, kind); !p.empty()) return Error(Quoted(name) + ": " + p);
+  return {};
 }
 
 BundleWriter::BundleWriter() : rules_(std::make_unique<NameRules>()) {}
@@ -233,38 +222,42 @@ BundleWriter::~BundleWriter() = default;
 BundleWriter::BundleWriter(BundleWriter&&) noexcept = default;
 BundleWriter& BundleWriter::operator=(BundleWriter&&) noexcept = default;
 
-bool BundleWriter::AddText(std::string name, std::string_view bytes) {
-  if (!Admit(name, AssetKind::Text)) return false;
-  if (bytes.size() > std::numeric_limits<uint32_t>::max()) return Fail(Quoted(name) + ": more than 4 GiB");
+Status BundleWriter::AddText(std::string name, std::string_view bytes) {
+  // The size first: a refused entry must leave its name free.
+  if (bytes.size() > std::numeric_limits<uint32_t>::max()) return Error(Quoted(name) + ": more than 4 GiB");
+  if (Status admitted = Admit(name, AssetKind::Text); !admitted) return admitted;
   entries_.push_back({std::move(name), AssetKind::Text, std::string(bytes)});
-  return true;
+  return {};
 }
 
-bool BundleWriter::AddTexture(std::string name, uint32_t width, uint32_t height, std::string_view rgba) {
-  if (std::string p = TextureProblem(width, height, rgba.size()); !p.empty()) return Fail(Quoted(name) + ": " + p);
-  if (!Admit(name, AssetKind::Texture)) return false;
+Status BundleWriter::AddTexture(std::string name, uint32_t width, uint32_t height, std::string_view rgba) {
+  if (std::string p = TextureProblem(width, height, rgba.size()); !p.empty()) return Error(Quoted(name) + ": " + p);
+  if (Status admitted = Admit(name, AssetKind::Texture); !admitted) return admitted;
   std::string payload;
   PutU32(payload, width);
   PutU32(payload, height);
   payload += rgba;
   entries_.push_back({std::move(name), AssetKind::Texture, std::move(payload)});
-  return true;
+  return {};
 }
 
-bool BundleWriter::AddTemplate(std::string name, const JsonData& tree) {
-  if (std::string p = CheckTemplateJson(tree); !p.empty()) return Fail(Quoted(name) + ", template: " + p);
+Status BundleWriter::AddTemplate(std::string name, const JsonData& tree) {
+  if (Status valid = CheckTemplateJson(tree); !valid)
+    return Error(Quoted(name) + ", template: " + valid.error().message());
   std::string json = ToJson(tree);
-  if (!CheckNesting(name, json) || !Admit(name, AssetKind::Template)) return false;
+  if (!JsonNestingWithin(json, kMaxPayloadJsonNesting)) return Error(Quoted(name) + ": " + NestingProblem());
+  if (Status admitted = Admit(name, AssetKind::Template); !admitted) return admitted;
   entries_.push_back({std::move(name), AssetKind::Template, std::move(json)});
-  return true;
+  return {};
 }
 
-bool BundleWriter::AddScene(std::string name, const JsonData& scene) {
-  if (std::string p = CheckSceneJson(scene); !p.empty()) return Fail(Quoted(name) + ", scene: " + p);
+Status BundleWriter::AddScene(std::string name, const JsonData& scene) {
+  if (Status valid = CheckSceneJson(scene); !valid) return Error(Quoted(name) + ", scene: " + valid.error().message());
   std::string json = ToJson(scene);
-  if (!CheckNesting(name, json) || !Admit(name, AssetKind::Scene)) return false;
+  if (!JsonNestingWithin(json, kMaxPayloadJsonNesting)) return Error(Quoted(name) + ": " + NestingProblem());
+  if (Status admitted = Admit(name, AssetKind::Scene); !admitted) return admitted;
   entries_.push_back({std::move(name), AssetKind::Scene, std::move(json)});
-  return true;
+  return {};
 }
 
 std::string BundleWriter::Finish() const {

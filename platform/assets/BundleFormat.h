@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/core/Result.h"
 #include "platform/json/Json.h"
 
 namespace platform {
@@ -35,14 +36,14 @@ struct BundleEntry {
   std::shared_ptr<const JsonData> tree;  // template node or scene
 };
 
-// Entries in stored order, or empty with `error` set. Everything that is not
-// a well-formed version 1 bundle is an error: wrong magic, another version,
+// Entries in stored order, or an Error saying what and where. Everything that
+// is not a well-formed version 1 bundle is an error: wrong magic, another version,
 // a length beyond the remaining bytes, an unknown kind, bytes after the last
 // entry, an empty, overlong or NUL-holding name, a name given twice
 // (ignoring ASCII case), scenes mixed with assets, two scenes with one scene
 // name, a texture whose pixels do not match its sizes, JSON that does not
 // parse, nests too deep or is not a valid tree.
-bool ReadBundle(std::string_view bytes, std::vector<BundleEntry>& entries, std::string& error);
+Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes);
 
 // ASCII lower case, the form names are compared and listed in.
 std::string LowerAscii(std::string_view s);
@@ -51,7 +52,7 @@ std::string LowerAscii(std::string_view s);
 std::string SceneNameOf(std::string_view path);
 
 // Builds a bundle in memory. Each Add checks what the reader would refuse
-// and returns false with error() set, adding nothing.
+// and, for an entry it would refuse, returns the Error and adds nothing.
 class BundleWriter {
  public:
   BundleWriter();
@@ -59,15 +60,14 @@ class BundleWriter {
   BundleWriter(BundleWriter&&) noexcept;
   BundleWriter& operator=(BundleWriter&&) noexcept;
 
-  bool AddText(std::string name, std::string_view bytes);
-  bool AddTexture(std::string name, uint32_t width, uint32_t height, std::string_view rgba);
-  bool AddTemplate(std::string name, const JsonData& tree);
-  bool AddScene(std::string name, const JsonData& scene);
+  Status AddText(std::string name, std::string_view bytes);
+  Status AddTexture(std::string name, uint32_t width, uint32_t height, std::string_view rgba);
+  Status AddTemplate(std::string name, const JsonData& tree);
+  Status AddScene(std::string name, const JsonData& scene);
 
   size_t size() const { return entries_.size(); }
-  const std::string& error() const { return error_; }
   // The whole bundle.
-  std::string Finish() const;
+  [[nodiscard]] std::string Finish() const;
 
  private:
   struct Entry {
@@ -76,13 +76,10 @@ class BundleWriter {
     std::string payload;
   };
   class NameRules;
-  bool Admit(const std::string& name, AssetKind kind);
-  bool CheckNesting(const std::string& name, const std::string& json);
-  bool Fail(std::string message);
+  Status Admit(const std::string& name, AssetKind kind);
 
   std::unique_ptr<NameRules> rules_;
   std::vector<Entry> entries_;
-  std::string error_;
 };
 
 }  // namespace platform

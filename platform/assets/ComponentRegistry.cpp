@@ -3,6 +3,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -12,12 +13,24 @@ namespace {
 struct Registry {
   std::map<std::string, std::unique_ptr<ComponentClass>, std::less<>> byName;
   std::unordered_map<std::type_index, ComponentClass*> byType;
+  // Classes a reset forgot; kept, since earlier pointers to them stay valid.
+  std::vector<std::unique_ptr<ComponentClass>> forgotten;
 };
 
 Registry& TheRegistry() {
   static Registry* registry = new Registry();  // lives for the run: components may be copied at exit
   return *registry;
 }
+
+// A reset forgets every class; the modules' registration calls register
+// them again.
+void ForgetClasses() {
+  Registry& r = TheRegistry();
+  for (auto& [name, cls] : r.byName) r.forgotten.push_back(std::move(cls));
+  r.byName.clear();
+  r.byType.clear();
+}
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("ComponentRegistry", &ForgetClasses);
 
 }  // namespace
 
@@ -35,6 +48,21 @@ void ComponentClass::AddField(SavedField field) {
     }
   }
   fields_.push_back(std::move(field));
+}
+
+void ComponentClass::AddReference(SavedReference reference) {
+  for (SavedReference& r : references_) {
+    if (r.name == reference.name) {
+      r = std::move(reference);
+      return;
+    }
+  }
+  references_.push_back(std::move(reference));
+}
+
+void ComponentClass::CopyReferences(const Component& from, Component& to, const ReferenceMap& map) const {
+  if (!Matches(from) || !Matches(to)) return;
+  for (const SavedReference& r : references_) r.copy(from, to, map);
 }
 
 bool ComponentClass::CopyFields(const Component& from, Component& to) const {
@@ -86,6 +114,7 @@ ComponentClass* ComponentRegistry::Entry(std::string name, std::type_index type)
       cls->type_ = type;
     }
     cls->fields_.clear();
+    cls->references_.clear();
   }
   // A class registered under two names keeps the later one for copies.
   r.byType[type] = cls;

@@ -12,6 +12,13 @@
 // Saved field types: std::string, bool, int32_t, float, double, enums
 // (saved as integers), Vector2, Vector3, Quaternion, Color and std::vector of
 // any of them. A Behaviour's enabled flag is saved without a field.
+//
+// References to other engine objects (Ref<T> members: objects and components
+// of the same tree, assets) are registered with Reference(). A copy made by
+// Instantiate points to the copy's own objects where the original pointed
+// into its own tree, and to the same object elsewhere; a reference into the
+// tree whose target was not copied (an unregistered component) reads null.
+// References are not part of the template JSON.
 
 #include <cfloat>
 #include <cmath>
@@ -40,7 +47,7 @@ template <>
 struct FieldCodec<std::string> {
   static std::string Kind() { return "text"; }
   static JsonData Write(const std::string& v) { return v; }
-  static bool Read(const JsonData& j, std::string& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, std::string& v) {
     if (!j.is_string()) return false;
     v = j.get<std::string>();
     return true;
@@ -51,7 +58,7 @@ template <>
 struct FieldCodec<bool> {
   static std::string Kind() { return "bool"; }
   static JsonData Write(bool v) { return v; }
-  static bool Read(const JsonData& j, bool& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, bool& v) {
     if (!j.is_boolean()) return false;
     v = j.get<bool>();
     return true;
@@ -62,7 +69,7 @@ template <>
 struct FieldCodec<int32_t> {
   static std::string Kind() { return "int"; }
   static JsonData Write(int32_t v) { return v; }
-  static bool Read(const JsonData& j, int32_t& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, int32_t& v) {
     if (j.is_number_unsigned()) {
       if (j.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return false;
       v = static_cast<int32_t>(j.get<uint64_t>());
@@ -80,7 +87,7 @@ template <>
 struct FieldCodec<double> {
   static std::string Kind() { return "number"; }
   static JsonData Write(double v) { return v; }
-  static bool Read(const JsonData& j, double& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, double& v) {
     if (!j.is_number()) return false;
     double d = j.get<double>();
     if (!std::isfinite(d)) return false;
@@ -93,7 +100,7 @@ template <>
 struct FieldCodec<float> {
   static std::string Kind() { return "float"; }
   static JsonData Write(float v) { return static_cast<double>(v); }
-  static bool Read(const JsonData& j, float& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, float& v) {
     double d = 0;
     // Beyond the float range the conversion itself would be undefined.
     if (!FieldCodec<double>::Read(j, d) || std::fabs(d) > FLT_MAX) return false;
@@ -106,7 +113,7 @@ template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
   static std::string Kind() { return "int"; }
   static JsonData Write(E v) { return static_cast<int64_t>(v); }
-  static bool Read(const JsonData& j, E& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, E& v) {
     int32_t n = 0;
     if (!FieldCodec<int32_t>::Read(j, n)) return false;
     v = static_cast<E>(n);
@@ -117,7 +124,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
 namespace detail {
 // A fixed-length array of floats: [x, y, ...].
 template <size_t N>
-inline bool ReadFloats(const JsonData& j, float (&out)[N]) {
+[[nodiscard]] inline bool ReadFloats(const JsonData& j, float (&out)[N]) {
   if (!j.is_array() || j.size() != N) return false;
   float tmp[N];
   for (size_t i = 0; i < N; ++i)
@@ -136,7 +143,7 @@ template <>
 struct FieldCodec<Vector2> {
   static std::string Kind() { return "Vector2"; }
   static JsonData Write(Vector2 v) { return detail::WriteFloats({v.x, v.y}); }
-  static bool Read(const JsonData& j, Vector2& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, Vector2& v) {
     float f[2];
     if (!detail::ReadFloats(j, f)) return false;
     v = {f[0], f[1]};
@@ -148,7 +155,7 @@ template <>
 struct FieldCodec<Vector3> {
   static std::string Kind() { return "Vector3"; }
   static JsonData Write(Vector3 v) { return detail::WriteFloats({v.x, v.y, v.z}); }
-  static bool Read(const JsonData& j, Vector3& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, Vector3& v) {
     float f[3];
     if (!detail::ReadFloats(j, f)) return false;
     v = {f[0], f[1], f[2]};
@@ -160,7 +167,7 @@ template <>
 struct FieldCodec<Quaternion> {
   static std::string Kind() { return "Quaternion"; }
   static JsonData Write(Quaternion q) { return detail::WriteFloats({q.x, q.y, q.z, q.w}); }
-  static bool Read(const JsonData& j, Quaternion& q) {
+  [[nodiscard]] static bool Read(const JsonData& j, Quaternion& q) {
     float f[4];
     if (!detail::ReadFloats(j, f)) return false;
     q = {f[0], f[1], f[2], f[3]};
@@ -172,7 +179,7 @@ template <>
 struct FieldCodec<Color> {
   static std::string Kind() { return "Color"; }
   static JsonData Write(Color c) { return detail::WriteFloats({c.r, c.g, c.b, c.a}); }
-  static bool Read(const JsonData& j, Color& c) {
+  [[nodiscard]] static bool Read(const JsonData& j, Color& c) {
     float f[4];
     if (!detail::ReadFloats(j, f)) return false;
     c = {f[0], f[1], f[2], f[3]};
@@ -188,7 +195,7 @@ struct FieldCodec<std::vector<E>> {
     for (const E& e : v) a.push_back(FieldCodec<E>::Write(e));
     return a;
   }
-  static bool Read(const JsonData& j, std::vector<E>& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, std::vector<E>& v) {
     if (!j.is_array()) return false;
     std::vector<E> out(j.size());
     for (size_t i = 0; i < j.size(); ++i)
@@ -207,7 +214,7 @@ struct FieldCodec<std::vector<bool>> {
     for (bool b : v) a.push_back(b);
     return a;
   }
-  static bool Read(const JsonData& j, std::vector<bool>& v) {
+  [[nodiscard]] static bool Read(const JsonData& j, std::vector<bool>& v) {
     if (!j.is_array()) return false;
     std::vector<bool> out;
     for (const JsonData& e : j) {
@@ -227,12 +234,24 @@ struct SavedField {
   std::function<void(const Component&, Component&)> copy;
 };
 
+// Maps an object of the tree being copied to its copy; objects outside the
+// tree map to themselves.
+using ReferenceMap = std::function<Object*(const Object*)>;
+
+struct SavedReference {
+  std::string name;
+  std::function<const Object*(const Component&)> get;
+  std::function<void(const Component& from, Component& to, const ReferenceMap& map)> copy;
+};
+
 // One registered component class.
 class ComponentClass {
  public:
   const std::string& name() const { return name_; }
   std::type_index type() const { return type_; }
   const std::vector<SavedField>& fields() const { return fields_; }
+  // In registration order.
+  const std::vector<SavedReference>& references() const { return references_; }
   const SavedField* FindField(std::string_view name) const;
 
   // Adds a new component of this class (Awake runs at once on an active
@@ -244,6 +263,8 @@ class ComponentClass {
   // Saved fields (and the enabled flag) from one component to another of
   // this class; false when either is not of it.
   bool CopyFields(const Component& from, Component& to) const;
+  // The references from one component to another of this class, mapped.
+  void CopyReferences(const Component& from, Component& to, const ReferenceMap& map) const;
   // {"field": value, ...} in registration order.
   JsonData WriteFields(const Component& c) const;
   // Sets the saved fields named in `fields` (a JSON object). A member naming
@@ -257,12 +278,14 @@ class ComponentClass {
   friend class ComponentClassBuilder;
   ComponentClass(std::string name, std::type_index type) : name_(std::move(name)), type_(type) {}
   void AddField(SavedField field);
+  void AddReference(SavedReference reference);
 
   std::string name_;
   std::type_index type_;
   std::function<Component*(GameObject&)> factory_;
   std::function<bool(const Component&)> matches_;
   std::vector<SavedField> fields_;
+  std::vector<SavedReference> references_;
 };
 
 template <class T>
@@ -284,6 +307,23 @@ class ComponentClassBuilder {
       static_cast<T&>(to).*member = static_cast<const T&>(from).*member;
     };
     cls_->AddField(std::move(f));
+    return *this;
+  }
+
+  // A reference to another engine object; a second one of the same name
+  // replaces the first.
+  template <class X, class C>
+  ComponentClassBuilder& Reference(std::string name, Ref<X> C::*member) {
+    static_assert(std::is_base_of_v<C, T>, "the member must belong to the registered class or a base of it");
+    static_assert(std::is_base_of_v<Object, X>, "references point to engine objects");
+    SavedReference r;
+    r.name = std::move(name);
+    r.get = [member](const Component& c) -> const Object* { return (static_cast<const T&>(c).*member).get(); };
+    r.copy = [member](const Component& from, Component& to, const ReferenceMap& map) {
+      Object* target = map((static_cast<const T&>(from).*member).get());
+      static_cast<T&>(to).*member = Ref<X>(dynamic_cast<X*>(target));
+    };
+    cls_->AddReference(std::move(r));
     return *this;
   }
 

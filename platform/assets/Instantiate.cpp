@@ -2,6 +2,9 @@
 
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/core/Log.h"
@@ -10,7 +13,16 @@ namespace platform {
 
 namespace {
 
-void CopyInto(const GameObject& from, GameObject& to, const std::string& path) {
+// What the copy of one tree made of what: objects and components of the
+// original to their copies (nullptr for a component that was not copied).
+struct CopyMap {
+  std::unordered_map<const Object*, Object*> copies;
+  std::vector<std::pair<const Component*, Component*>> components;
+};
+
+void CopyInto(const GameObject& from, GameObject& to, const std::string& path, CopyMap& map) {
+  map.copies[&from] = &to;
+  map.copies[from.transform()] = to.transform();
   to.set_layer(from.layer());
   to.set_tag(from.tag());
   Transform* t = to.transform();
@@ -23,18 +35,35 @@ void CopyInto(const GameObject& from, GameObject& to, const std::string& path) {
     if (c.get() == from.transform() || c->IsDestroyed()) continue;
     const Component& component = *c;
     const ComponentClass* cls = ComponentRegistry::ClassOf(component);
+    map.copies[&component] = nullptr;
     if (cls == nullptr) {
       LogSink::Write(LogType::Error, "Instantiate: " + path + " has a component of the unregistered class '" +
                                          ShortTypeName(typeid(component)) + "'; the copy goes without it.");
       continue;
     }
-    if (Component* copy = cls->AddTo(to)) cls->CopyFields(component, *copy);
+    if (Component* copy = cls->AddTo(to)) {
+      cls->CopyFields(component, *copy);
+      map.copies[&component] = copy;
+      map.components.emplace_back(&component, copy);
+    }
   }
   const Transform* ft = from.transform();
   for (int i = 0; i < ft->childCount(); ++i) {
     const GameObject* child = ft->GetChild(i)->gameObject();
     if (child->IsDestroyed()) continue;
-    if (GameObject* copy = to.CreateChild(child->name())) CopyInto(*child, *copy, path + "/" + child->name());
+    if (GameObject* copy = to.CreateChild(child->name())) CopyInto(*child, *copy, path + "/" + child->name(), map);
+  }
+}
+
+// Once the whole tree exists: references into it follow to the copy.
+void CopyReferences(const CopyMap& map) {
+  const ReferenceMap remap = [&map](const Object* o) -> Object* {
+    if (o == nullptr) return nullptr;
+    auto it = map.copies.find(o);
+    return it == map.copies.end() ? const_cast<Object*>(o) : it->second;
+  };
+  for (const auto& [from, to] : map.components) {
+    if (const ComponentClass* cls = ComponentRegistry::ClassOf(*from)) cls->CopyReferences(*from, *to, remap);
   }
 }
 
@@ -53,7 +82,9 @@ GameObject* Copy(GameObject* original, std::optional<Pose> pose, Transform* pare
     return nullptr;
   }
   auto root = GameObject::CreateDetached(original->name() + "(Clone)");
-  CopyInto(*original, *root, original->name());
+  CopyMap map;
+  CopyInto(*original, *root, original->name(), map);
+  CopyReferences(map);
   Transform* t = root->transform();
   if (pose) {
     t->set_localPosition(parent ? parent->InverseTransformPoint(pose->position) : pose->position);

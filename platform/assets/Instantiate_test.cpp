@@ -4,6 +4,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/assets/Template.h"
 #include "platform/assets/testing/TestComponents.h"
+#include "platform/assets/testing/WidgetFixture.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 
@@ -12,15 +13,7 @@ using namespace platform::testing;
 
 namespace {
 
-class RegistryTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    PlayerLoop::Reset();
-    RegisterTestComponents();
-    Widget::Calls().clear();
-  }
-  void TearDown() override { PlayerLoop::Reset(); }
-};
+class RegistryTest : public WidgetTest {};
 
 void SetEveryField(Widget& w) {
   w.label = "gun \"A\"\n";
@@ -66,7 +59,7 @@ TEST_F(RegistryTest, EveryFieldKindSurvivesJsonTextExactly) {
   EXPECT_EQ(ComponentRegistry::ClassOf(*original), cls);
 
   // Through JSON text, as a bundle stores it.
-  std::optional<JsonData> fields = ParseJson(ToJson(cls->WriteFields(*original)));
+  auto fields = ParseJson(ToJson(cls->WriteFields(*original)));
   ASSERT_TRUE(fields);
   auto* read = tree->AddComponent<Widget>();
   LogCapture log;
@@ -244,12 +237,59 @@ TEST_F(RegistryTest, InstantiatePlacesTheCopy) {
   EXPECT_EQ(log.size(), 2u);
 }
 
+// Holds references of each kind a view holds: an object, a transform and a
+// component of its own tree, and an asset outside it.
+struct Linker : MonoBehaviour {
+  Ref<GameObject> target;
+  Ref<Transform> place;
+  Ref<Widget> widget;
+  Ref<Object> asset;
+  Ref<Widget> lost;
+};
+
+TEST_F(RegistryTest, InstantiatedReferencesFollowIntoTheCopy) {
+  ComponentRegistry::Register<Linker>("Linker")
+      .Reference("target", &Linker::target)
+      .Reference("place", &Linker::place)
+      .Reference("widget", &Linker::widget)
+      .Reference("asset", &Linker::asset)
+      .Reference("lost", &Linker::lost);
+  struct Unregistered : Widget {};
+  auto tpl = GameObject::CreateDetached("view");
+  GameObject* button = tpl->CreateChild("button");
+  GameObject* deep = button->CreateChild("deep");
+  GameObject* outside = GameObject::Create("outside");
+  auto* link = tpl->AddComponent<Linker>();
+  link->target = button;
+  link->place = deep->transform();
+  link->widget = deep->AddComponent<Widget>();
+  link->asset = outside;
+  link->lost = deep->AddComponent<Unregistered>();
+
+  LogCapture log;
+  GameObject* copy = Instantiate(tpl.get());
+  ASSERT_NE(copy, nullptr);
+  auto* copied = copy->GetComponent<Linker>();
+  ASSERT_NE(copied, nullptr);
+  GameObject* copiedButton = copy->transform()->Find("button")->gameObject();
+  GameObject* copiedDeep = copy->transform()->Find("button/deep")->gameObject();
+  EXPECT_EQ(copied->target.get(), copiedButton);
+  EXPECT_EQ(copied->place.get(), copiedDeep->transform());
+  EXPECT_EQ(copied->widget.get(), copiedDeep->GetComponent<Widget>());
+  EXPECT_NE(copied->widget.get(), link->widget.get());
+  EXPECT_EQ(copied->asset.get(), outside) << "outside the tree: the same object";
+  EXPECT_EQ(copied->lost.get(), nullptr) << "its target was not copied";
+  EXPECT_EQ(ComponentRegistry::Find("Linker")->references().size(), 5u);
+  EXPECT_EQ(ComponentRegistry::Find("Linker")->references()[0].get(*link), button);
+}
+
 TEST_F(RegistryTest, TemplateJsonRebuildsTheTree) {
   auto mech = BuildMech();
   LogCapture log;
   JsonData json = WriteTemplate(*mech);
   EXPECT_EQ(log.size(), 2u) << "the unregistered components are left out, with a line each";
-  EXPECT_EQ(CheckTemplateJson(json), "");
+  const Status valid = CheckTemplateJson(json);
+  EXPECT_TRUE(valid) << valid.error();
 
   auto rebuilt = BuildTemplate(*ParseJson(ToJson(json)), "unused", "test");
   EXPECT_TRUE(rebuilt->isTemplate());

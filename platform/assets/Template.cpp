@@ -201,18 +201,21 @@ JsonData WriteNode(const GameObject& go, const std::string& path) {
 
 }  // namespace
 
-std::string CheckTemplateJson(const JsonData& node) { return CheckNode(node, "root", 0); }
+Status CheckTemplateJson(const JsonData& node) {
+  if (std::string e = CheckNode(node, "root", 0); !e.empty()) return Error(std::move(e));
+  return {};
+}
 
-std::string CheckSceneJson(const JsonData& scene) {
-  if (!scene.is_object()) return "a scene is " + Kind(scene) + ", not an object";
+Status CheckSceneJson(const JsonData& scene) {
+  if (!scene.is_object()) return Error("a scene is " + Kind(scene) + ", not an object");
   for (auto it = scene.cbegin(); it != scene.cend(); ++it)
-    if (it.key() != "roots") return "a scene has an unknown member \"" + it.key() + "\"";
+    if (it.key() != "roots") return Error("a scene has an unknown member \"" + it.key() + "\"");
   const JsonData* roots = Member(scene, "roots");
-  if (roots == nullptr) return "a scene has no \"roots\"";
-  if (!roots->is_array()) return "a scene's \"roots\" must be an array";
+  if (roots == nullptr) return Error("a scene has no \"roots\"");
+  if (!roots->is_array()) return Error("a scene's \"roots\" must be an array");
   for (size_t i = 0; i < roots->size(); ++i) {
     std::string e = CheckNode((*roots)[i], "roots[" + std::to_string(i) + "]", 0);
-    if (!e.empty()) return e;
+    if (!e.empty()) return Error(std::move(e));
   }
   return {};
 }

@@ -24,15 +24,16 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Result.h"
 #include "platform/json/Json.h"
 
 namespace platform {
 
 inline constexpr int kMaxTreeDepth = 64;
 
-// Empty when `node` is a valid tree; otherwise what is wrong and where.
-std::string CheckTemplateJson(const JsonData& node);
-std::string CheckSceneJson(const JsonData& scene);
+// Whether `node` is a valid tree; the error says what is wrong and where.
+Status CheckTemplateJson(const JsonData& node);
+Status CheckSceneJson(const JsonData& scene);
 
 // A detached tree (see GameObject::CreateDetached) built from a checked
 // node; `defaultName` names a root without "name", `context` prefixes logs.
@@ -47,6 +48,6 @@ JsonData WriteTemplate(const GameObject& root);
 
 // Text that nlohmann can parse without deep recursion: false when brackets
 // nest deeper than `maxDepth` (strings are skipped).
-bool JsonNestingWithin(std::string_view text, int maxDepth);
+[[nodiscard]] bool JsonNestingWithin(std::string_view text, int maxDepth);
 
 }  // namespace platform

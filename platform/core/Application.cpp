@@ -19,6 +19,21 @@ std::string Application::ResolveFilePath(std::string_view path) {
   return out;
 }
 
+void Application::ResetToStart() {
+  platform = RuntimePlatform::Android;
+  version = "1.0.0";
+  isEditor = false;
+  isDebugBuild = false;
+  runInBackground = false;
+  targetFrameRate = -1;
+  quitRequested = false;
+  lastOpenedURL.clear();
+  dataPath.clear();
+  streamingAssetsPath.clear();
+  persistentDataPath.clear();
+  temporaryCachePath.clear();
+}
+
 void Application::UseFolders(const std::string& root) {
   namespace fs = std::filesystem;
   dataPath = root + "/data";

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GlobalState.h"
+
 namespace platform {
 
 enum class RuntimePlatform {
@@ -59,6 +61,11 @@ struct Application {
   // Points all four folders below one root: <root>/data, <root>/data/StreamingAssets,
   // <root>/persistent, <root>/cache, creating the folders that hold files.
   static void UseFolders(const std::string& root);
+
+ private:
+  // Every fact back to the values above.
+  static void ResetToStart();
+  static inline const bool resetRegistered_ = GlobalState::Register("Application", &ResetToStart);
 };
 
 }  // namespace platform

@@ -9,7 +9,9 @@
 // - Destroy is deferred to the end of the frame and is idempotent; it runs
 //   OnDisable (when enabled) and then OnDestroy (when awoken).
 // - Deactivating an object ends the routines of the behaviours on it and
-//   below it; disabling a behaviour does not.
+//   below it; disabling a behaviour does not. A destroyed behaviour's
+//   routines end with its destruction, at the end of the frame its Destroy
+//   was asked in; none is resumed after its host ended (README.md).
 
 #include <memory>
 #include <string>

@@ -6,6 +6,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Parse.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Text.h"
@@ -27,6 +28,30 @@ TEST(TextForms, MatchTheRuntime) {
   EXPECT_EQ(ToText(Vector3{1, 2.5f, -3}), "(1.0, 2.5, -3.0)");
   EXPECT_EQ(Format("URL={0},code={1},{0}", "u", 404), "URL=u,code=404,u");
   EXPECT_EQ(Format("{{0}} {1} {x}", "a"), "{0} {1} {x}");
+}
+
+TEST(LogSafeText, EscapesControlsAndCutsLongText) {
+  struct Case {
+    std::string outside;
+    size_t limit;
+    std::string logged;
+  };
+  const Case cases[] = {
+      {"plain 中文 text", kLogSafeLimit, "plain 中文 text"},
+      {"ok\n[Error] forged", kLogSafeLimit, "ok\\n[Error] forged"},
+      {"\x1b[2J\x1b]0;title\x07", kLogSafeLimit, "\\x1b[2J\\x1b]0;title\\x07"},
+      {"a\rb\tc\x7f", kLogSafeLimit, "a\\rb\\tc\\x7f"},
+      {std::string("nul\0in", 6), kLogSafeLimit, "nul\\x00in"},
+      {"csi \xc2\x9b" "31m, nbsp \xc2\xa0", kLogSafeLimit, "csi \\u009b31m, nbsp \xc2\xa0"},
+      {"abcdef", 4, "abcd... (cut, 6 bytes in all)"},
+      {"ab中", 4, "ab... (cut, 5 bytes in all)"},  // never half a character
+      {"abcd", 4, "abcd"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LogSafe(c.outside, c.limit), c.logged) << c.outside;
+  const std::string big(50 * 1024 * 1024, '{');
+  const std::string logged = LogSafe(big);
+  EXPECT_LT(logged.size(), kLogSafeLimit + 64);
+  EXPECT_NE(logged.find("52428800 bytes in all"), std::string::npos);
 }
 
 struct IntCase {
@@ -68,7 +93,7 @@ TEST(Parsing, FloatsAcceptGroupsFractionsAndExponents) {
 }
 
 TEST(ApplicationFacts, PackageAssetPathsResolveIntoStreamingAssets) {
-  std::string savedData = Application::dataPath, savedStreaming = Application::streamingAssetsPath;
+  GlobalState::Reset();
   Application::dataPath = "/app/base.apk";
   Application::streamingAssetsPath = "/srv/streaming";
   EXPECT_EQ(Application::ResolveFilePath("/app/base.apk!assets/Android/hdlq/ui.ab"),
@@ -76,12 +101,11 @@ TEST(ApplicationFacts, PackageAssetPathsResolveIntoStreamingAssets) {
   EXPECT_EQ(Application::ResolveFilePath("/app/base.apk!assets"), "/srv/streaming");
   EXPECT_EQ(Application::ResolveFilePath("/app/base.apk!assetsX/a"), "/app/base.apk!assetsX/a");
   EXPECT_EQ(Application::ResolveFilePath("/other/file"), "/other/file");
-  Application::dataPath = savedData;
-  Application::streamingAssetsPath = savedStreaming;
+  GlobalState::Reset();
 }
 
 TEST(FrameTime, FixedStepsFollowGameTime) {
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   struct Counter : MonoBehaviour {
     int fixed = 0;
     double fixedDelta = 0;
@@ -101,11 +125,11 @@ TEST(FrameTime, FixedStepsFollowGameTime) {
   driver.Step(4);
   EXPECT_EQ(c->fixed, 10) << "a stopped clock runs no fixed steps";
   EXPECT_NEAR(Time::unscaledTime(), 0.4, 1e-9);
-  PlayerLoop::Reset();
+  GlobalState::Reset();
 }
 
 TEST(FrameTime, HooksRunOncePerFrameInTheirPhase) {
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   std::vector<std::string> order;
   struct Late : MonoBehaviour {
     std::vector<std::string>* order = nullptr;
@@ -119,7 +143,7 @@ TEST(FrameTime, HooksRunOncePerFrameInTheirPhase) {
   PlayerLoop::RemoveHook(early);
   driver.Step();
   EXPECT_EQ(order, (std::vector<std::string>{"early", "update", "render", "update", "render"}));
-  PlayerLoop::Reset();
+  GlobalState::Reset();
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/core/DebugDraw.h"
 
+#include "platform/core/GlobalState.h"
+
 namespace platform {
 namespace {
 std::mutex g_mutex;
@@ -14,6 +16,7 @@ void Add(DebugLine line) {
   if (s.size() >= kMaxLines) s.erase(s.begin());
   s.push_back(line);
 }
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("DebugDraw", &DebugDraw::Clear);
 }  // namespace
 
 void DebugDraw::Line(Vector3 start, Vector3 end, Color color, double duration, bool depthTest) {

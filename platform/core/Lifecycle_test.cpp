@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
@@ -36,10 +39,10 @@ struct Recorder : MonoBehaviour {
 class LifecycleTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     g_calls.clear();
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 };
 
 TEST_F(LifecycleTest, TwoComponentsOverThreeFramesWithDestroyDuringUpdate) {
@@ -191,6 +194,55 @@ TEST_F(LifecycleTest, DontDestroyOnLoadIgnoresChildren) {
   Object::DontDestroyOnLoad(child);
   EXPECT_EQ(child->transform()->parent(), parent->transform());
   EXPECT_EQ(child->sceneHandle(), parent->sceneHandle());
+}
+
+// The flags a behaviour may show together, step by step through its life:
+// started implies awoken; active-and-enabled implies awoken; a destroy
+// request leaves the behaviour running to the end of the frame; destroyed
+// comes with OnDisable (when it was enabled) and OnDestroy (when awoken).
+TEST_F(LifecycleTest, FlagsAndCallbacksThroughALife) {
+  FixedStepDriver driver(0.02);
+  GameObject* go = GameObject::Create("life");
+  go->SetActive(false);
+  auto* r = go->AddComponent<Recorder>();
+  r->id = "R";
+  std::shared_ptr<Object> keep = r->shared_from_this();  // read its flags after the destroy
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    bool awoken, started, enabled, activeAndEnabled, destroying, destroyed;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Step> steps = {
+      {"added to an inactive object", [] {}, false, false, true, false, false, false, {}},
+      {"disabled while asleep", [&] { r->set_enabled(false); }, false, false, false, false, false, false, {}},
+      {"object activated", [&] { go->SetActive(true); }, true, false, false, false, false, false, {"R.Awake@0"}},
+      {"a frame while disabled", [&] { driver.Step(); }, true, false, false, false, false, false, {}},
+      {"enabled", [&] { r->set_enabled(true); }, true, false, true, true, false, false, {"R.OnEnable@1"}},
+      {"a frame", [&] { driver.Step(); }, true, true, true, true, false, false,
+       {"R.Start@2", "R.FixedUpdate@2", "R.Update@2", "R.LateUpdate@2"}},
+      {"object deactivated", [&] { go->SetActive(false); }, true, true, true, false, false, false, {"R.OnDisable@2"}},
+      {"a frame while inactive", [&] { driver.Step(); }, true, true, true, false, false, false, {}},
+      {"object activated again", [&] { go->SetActive(true); }, true, true, true, true, false, false,
+       {"R.OnEnable@3"}},
+      {"destroy requested", [&] { Object::Destroy(r); }, true, true, true, true, true, false, {}},
+      {"the frame of the destroy", [&] { driver.Step(); }, true, true, true, false, true, true,
+       {"R.FixedUpdate@4", "R.Update@4", "R.LateUpdate@4", "R.OnDisable@4", "R.OnDestroy@4"}},
+      {"destroyed again", [&] { Object::Destroy(r); }, true, true, true, false, true, true, {}},
+  };
+  g_calls.clear();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.act();
+    EXPECT_EQ(r->awoken(), step.awoken);
+    EXPECT_EQ(r->started(), step.started);
+    EXPECT_EQ(r->enabled(), step.enabled);
+    EXPECT_EQ(r->isActiveAndEnabled(), step.activeAndEnabled);
+    EXPECT_EQ(r->IsDestroyRequested(), step.destroying);
+    EXPECT_EQ(r->IsDestroyed(), step.destroyed);
+    EXPECT_EQ(g_calls, step.calls);
+    g_calls.clear();
+  }
 }
 
 }  // namespace

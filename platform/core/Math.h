@@ -40,6 +40,9 @@ struct Quaternion {
   static constexpr Quaternion identity() { return {}; }
   // Rotation about Z, then X, then Y, angles in degrees.
   static Quaternion Euler(float xDeg, float yDeg, float zDeg);
+  // The angles Euler() takes, each read back in [0, 360) degrees. At the
+  // poles (x of 90 or 270) the turn about z is folded into the one about y.
+  Vector3 eulerAngles() const;
   Quaternion operator*(const Quaternion& b) const {
     return {w * b.x + x * b.w + y * b.z - z * b.y, w * b.y + y * b.w + z * b.x - x * b.z,
             w * b.z + z * b.w + x * b.y - y * b.x, w * b.w - x * b.x - y * b.y - z * b.z};
@@ -66,6 +69,32 @@ inline Quaternion Quaternion::Euler(float xDeg, float yDeg, float zDeg) {
   Quaternion qy = axis(yDeg * kHalfRad, 0, 1, 0);
   Quaternion qz = axis(zDeg * kHalfRad, 0, 0, 1);
   return qy * qx * qz;
+}
+
+inline Vector3 Quaternion::eulerAngles() const {
+  constexpr float kDeg = 180.0f / 3.14159265358979323846f;
+  // Rows of the rotation matrix of Ry * Rx * Rz, the order Euler() builds.
+  const float m02 = 2 * (x * z + w * y), m22 = 1 - 2 * (x * x + y * y);
+  const float m10 = 2 * (x * y + w * z), m11 = 1 - 2 * (x * x + z * z);
+  const float m12 = 2 * (y * z - w * x);
+  const float m00 = 1 - 2 * (y * y + z * z), m20 = 2 * (x * z - w * y);
+  const float sx = std::fmax(-1.0f, std::fmin(1.0f, -m12));
+  float ax, ay, az;
+  if (std::fabs(sx) > 0.99999f) {
+    ax = sx > 0 ? 90.0f : -90.0f;
+    ay = std::atan2(-m20, m00) * kDeg;
+    az = 0;
+  } else {
+    ax = std::asin(sx) * kDeg;
+    ay = std::atan2(m02, m22) * kDeg;
+    az = std::atan2(m10, m11) * kDeg;
+  }
+  auto wrap = [](float a) {
+    a = std::fmod(a, 360.0f);
+    if (a < 0) a += 360.0f;
+    return a >= 360.0f ? 0.0f : a;  // -1e-6 + 360 rounds to 360
+  };
+  return {wrap(ax), wrap(ay), wrap(az)};
 }
 
 struct Color {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 
 namespace platform {
@@ -18,6 +19,8 @@ std::map<Key, Messages::Handler, std::less<>>& Table() {
   static std::map<Key, Messages::Handler, std::less<>> table;
   return table;
 }
+
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Messages", [] { Table().clear(); });
 
 }  // namespace
 
@@ -38,7 +41,8 @@ int Messages::Send(GameObject* target, std::string_view name, const std::string&
   int delivered = 0;
   for (const auto& c : components) {
     if (c->IsDestroyed()) continue;
-    auto it = Table().find(Key(std::type_index(typeid(*c)), std::string(name)));
+    const Component& component = *c;  // typeid of a plain reference: no call inside it
+    auto it = Table().find(Key(std::type_index(typeid(component)), std::string(name)));
     if (it == Table().end()) continue;
     ++delivered;
     // Copied: the handler may register or remove handlers itself.

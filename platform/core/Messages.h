@@ -5,7 +5,8 @@
 // operation and hands over a text.
 //
 // A component class registers its handlers by name, once; registrations live
-// for the process (PlayerLoop::Reset keeps them). Delivery looks at each live
+// for the process (PlayerLoop::Reset keeps them; GlobalState::Reset forgets
+// them). Delivery looks at each live
 // component of the target in order and calls the handler that the
 // component's own class registered under that name; bases' registrations do
 // not carry over to subclasses. Main thread only.

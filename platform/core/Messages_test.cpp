@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/Messages.h"
 #include "platform/core/PlayerLoop.h"
@@ -28,16 +29,12 @@ struct Deaf : MonoBehaviour {};
 class MessagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     journal.clear();
     Messages::Register<Receiver>("Hear", &Receiver::Hear);
     Messages::Register<Thrower>("Hear", &Thrower::Hear);
   }
-  void TearDown() override {
-    Messages::Unregister<Receiver>("Hear");
-    Messages::Unregister<Thrower>("Hear");
-    PlayerLoop::Reset();
-  }
+  void TearDown() override { GlobalState::Reset(); }
   LogCapture log;
 };
 

@@ -14,12 +14,12 @@
 
 namespace platform {
 
-std::optional<int32_t> ParseInt32(std::string_view text);
-std::optional<int64_t> ParseInt64(std::string_view text);
-std::optional<uint8_t> ParseByte(std::string_view text);
-std::optional<double> ParseDouble(std::string_view text);
-std::optional<float> ParseFloat(std::string_view text);
-std::optional<bool> ParseBool(std::string_view text);
+[[nodiscard]] std::optional<int32_t> ParseInt32(std::string_view text);
+[[nodiscard]] std::optional<int64_t> ParseInt64(std::string_view text);
+[[nodiscard]] std::optional<uint8_t> ParseByte(std::string_view text);
+[[nodiscard]] std::optional<double> ParseDouble(std::string_view text);
+[[nodiscard]] std::optional<float> ParseFloat(std::string_view text);
+[[nodiscard]] std::optional<bool> ParseBool(std::string_view text);
 
 std::string_view TrimNumberSpace(std::string_view text);
 

@@ -41,7 +41,8 @@ class PlayerLoop {
   static void RunRealtime(const std::function<bool()>& keepRunning);
 
   // Destroys every object and scene, stops every routine, drops the hooks and
-  // restores the default clock and time settings. For tests and shutdown.
+  // restores the default clock and time settings: the world's part of
+  // GlobalState::Reset, which tests call instead. For shutdown.
   static void Reset();
   // Runs at the start of every Reset, before any object is destroyed, for
   // services outside the core that own engine objects (loaded bundles).
@@ -59,7 +60,7 @@ class FixedStepDriver {
   // Frames until `seconds` of clock time have passed (rounded to whole frames).
   void RunFor(double seconds);
   // Steps until pred() holds (checked after each frame); false after maxFrames.
-  bool RunUntil(const std::function<bool()>& pred, int maxFrames = 100000);
+  [[nodiscard]] bool RunUntil(const std::function<bool()>& pred, int maxFrames = 100000);
   double frameSeconds() const { return frame_; }
   ManualClock& clock() { return *clock_; }
 

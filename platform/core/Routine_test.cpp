@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
@@ -25,11 +27,11 @@ struct Host : MonoBehaviour {
 class RoutineTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     g_trace.clear();
     host = GameObject::Create("host")->AddComponent<Host>();
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
   Host* host = nullptr;
 };
 
@@ -215,6 +217,81 @@ TEST_F(RoutineTest, ScaledAndRealtimeWaits) {
   EXPECT_TRUE(scaled);
   EXPECT_NEAR(Time::time(), 0.2, 1e-9);
   EXPECT_NEAR(Time::unscaledTime(), 0.4, 1e-9);
+}
+
+// Ends its own host in one phase of one frame.
+struct EndsInAPhase : MonoBehaviour {
+  enum class Phase { Update, LateUpdate } phase = Phase::Update;
+  std::function<void(EndsInAPhase*)> end;
+  int64_t atFrame = 0;
+  void Update() override {
+    if (phase == Phase::Update && Time::frameCount() == atFrame) end(this);
+  }
+  void LateUpdate() override {
+    if (phase == Phase::LateUpdate && Time::frameCount() == atFrame) end(this);
+  }
+};
+
+Routine ResumedEachFrame(bool endOfFrame, std::vector<int64_t>* frames) {
+  for (;;) {
+    if (endOfFrame) {
+      EndOfFrame wait;
+      co_await wait;
+    } else {
+      NextFrame wait;
+      co_await wait;
+    }
+    frames->push_back(Time::frameCount());
+  }
+}
+
+// A routine whose host has ended is never resumed again, in whatever phase
+// the end came. A requested destroy ends the host only when the deferred
+// destroys run at the end of the frame, so the waits of that frame still end;
+// an immediate destroy or a deactivation ends it on the spot.
+TEST_F(RoutineTest, ARoutineIsNeverResumedAfterItsHostEnded) {
+  using Phase = EndsInAPhase::Phase;
+  struct Case {
+    const char* name;
+    Phase phase;
+    bool endOfFrameWait;  // else a NextFrame wait
+    std::function<void(EndsInAPhase*)> end;
+    std::vector<int64_t> resumed;
+  };
+  const auto destroy = [](EndsInAPhase* h) { Object::Destroy(h); };
+  const auto destroyObject = [](EndsInAPhase* h) { Object::Destroy(h->gameObject()); };
+  const auto destroyNow = [](EndsInAPhase* h) { Object::DestroyImmediate(h); };
+  const auto deactivate = [](EndsInAPhase* h) { h->gameObject()->SetActive(false); };
+  const auto deactivateAndBack = [](EndsInAPhase* h) {
+    h->gameObject()->SetActive(false);
+    h->gameObject()->SetActive(true);
+  };
+  const std::vector<Case> cases = {
+      {"destroyed in Update, next-frame wait", Phase::Update, false, destroy, {1, 2}},
+      {"destroyed in LateUpdate, end-of-frame wait", Phase::LateUpdate, true, destroy, {1, 2}},
+      {"object destroyed in Update, next-frame wait", Phase::Update, false, destroyObject, {1, 2}},
+      {"object destroyed in LateUpdate, end-of-frame wait", Phase::LateUpdate, true, destroyObject, {1, 2}},
+      {"destroyed now in Update, next-frame wait", Phase::Update, false, destroyNow, {1}},
+      {"destroyed now in LateUpdate, end-of-frame wait", Phase::LateUpdate, true, destroyNow, {1}},
+      {"deactivated in Update, next-frame wait", Phase::Update, false, deactivate, {1}},
+      {"deactivated in LateUpdate, end-of-frame wait", Phase::LateUpdate, true, deactivate, {1}},
+      {"deactivated and activated again in Update", Phase::Update, false, deactivateAndBack, {1}},
+      {"deactivated and activated again in LateUpdate", Phase::LateUpdate, true, deactivateAndBack, {1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlobalState::Reset();
+    FixedStepDriver driver(0.1);
+    auto* h = GameObject::Create("ends")->AddComponent<EndsInAPhase>();
+    h->phase = c.phase;
+    h->end = c.end;
+    h->atFrame = 2;
+    std::vector<int64_t> resumed;
+    Coroutine routine = h->StartCoroutine(ResumedEachFrame(c.endOfFrameWait, &resumed));
+    driver.Step(4);
+    EXPECT_EQ(resumed, c.resumed);
+    EXPECT_FALSE(routine.running());
+  }
 }
 
 }  // namespace

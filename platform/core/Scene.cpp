@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/SceneLoading.h"
 #include "platform/core/World.h"
 
 namespace platform {
@@ -89,6 +90,7 @@ bool SceneManager::UnloadScene(const Scene& scene) {
 
 void SceneManager::CompletePendingLoads() {
   World& w = World::Get();
+  detail::QueueDueAsyncSceneLoads();
   auto pending = std::move(w.pendingLoads());
   w.pendingLoads().clear();
   for (auto& p : pending) {
@@ -113,6 +115,7 @@ void SceneManager::CompletePendingLoads() {
     builder(ToScene(w.FindScene(handle)));
     if (p.mode == LoadSceneMode::Additive && previous != handle) w.set_activeScene(previous);
   }
+  detail::FinishAsyncSceneOperations();
 }
 
 }  // namespace platform

@@ -4,12 +4,14 @@
 // load requested during a frame completes at the end of that frame.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace platform {
 
+class AsyncOperation;
 class GameObject;
 
 struct Scene {
@@ -35,7 +37,7 @@ class SceneManager {
   static bool CanLoad(std::string_view name);
 
   static Scene GetActiveScene();
-  static bool SetActiveScene(const Scene& scene);
+  [[nodiscard]] static bool SetActiveScene(const Scene& scene);
   static Scene GetSceneByName(std::string_view name);
   static int sceneCount();
   static Scene GetSceneAt(int index);
@@ -45,7 +47,23 @@ class SceneManager {
   // and logs when no builder is registered under the name.
   static bool LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
   // Unloads at the end of the frame.
-  static bool UnloadScene(const Scene& scene);
+  [[nodiscard]] static bool UnloadScene(const Scene& scene);
+
+  // Loads over later frames: the operation's progress rises at the end of
+  // each frame until, at the end of the asyncLoadFrames-th one, the scene is
+  // built as LoadScene builds it (Single unloads the others first), the
+  // operation is done and its callbacks run. nullptr and an error log when
+  // no builder is registered under the name. The scene is not found by name
+  // until it is built.
+  static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
+                                                        LoadSceneMode mode = LoadSceneMode::Single);
+  // Unloads at the end of the frame, then the operation is done. nullptr
+  // (nothing happens) for a scene that is not loaded.
+  static std::shared_ptr<AsyncOperation> UnloadSceneAsync(const Scene& scene);
+  // Frames an asynchronous load takes (at least 1; 3 unless a test sets
+  // another). GlobalState::Reset restores it and drops unfinished loads.
+  static int asyncLoadFrames();
+  static void SetAsyncLoadFrames(int frames);
 
   // Called once per frame by the player loop (its last phase).
   static void CompletePendingLoads();

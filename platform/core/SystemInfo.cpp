@@ -4,6 +4,8 @@
 #include <random>
 #include <utility>
 
+#include "platform/core/GlobalState.h"
+
 namespace platform {
 namespace {
 
@@ -25,6 +27,11 @@ std::string Generate() {
   for (char& c : id) c = kDigits[digit(source)];
   return id;
 }
+
+// A reset forgets the identifier: the next read makes a new one, as in a new
+// process.
+[[maybe_unused]] const bool kResetRegistered =
+    GlobalState::Register("SystemInfo", [] { SystemInfo::SetDeviceUniqueIdentifier({}); });
 
 }  // namespace
 

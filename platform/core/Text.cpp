@@ -34,6 +34,45 @@ std::string ToText(const Object* o) {
   return o->ToString();
 }
 
+std::string LogSafe(std::string_view outside, size_t limit) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string_view kept = outside;
+  if (kept.size() > limit) {
+    kept = kept.substr(0, limit);
+    // Back off to the start of a UTF-8 sequence the cut would split.
+    size_t end = kept.size();
+    while (end > 0 && (static_cast<unsigned char>(outside[end]) & 0xC0) == 0x80 && kept.size() - end < 4) --end;
+    kept = kept.substr(0, end);
+  }
+  std::string out;
+  out.reserve(kept.size() + 48);
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const auto b = static_cast<unsigned char>(kept[i]);
+    if (b == '\n') {
+      out += "\\n";
+    } else if (b == '\r') {
+      out += "\\r";
+    } else if (b == '\t') {
+      out += "\\t";
+    } else if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += kDigits[b >> 4];
+      out += kDigits[b & 0xF];
+    } else if (b == 0xC2 && i + 1 < kept.size() && static_cast<unsigned char>(kept[i + 1]) >= 0x80 &&
+               static_cast<unsigned char>(kept[i + 1]) <= 0x9F) {
+      // The C1 controls in UTF-8: CSI (U+009B) alone starts a terminal sequence.
+      const auto c = static_cast<unsigned char>(kept[++i]);
+      out += "\\u00";
+      out += kDigits[c >> 4];
+      out += kDigits[c & 0xF];
+    } else {
+      out += kept[i];
+    }
+  }
+  if (kept.size() < outside.size()) out += "... (cut, " + std::to_string(outside.size()) + " bytes in all)";
+  return out;
+}
+
 static std::string F1(float v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));

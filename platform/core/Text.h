@@ -48,6 +48,15 @@ std::string ToText(const T* o) {
   return ToText(static_cast<const Object*>(o));
 }
 
+// Text from outside the client (a server's answer, a downloaded file, a name
+// from a file list), made fit for one log line: control characters are
+// written as escapes ("\n", "\r", "\t", "\x1b"; U+0080..U+009F as "\u009b"),
+// so such text can neither drive a terminal nor start a log line of its own.
+// Text beyond `limit` bytes is cut (never inside a UTF-8 sequence) and its
+// whole length given. Every log line that carries outside text uses this.
+inline constexpr size_t kLogSafeLimit = 4096;
+std::string LogSafe(std::string_view outside, size_t limit = kLogSafeLimit);
+
 // General form ("G" with the given significant digits): fixed notation unless
 // the exponent is below -5 or at least the precision, trailing zeros dropped.
 std::string FormatGeneral(double value, int significantDigits);

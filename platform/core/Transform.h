@@ -41,6 +41,13 @@ class Transform final : public Component {
   void set_rotation(Quaternion world);
   Vector3 lossyScale() const;
 
+  // Rotations as Euler angles in degrees (Quaternion::Euler); read back,
+  // each angle lies in [0, 360).
+  Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+  void set_localEulerAngles(Vector3 deg) { localRotation_ = Quaternion::Euler(deg.x, deg.y, deg.z); }
+  Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+  void set_eulerAngles(Vector3 deg) { set_rotation(Quaternion::Euler(deg.x, deg.y, deg.z)); }
+
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 
 using namespace platform;
@@ -9,8 +10,8 @@ namespace {
 
 class TransformTest : public ::testing::Test {
  protected:
-  void SetUp() override { PlayerLoop::Reset(); }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void SetUp() override { GlobalState::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 };
 
 void ExpectNear(Vector3 a, Vector3 b) {

@@ -141,13 +141,19 @@ void World::Activate(GameObject* go) {
     if (child->activeSelf_ && !child->IsDestroyed()) Activate(child.get());
 }
 
+void World::EndBehaviour(MonoBehaviour* b, BehaviourEnd end) {
+  DisableBehaviour(b);
+  StopRoutinesOf(b);
+  if (end == BehaviourEnd::Destroyed && !b->destroyed_) {
+    b->destroyed_ = true;  // OnDestroy sees itself as going; handles read null
+    if (b->awoken_) Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
+  }
+}
+
 void World::Deactivate(GameObject* go) {
   auto comps = go->components_;
   for (auto& c : comps) {
-    if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
-      DisableBehaviour(b);
-      StopRoutinesOf(b);
-    }
+    if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) EndBehaviour(b, BehaviourEnd::Deactivated);
   }
   auto children = go->children_;
   for (auto& child : children)
@@ -174,14 +180,7 @@ void World::DestroyGameObjectNow(GameObject* go) {
   for (auto& o : subtree) {
     auto comps = o->components_;
     for (auto& c : comps) {
-      if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) {
-        DisableBehaviour(b);
-        StopRoutinesOf(b);
-        if (b->awoken_ && !b->destroyed_) {
-          b->destroyed_ = true;  // OnDestroy sees itself as going; handles read null
-          Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
-        }
-      }
+      if (auto* b = dynamic_cast<MonoBehaviour*>(c.get())) EndBehaviour(b, BehaviourEnd::Destroyed);
       c->destroyed_ = true;
     }
   }
@@ -199,14 +198,7 @@ void World::DestroyComponentNow(Component* c) {
     return;
   }
   auto keep = c->shared_from_this();
-  if (auto* b = dynamic_cast<MonoBehaviour*>(c)) {
-    DisableBehaviour(b);
-    StopRoutinesOf(b);
-    if (b->awoken_) {
-      b->destroyed_ = true;
-      Guarded(b, "OnDestroy", [b] { b->OnDestroy(); });
-    }
-  }
+  if (auto* b = dynamic_cast<MonoBehaviour*>(c)) EndBehaviour(b, BehaviourEnd::Destroyed);
   c->destroyed_ = true;
   if (go != nullptr) {
     std::erase_if(go->components_, [c](const auto& p) { return p.get() == c; });
@@ -332,14 +324,22 @@ void World::StopRoutinesOf(const MonoBehaviour* host) {
   }
 }
 
+// A host's end (its destruction or its object's deactivation) stops its
+// routines at once; this check keeps the rule for whatever slipped past, so
+// that no phase resumes a routine whose host has ended. A requested destroy
+// is not an end: until the deferred destroys run, the host's routines get the
+// rest of the frame, as its own LateUpdate does.
+bool World::HostEnded(const detail::RoutineTask& task) {
+  MonoBehaviour* host = task.host.get();
+  return host == nullptr || host->gameObject() == nullptr || !host->gameObject()->activeInHierarchy();
+}
+
 void World::ResumeAfterUpdate() {
   auto snapshot = tasks_;
   const int64_t frame = time_.frameCount;
   for (auto& t : snapshot) {
     if (t->finished || t->running || frame < t->minFrame) continue;
-    MonoBehaviour* host = t->host.get();
-    if (host == nullptr || host->IsDestroyRequested() || !host->gameObject() ||
-        !host->gameObject()->activeInHierarchy()) {
+    if (HostEnded(*t)) {
       StopRoutine(t);
       continue;
     }
@@ -363,8 +363,7 @@ void World::ResumeEndOfFrame() {
   const int64_t frame = time_.frameCount;
   for (auto& t : snapshot) {
     if (t->finished || t->running || t->wait != detail::WaitKind::EndOfFrame || frame < t->minFrame) continue;
-    MonoBehaviour* host = t->host.get();
-    if (host == nullptr || !host->gameObject() || !host->gameObject()->activeInHierarchy()) {
+    if (HostEnded(*t)) {
       StopRoutine(t);
       continue;
     }

@@ -50,6 +50,10 @@ class World {
   void Deactivate(GameObject* go);
   void AwakeAndEnable(MonoBehaviour* b);
   void DisableBehaviour(MonoBehaviour* b);
+  // The one teardown of a behaviour: OnDisable when it had OnEnable, its
+  // routines stopped, and for a destroy OnDestroy when it was awoken.
+  enum class BehaviourEnd { Deactivated, Destroyed };
+  void EndBehaviour(MonoBehaviour* b, BehaviourEnd end);
   void RequestDestroy(Object* o);
   void DestroyGameObjectNow(GameObject* go);
   void DestroyComponentNow(Component* c);
@@ -118,6 +122,7 @@ class World {
 
  private:
   World();
+  static bool HostEnded(const detail::RoutineTask& task);
   void Resume(const std::shared_ptr<detail::RoutineTask>& task);
   void Finish(detail::RoutineTask& task);
   void RunStarts();

@@ -1,5 +1,6 @@
 #include "platform/crash/CrashReport.h"
 
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 
 namespace platform::crash {
@@ -39,5 +40,9 @@ bool CrashReport::started() { return S().started; }
 const std::string& CrashReport::appId() { return S().appId; }
 bool CrashReport::exceptionHandlerEnabled() { return S().handler; }
 void CrashReport::Reset() { S() = State{}; }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("crash::CrashReport", &CrashReport::Reset);
+}  // namespace
 
 }  // namespace platform::crash

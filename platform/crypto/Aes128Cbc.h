@@ -8,6 +8,11 @@
 // usually caught by the padding check, but not always (about one time in 256
 // the garbage ends in valid padding): a caller that must tell a wrong key
 // from data puts a check of its own inside the plaintext.
+//
+// An object keeps one cipher context, set up with its key on first use and
+// given only a fresh IV on later calls in the same direction: calls on one
+// object must not overlap (a copy is independent, with a context of its own).
+// The context, like the key, is wiped when the object goes.
 
 #include <array>
 #include <cstdint>
@@ -30,8 +35,8 @@ class Aes128Cbc {
   Aes128Cbc(std::span<const uint8_t> key, std::span<const uint8_t> iv);
   Aes128Cbc(std::string_view key, std::string_view iv);
   ~Aes128Cbc();
-  Aes128Cbc(const Aes128Cbc&) = default;
-  Aes128Cbc& operator=(const Aes128Cbc&) = default;
+  Aes128Cbc(const Aes128Cbc& other);
+  Aes128Cbc& operator=(const Aes128Cbc& other);
 
   std::vector<uint8_t> Encipher(std::span<const uint8_t> plain) const;
   std::string Encipher(std::string_view plain) const;
@@ -41,10 +46,13 @@ class Aes128Cbc {
   std::string Decipher(std::string_view cipher) const;
 
  private:
-  size_t Transform(bool encipher, const uint8_t* in, size_t size, uint8_t* out) const;
+  struct Context;
+  template <class Buffer>
+  Buffer Transform(bool encipher, std::span<const uint8_t> in) const;
 
   std::array<uint8_t, kKeySize> key_{};
   std::array<uint8_t, kIvSize> iv_{};
+  mutable Context* context_ = nullptr;
 };
 
 }  // namespace platform

@@ -2,18 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "platform/crypto/Hex.h"
+#include "platform/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::Aes128Cbc;
@@ -25,7 +21,7 @@ namespace {
 
 std::string Unhex(std::string_view hex) {
   auto bytes = FromHex(hex);
-  EXPECT_TRUE(bytes.has_value()) << hex;
+  EXPECT_TRUE(bytes) << hex << ": " << (bytes ? "" : bytes.error().message());
   return bytes.value_or("");
 }
 
@@ -82,28 +78,58 @@ TEST(Aes128CbcTest, KnownAnswerVector) {
   EXPECT_EQ(aes.Decipher(cipher), plain);
 }
 
-class ScratchDir {
- public:
-  ScratchDir() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() / ("aes_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::create_directories(path_);
+// An object keeps its cipher context between calls: every call, in whatever
+// order and after whatever failure, must answer as a fresh object would (a
+// stale IV or chaining state shows in the first block, a stale direction in
+// every block).
+TEST(Aes128CbcTest, OneObjectAnswersEveryCallAsAFreshOneWould) {
+  const std::string plain = Pattern(100);
+  const std::string cipher = Aes128Cbc(kKey, kIv).Encipher(plain);
+  const std::string damaged = cipher.substr(0, 32);  // the padding cannot check out
+  enum Step { Encipher, Decipher, DecipherDamaged, EncipherBytes, DecipherBytes };
+  const std::vector<std::vector<Step>> sequences = {
+      {Encipher, Encipher, Encipher},
+      {Decipher, Decipher},
+      {Encipher, Decipher, Encipher, Decipher},
+      {DecipherDamaged, Decipher, DecipherDamaged, Encipher},
+      {EncipherBytes, Encipher, DecipherBytes, Decipher},
+  };
+  const std::vector<uint8_t> plainBytes(plain.begin(), plain.end()), cipherBytes(cipher.begin(), cipher.end());
+  for (size_t s = 0; s < sequences.size(); ++s) {
+    const Aes128Cbc aes(kKey, kIv);
+    for (size_t i = 0; i < sequences[s].size(); ++i) {
+      SCOPED_TRACE("sequence " + std::to_string(s) + ", step " + std::to_string(i));
+      switch (sequences[s][i]) {
+        case Encipher: EXPECT_EQ(ToHex(aes.Encipher(plain)), ToHex(cipher)); break;
+        case Decipher: EXPECT_EQ(aes.Decipher(cipher), plain); break;
+        case DecipherDamaged:
+          EXPECT_EQ(MessageOf([&] { aes.Decipher(damaged); }), "AES-128-CBC: bad padding (wrong key or damaged data)");
+          break;
+        case EncipherBytes: EXPECT_EQ(aes.Encipher(std::span<const uint8_t>(plainBytes)), cipherBytes); break;
+        case DecipherBytes: EXPECT_EQ(aes.Decipher(std::span<const uint8_t>(cipherBytes)), plainBytes); break;
+      }
+    }
   }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  fs::path operator/(const std::string& name) const { return path_ / name; }
+}
 
- private:
-  fs::path path_;
-};
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+// A copy or an assignment takes the key, never the other object's context:
+// a context kept across an assignment would go on with the old key schedule.
+TEST(Aes128CbcTest, CopiesAndAssignmentsTakeTheKeyNotTheContext) {
+  const std::string plain = Pattern(50);
+  const std::string otherKey = Unhex("000102030405060708090a0b0c0d0e0f");
+  Aes128Cbc first(kKey, kIv);
+  const std::string cipher = first.Encipher(plain);
+  Aes128Cbc copy(first);
+  Aes128Cbc other(otherKey, kIv);
+  const std::string otherCipher = other.Encipher(plain);
+  ASSERT_NE(otherCipher, cipher);
+  EXPECT_EQ(copy.Encipher(plain), cipher);
+  EXPECT_EQ(first.Decipher(cipher), plain);
+  other = first;
+  EXPECT_EQ(other.Encipher(plain), cipher);
+  EXPECT_EQ(copy.Decipher(cipher), plain);
+  first = Aes128Cbc(otherKey, kIv);
+  EXPECT_EQ(first.Encipher(plain), otherCipher);
 }
 
 TEST(Aes128CbcTest, MatchesTheOpensslCommandLine) {
@@ -111,15 +137,14 @@ TEST(Aes128CbcTest, MatchesTheOpensslCommandLine) {
   const std::string key = Unhex("000102030405060708090a0b0c0d0e0f");
   const std::string iv = Unhex("f0e1d2c3b4a5968778695a4b3c2d1e0f");
   const Aes128Cbc aes(key, iv);
-  ScratchDir dir;
+  const platform::testing::TempDir dir;
   for (size_t size : {0u, 16u, 1000u}) {
     const std::string plain = Pattern(size);
-    const fs::path in = dir / ("plain" + std::to_string(size)), out = dir / ("cipher" + std::to_string(size));
-    std::ofstream(in, std::ios::binary) << plain;
+    const fs::path in = dir.Write("plain" + std::to_string(size), plain), out = dir / ("cipher" + std::to_string(size));
     std::string command = "openssl enc -aes-128-cbc -K " + ToHex(key) + " -iv " + ToHex(iv) + " -in '" +
                           in.string() + "' -out '" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    const std::string theirs = ReadFile(out);
+    const std::string theirs = platform::testing::ReadFile(out);
     EXPECT_EQ(ToHex(aes.Encipher(plain)), ToHex(theirs)) << size;
     EXPECT_EQ(aes.Decipher(theirs), plain) << size;
   }

@@ -62,17 +62,18 @@ std::string Md5::HexDigest() {
 std::string Md5::Hex(std::span<const uint8_t> bytes) { return Md5().Update(bytes).HexDigest(); }
 std::string Md5::Hex(std::string_view bytes) { return Md5().Update(bytes).HexDigest(); }
 
-std::string Md5::FileHex(const std::filesystem::path& file) {
+Result<std::string> Md5::FileHex(const std::filesystem::path& file) {
+  auto fail = [&](const char* what, int err) {
+    const std::error_code code(err, std::generic_category());
+    return Error(std::string(what) + " '" + file.string() + "': " + code.message(), code);
+  };
   struct Fd {
     int fd;
     ~Fd() {
       if (fd >= 0) ::close(fd);
     }
   } f{::open(file.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (f.fd < 0) {
-    int err = errno;
-    throw std::system_error(err, std::generic_category(), "cannot open '" + file.string() + "'");
-  }
+  if (f.fd < 0) return fail("cannot open", errno);
   Md5 digest;
   char buffer[64 * 1024];
   for (;;) {
@@ -81,7 +82,7 @@ std::string Md5::FileHex(const std::filesystem::path& file) {
     if (n < 0) {
       int err = errno;
       if (err == EINTR) continue;
-      throw std::system_error(err, std::generic_category(), "cannot read '" + file.string() + "'");
+      return fail("cannot read", err);
     }
     digest.Update(std::string_view(buffer, static_cast<size_t>(n)));
   }

@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
+
 namespace platform {
 
 class Md5 {
@@ -31,10 +33,10 @@ class Md5 {
 
   static std::string Hex(std::span<const uint8_t> bytes);
   static std::string Hex(std::string_view bytes);
-  // Reads the file in slices. A file that cannot be opened or read throws
-  // std::system_error, "cannot open '<path>': <reason>" or
-  // "cannot read '<path>': <reason>".
-  static std::string FileHex(const std::filesystem::path& file);
+  // Reads the file in slices. A file that cannot be opened or read is an
+  // Error "cannot open '<path>': <reason>" or "cannot read '<path>': <reason>"
+  // with the errno as its code.
+  static Result<std::string> FileHex(const std::filesystem::path& file);
 
  private:
   struct Ctx;

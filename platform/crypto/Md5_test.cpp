@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <system_error>
 
-#include <unistd.h>
+#include "platform/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::Md5;
@@ -41,30 +40,27 @@ TEST(Md5Test, ReferenceDigestsOfBytesAndSlices) {
 }
 
 TEST(Md5Test, FileDigestAndItsErrors) {
-  const fs::path dir = fs::temp_directory_path() / ("md5_test_" + std::to_string(::getpid()));
-  fs::create_directories(dir);
+  const platform::testing::TempDir dir;
   std::string big;
   for (int i = 0; i < 200000; ++i) big += static_cast<char>(i * 31 % 251);  // several read slices
-  std::ofstream(dir / "big.bin", std::ios::binary) << big;
-  EXPECT_EQ(Md5::FileHex(dir / "big.bin"), Md5::Hex(big));
+  EXPECT_EQ(Md5::FileHex(dir.Write("big.bin", big)).value(), Md5::Hex(big));
 
   struct Case {
     fs::path path;
     std::string message;
+    std::errc code;
   };
   const Case cases[] = {
-      {dir / "missing", "cannot open '" + (dir / "missing").string() + "': No such file or directory"},
-      {dir, "cannot read '" + dir.string() + "': Is a directory"},
+      {dir / "missing", "cannot open '" + (dir / "missing").string() + "': No such file or directory",
+       std::errc::no_such_file_or_directory},
+      {dir.path(), "cannot read '" + dir.path().string() + "': Is a directory", std::errc::is_a_directory},
   };
   for (const auto& c : cases) {
-    try {
-      Md5::FileHex(c.path);
-      ADD_FAILURE() << "no error for " << c.path;
-    } catch (const std::system_error& e) {
-      EXPECT_EQ(e.what(), c.message);
-    }
+    const platform::Result<std::string> digest = Md5::FileHex(c.path);
+    ASSERT_FALSE(digest) << "no error for " << c.path;
+    EXPECT_EQ(digest.error().message(), c.message);
+    EXPECT_EQ(digest.error().code(), c.code);
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

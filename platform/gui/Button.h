@@ -1,33 +1,24 @@
 #pragma once
-// The engine's built-in button: a component whose click runs the listeners
-// added to its onClick list. Headless, nothing presses it; Click() stands in
-// for a press (tests, and later the UI camera).
+// The engine's built-in button: a click runs the listeners of its onClick
+// list. Headless, nothing presses it; Click() stands in for a press (tests,
+// the input side, the UI camera) and a pointer click does the same. A button
+// that is not interactable (or not active and enabled) ignores both.
 
-#include <functional>
-#include <vector>
-
-#include "platform/core/Component.h"
+#include "platform/gui/Events.h"
+#include "platform/gui/Selectable.h"
 
 namespace platform::gui {
 
-class Button : public MonoBehaviour {
+class Button : public Selectable {
  public:
-  class ButtonClickedEvent {
-   public:
-    void AddListener(std::function<void()> listener);
-    void RemoveAllListeners() { listeners_.clear(); }
-    // Runs every listener in the order added. A listener added or removed
-    // during the run takes effect from the next one; a listener that throws
-    // ends the run and the exception reaches the caller.
-    void Invoke() const;
-
-   private:
-    std::vector<std::function<void()>> listeners_;
-  };
+  using ButtonClickedEvent = UIEvent<>;
 
   ButtonClickedEvent onClick;
 
-  void Click() { onClick.Invoke(); }
+  void Click() {
+    if (IsInteractable()) onClick.Invoke();
+  }
+  void OnPointerClick(const PointerEventData&) override { Click(); }
 };
 
 }  // namespace platform::gui

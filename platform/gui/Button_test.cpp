@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/gui/Button.h"
 
@@ -10,8 +11,8 @@ namespace {
 
 class ButtonTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::PlayerLoop::Reset(); }
-  void TearDown() override { platform::PlayerLoop::Reset(); }
+  void SetUp() override { platform::GlobalState::Reset(); }
+  void TearDown() override { platform::GlobalState::Reset(); }
 };
 
 TEST_F(ButtonTest, ClickRunsTheListenersInOrderAndListChangesWaitForTheNextClick) {

@@ -1,5 +1,6 @@
 #include "platform/json/Json.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <vector>
@@ -51,8 +52,22 @@ void AppendFloat(std::string& out, double v) {
   if (text.find_first_of(".E") == std::string::npos) out += ".0";
 }
 
+void AppendSingle(std::string& out, double v) {
+  const auto f = static_cast<float>(v);
+  if (!std::isfinite(f)) {
+    out += "null";
+    return;
+  }
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, f);
+  (void)ec;  // 32 characters hold every float
+  std::string_view text(buf, static_cast<size_t>(end - buf));
+  out += text;
+  if (text.find_first_of(".e") == std::string_view::npos) out += ".0";
+}
+
 // Writes a scalar, or the opening bracket of a container.
-void AppendOpen(std::string& out, const JsonData& node) {
+void AppendOpen(std::string& out, const JsonData& node, JsonFloatForm floats) {
   switch (node.type()) {
     case JsonData::value_t::object: out += '{'; break;
     case JsonData::value_t::array:
@@ -61,7 +76,13 @@ void AppendOpen(std::string& out, const JsonData& node) {
     case JsonData::value_t::boolean: out += node.get<bool>() ? "true" : "false"; break;
     case JsonData::value_t::number_integer: out += std::to_string(node.get<int64_t>()); break;
     case JsonData::value_t::number_unsigned: out += std::to_string(node.get<uint64_t>()); break;
-    case JsonData::value_t::number_float: AppendFloat(out, node.get<double>()); break;
+    case JsonData::value_t::number_float:
+      if (floats == JsonFloatForm::ShortestSingle) {
+        AppendSingle(out, node.get<double>());
+      } else {
+        AppendFloat(out, node.get<double>());
+      }
+      break;
     case JsonData::value_t::null:
     case JsonData::value_t::discarded: out += "null"; break;
   }
@@ -69,18 +90,60 @@ void AppendOpen(std::string& out, const JsonData& node) {
 
 }  // namespace
 
-std::optional<JsonData> ParseJson(std::string_view text, std::string* error) {
+Result<JsonData> ParseJson(std::string_view text) {
   try {
     return JsonData::parse(text.begin(), text.end());
   } catch (const JsonData::exception& e) {
-    if (error != nullptr) *error = e.what();
-    return std::nullopt;
+    return Error(e.what());
   }
 }
 
-std::string ToJson(const JsonData& root) {
+namespace {
+
+// Takes every event and keeps only where the reader gave up.
+struct ErrorPlaceReader {
+  size_t position = 0;
+  bool failed = false;
+  bool null() { return true; }
+  bool boolean(bool) { return true; }
+  bool number_integer(JsonData::number_integer_t) { return true; }
+  bool number_unsigned(JsonData::number_unsigned_t) { return true; }
+  bool number_float(JsonData::number_float_t, const JsonData::string_t&) { return true; }
+  bool string(JsonData::string_t&) { return true; }
+  bool binary(JsonData::binary_t&) { return true; }
+  bool start_object(size_t) { return true; }
+  bool key(JsonData::string_t&) { return true; }
+  bool end_object() { return true; }
+  bool start_array(size_t) { return true; }
+  bool end_array() { return true; }
+  bool parse_error(size_t charsRead, const std::string&, const JsonData::exception&) {
+    position = charsRead;
+    failed = true;
+    return false;
+  }
+};
+
+}  // namespace
+
+TextPosition JsonErrorPosition(std::string_view text) {
+  ErrorPlaceReader reader;
+  JsonData::sax_parse(text.begin(), text.end(), &reader);
+  if (!reader.failed) return {};
+  // The reader counts the byte it stopped at (one past the end at the end).
+  const size_t stop = std::min(reader.position > 0 ? reader.position - 1 : 0, text.size());
+  const std::string_view before = text.substr(0, stop);
+  const size_t lineStart = before.rfind('\n');
+  TextPosition at;
+  at.line = 1 + static_cast<size_t>(std::count(before.begin(), before.end(), '\n'));
+  at.column = lineStart == std::string_view::npos ? stop + 1 : stop - lineStart;
+  return at;
+}
+
+std::string ToJson(const JsonData& root) { return ToJson(root, JsonFloatForm::General15); }
+
+std::string ToJson(const JsonData& root, JsonFloatForm floats) {
   std::string out;
-  AppendOpen(out, root);
+  AppendOpen(out, root, floats);
   if (root.is_binary()) {
     // Never read from text; written as the array of its bytes.
     bool first = true;
@@ -119,9 +182,9 @@ std::string ToJson(const JsonData& root) {
     const JsonData& child = *top.it;
     ++top.it;
     if (child.is_binary()) {
-      out += ToJson(child);
+      out += ToJson(child, floats);
     } else {
-      AppendOpen(out, child);
+      AppendOpen(out, child, floats);
       // `top` may dangle after the push; it is not used again this round.
       if (child.is_structured()) stack.push_back({&child, child.cbegin(), true});
     }

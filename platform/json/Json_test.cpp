@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -87,11 +88,34 @@ TEST(JsonParseTest, BadInputGivesMessageNotException) {
       {"{} x", "parse_error"},
   };
   for (const auto& c : cases) {
-    std::string error;
-    EXPECT_FALSE(platform::ParseJson(c.text, &error)) << c.text;
-    EXPECT_NE(error.find(c.inMessage), std::string::npos) << c.text << " -> " << error;
-    EXPECT_FALSE(platform::ParseJson(c.text));  // without an error slot
+    auto doc = platform::ParseJson(c.text);
+    ASSERT_FALSE(doc) << c.text;
+    EXPECT_NE(doc.error().message().find(c.inMessage), std::string::npos) << c.text << " -> " << doc.error();
   }
+}
+
+TEST(JsonParseTest, ErrorPositionNamesLineAndColumnOnly) {
+  struct Case {
+    std::string text;
+    platform::TextPosition at;
+  };
+  const Case cases[] = {
+      {"", {1, 1}},
+      {"{\"a\":", {1, 6}},
+      {"{\n  \"key\": \"0123456789abcdef", {2, 27}},  // an open text runs to the end
+      {"{\n\"a\": 1,\n\"b\": tru }", {3, 9}},    // the byte that broke the word
+      {"[1,\n2,\n]", {3, 1}},
+      {"{\"k\": \"se\ncret\"}", {1, 10}},  // a raw line break inside a text
+      {"{\"k\":\n 1e400}", {2, 6}},
+      {"{} x", {1, 4}},
+      {"{\"a\": \"中文\" x}", {1, 16}},  // columns count bytes
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const platform::TextPosition at = platform::JsonErrorPosition(c.text);
+    EXPECT_EQ(at, c.at) << at.line << ":" << at.column;
+  }
+  EXPECT_EQ(platform::JsonErrorPosition(R"({"a": [1, 2.5, "x", null, true]})"), platform::TextPosition{});
 }
 
 TEST(JsonWriteDeepTest, DeepNestingNeedsNoRecursion) {
@@ -111,6 +135,45 @@ TEST(JsonWriteDeepTest, WrittenTextReadsBackToTheSameText) {
   ASSERT_TRUE(again);
   EXPECT_EQ(platform::ToJson(*again), once);
   EXPECT_EQ(once, R"({"f":0.333333333333333,"big":1E+300,"s":"a\u0002","o":{"x":[1.5,-2.0]}})");
+}
+
+TEST(JsonWriteSingleTest, FloatsInShortestSingleForm) {
+  struct Case {
+    float value;
+    const char* json;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const Case cases[] = {
+      {0.8666667f, "0.8666667"},
+      {0.07f, "0.07"},
+      {0.1f, "0.1"},  // 0.100000001490116 in the 15-digit form
+      {1.0f, "1.0"},
+      {-0.0f, "-0.0"},
+      {35.0f, "35.0"},
+      {1e20f, "1e+20"},
+      {1.17549435e-38f, "1.1754944e-38"},
+      {std::numeric_limits<float>::max(), "3.4028235e+38"},
+      {inf, "null"},
+      {std::numeric_limits<float>::quiet_NaN(), "null"},
+  };
+  for (const auto& c : cases) {
+    std::string text = platform::ToJson(JsonData(c.value), platform::JsonFloatForm::ShortestSingle);
+    EXPECT_EQ(text, c.json) << c.value;
+    if (!std::isfinite(c.value)) continue;
+    auto back = platform::ParseJson(text);
+    ASSERT_TRUE(back) << text;
+    EXPECT_EQ(static_cast<float>(back->get<double>()), c.value) << text;
+  }
+}
+
+TEST(JsonWriteSingleTest, OnlyFloatsChangeAndTheDefaultStays) {
+  JsonData doc = {{"targetNum", 1}, {"t", 0.07f}, {"b", true}, {"s", "x"}, {"n", nullptr}, {"a", {2, 0.5f}},
+                  {"d", 1e300}};
+  EXPECT_EQ(platform::ToJson(doc, platform::JsonFloatForm::ShortestSingle),
+            R"({"targetNum":1,"t":0.07,"b":true,"s":"x","n":null,"a":[2,0.5],"d":null})");
+  EXPECT_EQ(platform::ToJson(doc, platform::JsonFloatForm::General15), platform::ToJson(doc));
+  EXPECT_EQ(platform::ToJson(doc),
+            R"({"targetNum":1,"t":0.0700000002980232,"b":true,"s":"x","n":null,"a":[2,0.5],"d":1E+300})");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
+
+#include "platform/core/GlobalState.h"
 
 namespace platform::lua {
 namespace detail {
@@ -162,6 +165,8 @@ int BoxToString(lua_State* L) {
   } else if (b->cls->kind == Kind::Engine) {
     Object* o = b->Engine();
     s = o ? Named(b->cls->name + ":ToString", [&] { return o->ToString(); }) : b->cls->name + " (destroyed)";
+  } else if (b->Get() == nullptr) {
+    s = b->cls->name + " (destroyed)";
   } else {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%p", b->Get());
@@ -528,22 +533,26 @@ void PushEngine(lua_State* L, Object* o, std::type_index staticType) {
   CacheNew(L, cls, o);
 }
 
-void PushShared(lua_State* L, const ClassInfo* cls, std::shared_ptr<void> sp, const void* identity) {
+void PushShared(lua_State* L, const ClassInfo* cls, void* raw, const void* identity, std::shared_ptr<void> owner,
+                std::weak_ptr<void> life) {
   Runtime& rt = Runtime::Of(L);
   lua_rawgeti(L, LUA_REGISTRYINDEX, rt.identity);
   lua_pushlightuserdata(L, const_cast<void*>(identity));
   lua_rawget(L, -2);
   Box* b = ToBox(L, -1);
-  if (b != nullptr && b->cls->kind == Kind::Shared) {
+  // A borrowed record that is gone may share its address with a new one.
+  if (b != nullptr && b->cls->kind == Kind::Shared && b->Get() != nullptr) {
+    auto* sb = static_cast<SharedBox*>(b);
     const ClassInfo* before = b->cls;
     if (ReuseCached(L, b, cls)) {
-      if (b->cls != before) static_cast<SharedBox*>(b)->sp = std::move(sp);
+      if (b->cls != before) sb->raw = raw;
+      if (owner && !sb->owned) sb->owned = std::move(owner);
       lua_remove(L, -2);
       return;
     }
   }
   lua_pop(L, 1);
-  new (lua_newuserdata(L, sizeof(SharedBox))) SharedBox(cls, std::move(sp));
+  new (lua_newuserdata(L, sizeof(SharedBox))) SharedBox(cls, raw, std::move(owner), std::move(life));
   CacheNew(L, cls, identity);
 }
 
@@ -739,13 +748,18 @@ void RegisterEnum(lua_State* L, std::string_view fullName, std::type_index type,
 
 namespace {
 struct Binders {
-  int next = 0;
+  int next = 0;  // not reset: an id from before a reset never names a later binder
   std::vector<std::pair<int, Registry::Binder>> list;
+  std::vector<std::pair<int, Registry::BindFunction>> once;  // what AddOnce added, by id
 };
 Binders& TheBinders() {
   static Binders b;
   return b;
 }
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("lua::Registry", [] {
+  TheBinders().list.clear();
+  TheBinders().once.clear();
+});
 }  // namespace
 
 int Registry::Add(Binder binder) {
@@ -754,15 +768,41 @@ int Registry::Add(Binder binder) {
   return b.next;
 }
 
+void Registry::AddOnce(std::initializer_list<BindFunction> binders) {
+  auto& b = TheBinders();
+  for (BindFunction f : binders) {
+    bool added = std::any_of(b.once.begin(), b.once.end(), [f](const auto& e) { return e.second == f; });
+    if (!added) b.once.emplace_back(Add(f), f);
+  }
+}
+
 void Registry::Remove(int id) {
-  auto& l = TheBinders().list;
-  std::erase_if(l, [id](const auto& e) { return e.first == id; });
+  auto& b = TheBinders();
+  std::erase_if(b.list, [id](const auto& e) { return e.first == id; });
+  std::erase_if(b.once, [id](const auto& e) { return e.first == id; });
 }
 
 void Registry::Apply(LuaState& state) {
   detail::Runtime::Of(state.L());
   auto binders = TheBinders().list;  // a binder may register more for later states
-  for (const auto& [id, binder] : binders) binder(state);
+  for (const auto& [id, binder] : binders) {
+    LuaState::StackGuard guard(state.L(), 0);  // a binder leaves the stack as it found it
+    binder(state);
+  }
+}
+
+std::optional<BoundClass> FindBoundClass(LuaState& state, std::string_view fullName) {
+  auto& byName = detail::Runtime::Of(state.L()).byName;
+  auto it = byName.find(std::string(fullName));
+  if (it == byName.end()) return std::nullopt;
+  return BoundClass{it->second->fullName, it->second->type};
+}
+
+std::vector<std::string> BoundClassNames(LuaState& state) {
+  std::vector<std::string> names;
+  for (const auto& [name, info] : detail::Runtime::Of(state.L()).byName) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace platform::lua

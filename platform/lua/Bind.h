@@ -12,7 +12,7 @@
 //   lua::StaticClass(state, "GameConsts").StaticProperty("osDir", &GetOsDir);
 //
 // A module binds its classes in a function of its Foo_lua.cpp and hands it
-// to Registry::Add from its explicit registration call; every LuaState
+// to Registry::AddOnce from its explicit registration call; every LuaState
 // created afterwards runs it. How Lua sees the result: README.md.
 
 #include <concepts>
@@ -20,11 +20,14 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <typeindex>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "platform/lua/BindTypes.h"
 #include "platform/lua/Convert.h"
@@ -52,12 +55,21 @@ constexpr Sig* Select(Sig* p) {
 }
 
 // Bindings that later code adds; each LuaState runs them at creation, after
-// the built-in ones, in the order they were added.
+// the built-in ones, in the order they were added. A module's registration
+// call uses AddOnce, so that calling it again binds nothing twice; a global
+// reset (platform::GlobalState::Reset) forgets every binder, and the next
+// registration call adds the module's binder again.
 class Registry {
  public:
   using Binder = std::function<void(LuaState&)>;
+  using BindFunction = void (*)(LuaState&);
   static int Add(Binder binder);
   static void Remove(int id);
+  // How a module registers its bindings: its registration function may run
+  // any number of times, each binder is added once (in the order of first
+  // registration), and a binder taken back with Remove, or forgotten by a
+  // global reset, may be added again.
+  static void AddOnce(std::initializer_list<BindFunction> binders);
   // Built-ins, then every binder, once per state. LuaState's constructor
   // calls it, unless the state was made with LuaState::Bindings::ByOwner.
   static void Apply(LuaState& state);
@@ -442,13 +454,26 @@ class StaticMembers {
   detail::ClassInfo* info_ = nullptr;
 };
 
-// A class table with static members only (Util, GameConsts).
+// A class table with static members only (Util, GameConsts). `type` is the
+// C++ class it stands for, as FindBoundClass reports it.
 class StaticClass : public StaticMembers<StaticClass> {
  public:
-  StaticClass(LuaState& state, std::string_view fullName) : StaticMembers(state) {
-    info_ = &detail::DeclareClass(L_, fullName, typeid(void), detail::Kind::Static, nullptr);
+  StaticClass(LuaState& state, std::string_view fullName, std::type_index type = typeid(void))
+      : StaticMembers(state) {
+    info_ = &detail::DeclareClass(L_, fullName, type, detail::Kind::Static, nullptr);
   }
 };
+
+// A class bound in a state, as scripts name it: every Class<T> and
+// StaticClass declares itself, so lookups by name (LuaHelper.GetType) need
+// no list of their own.
+struct BoundClass {
+  std::string fullName;
+  std::type_index type;  // typeid(void) for a static class declared without one
+};
+std::optional<BoundClass> FindBoundClass(LuaState& state, std::string_view fullName);
+// Every bound class's full name, sorted.
+std::vector<std::string> BoundClassNames(LuaState& state);
 
 // A bound class. Its kind follows from T: engine objects (derived from
 // platform::Object) cross as weak handles, value types (Convert<T> derives
@@ -635,6 +660,9 @@ class Class : public StaticMembers<Class<T>> {
     if constexpr (kKind != detail::Kind::Value) {
       pushers[typeid(std::shared_ptr<T>)] = [](lua_State* L, const std::any& v) {
         Convert<std::shared_ptr<T>>::Push(L, std::any_cast<const std::shared_ptr<T>&>(v));
+      };
+      pushers[typeid(std::weak_ptr<T>)] = [](lua_State* L, const std::any& v) {
+        Convert<std::weak_ptr<T>>::Push(L, std::any_cast<const std::weak_ptr<T>&>(v));
       };
     }
   }

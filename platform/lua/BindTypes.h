@@ -73,10 +73,21 @@ struct EngineBox final : Box {
   Ref<Object> ref;
 };
 
+// A record, owned (Lua keeps it alive) or borrowed (Lua sees it only while
+// its owner keeps it, and reads it as destroyed once the owner let it go).
 struct SharedBox final : Box {
-  SharedBox(const ClassInfo* c, std::shared_ptr<void> p) : Box(c), sp(std::move(p)) {}
-  void* Get() override { return sp.get(); }
-  std::shared_ptr<void> sp;  // points at the object as cls's type
+  SharedBox(const ClassInfo* c, void* p, std::shared_ptr<void> own, std::weak_ptr<void> life)
+      : Box(c), raw(p), owned(std::move(own)), borrowed(std::move(life)) {}
+  void* Get() override { return owned || !borrowed.expired() ? raw : nullptr; }
+  // The record as cls's type, sharing its owner; empty once it is gone.
+  std::shared_ptr<void> Share() const {
+    if (owned) return std::shared_ptr<void>(owned, raw);
+    std::shared_ptr<void> keep = borrowed.lock();
+    return keep ? std::shared_ptr<void>(keep, raw) : nullptr;
+  }
+  void* raw;                     // the object as cls's type
+  std::shared_ptr<void> owned;   // set when Lua shares the ownership
+  std::weak_ptr<void> borrowed;  // the owner's, when Lua only borrows it
 };
 
 template <class T>
@@ -178,8 +189,12 @@ std::string NameOf(lua_State* L, const std::type_info& type);
 
 void PushEngine(lua_State* L, Object* o, std::type_index staticType);
 bool IsInt64(lua_State* L, int idx);
-// `sp` points at the object as `cls`'s type; `identity` is the object's address.
-void PushShared(lua_State* L, const ClassInfo* cls, std::shared_ptr<void> sp, const void* identity);
+// `raw` points at the object as `cls`'s type; `identity` is the object's
+// address. With `owner` Lua shares the ownership; without, it borrows the
+// object for as long as `life` has not expired. A record pushed both ways is
+// one userdata, owned from the first owning push on.
+void PushShared(lua_State* L, const ClassInfo* cls, void* raw, const void* identity, std::shared_ptr<void> owner,
+                std::weak_ptr<void> life = {});
 
 inline int AbsIndex(lua_State* L, int i) { return (i > 0 || i <= LUA_REGISTRYINDEX) ? i : lua_gettop(L) + i + 1; }
 

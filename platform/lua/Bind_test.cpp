@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -9,9 +10,11 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/lua/Bind.h"
@@ -201,7 +204,7 @@ namespace {
 class BindTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     arena::Bind(lua);
     arena::g_kept.reset();
     arena::Order::made = 0;
@@ -209,7 +212,7 @@ class BindTest : public ::testing::Test {
   }
   void TearDown() override {
     arena::g_kept.reset();
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
   }
 
   template <class T>
@@ -441,6 +444,51 @@ TEST_F(BindTest, SharedRecordsKeepIdentityAndLifetime) {
   EXPECT_TRUE(watch.expired());
 }
 
+TEST_F(BindTest, BorrowedRecordsReadAsDestroyedOnceTheirOwnerLetsGo) {
+  // Allocated apart from its control block, so its memory goes with it.
+  std::shared_ptr<arena::Order> owner(new arena::Order("held elsewhere"));
+  SetGlobal("borrowed", std::weak_ptr<arena::Order>(owner));
+  SetGlobal("again", std::weak_ptr<arena::Order>(owner));
+  Run(R"lua(
+    assert(rawequal(borrowed, again), "one object, one userdata")
+    assert(borrowed.route == "held elsewhere" and borrowed:Describe() == "held elsewhere#5")
+    Describe = borrowed.Describe
+  )lua");
+  owner.reset();
+  lua.Collect();
+  // Freed: whatever comes to live at its address must not be reached.
+  std::shared_ptr<arena::Order> successor(new arena::Order("successor"));
+  Run(R"lua(
+    assert(tostring(borrowed) == "Order (destroyed)", tostring(borrowed))
+    assert(arena.Probe.Kept() == nil)
+  )lua");
+  EXPECT_THAT(ErrorOf("local x = borrowed.route"), HasSubstr("Order.route: the Order has been destroyed"));
+  EXPECT_THAT(ErrorOf("borrowed:Describe()"), HasSubstr("Order.Describe: the Order has been destroyed"));
+  EXPECT_THAT(ErrorOf("Describe(borrowed)"), HasSubstr("the Order has been destroyed"));
+  EXPECT_THAT(ErrorOf("borrowed.priority = 1"), HasSubstr("Order.priority: the Order has been destroyed"));
+  Run("arena.Probe.Keep(borrowed)");
+  EXPECT_EQ(arena::g_kept, nullptr) << "as an argument it arrives as null, like a destroyed engine object";
+  SetGlobal("late", std::weak_ptr<arena::Order>(owner));
+  SetGlobal("successor", successor);
+  Run("assert(late == nil and not rawequal(successor, borrowed) and successor.route == 'successor')");
+
+  // A borrowed record pushed again as owned is owned from then on.
+  auto shared = std::make_shared<arena::Order>("shared");
+  std::weak_ptr<arena::Order> watch = shared;
+  SetGlobal("b", std::weak_ptr<arena::Order>(shared));
+  SetGlobal("o", shared);
+  Run("assert(rawequal(b, o))");
+  shared.reset();
+  lua.Collect();
+  EXPECT_FALSE(watch.expired());
+  Run("assert(b.route == 'shared')");
+
+  // A pointer that owns nothing would dangle the same way: it is refused.
+  arena::Order stack("on the stack");
+  EXPECT_THROW(SetGlobal("bad", std::shared_ptr<arena::Order>(std::shared_ptr<void>(), &stack)), lua::ScriptError);
+  EXPECT_EQ(lua_gettop(lua.L()), 0);
+}
+
 TEST_F(BindTest, DelegatesCrossBothWays) {
   auto order = std::make_shared<arena::Order>("r");
   SetGlobal("order", order);
@@ -572,6 +620,53 @@ TEST_F(BindTest, RegistryBindsEveryLaterState) {
   lua::Registry::Remove(id);
   lua::LuaState without;
   EXPECT_THROW(without.DoString("return Corvane.Extra.answer"), LuaException);
+}
+
+namespace registered {
+int runs = 0;
+void BindCounter(lua::LuaState& s) {
+  ++runs;
+  lua::StaticClass(s, "registered.Counter").StaticReadOnly("runs", [] { return runs; });
+}
+void RegisterCounter() { lua::Registry::AddOnce({BindCounter}); }
+}  // namespace registered
+
+TEST_F(BindTest, AModuleRegistersItsBindersOnceHoweverOftenItIsAsked) {
+  registered::RegisterCounter();
+  registered::RegisterCounter();
+  registered::runs = 0;
+  lua::LuaState fresh;
+  EXPECT_EQ(registered::runs, 1) << "bound once per state";
+  EXPECT_EQ(platform::lua::testing::Number(fresh, "registered.Counter.runs"), 1);
+}
+
+TEST_F(BindTest, AGlobalResetForgetsTheBindersAndTheNextRegistrationAddsThemAgain) {
+  registered::RegisterCounter();
+  platform::GlobalState::Reset();
+  registered::runs = 0;
+  {
+    lua::LuaState bare;
+    EXPECT_EQ(registered::runs, 0) << "forgotten by the reset";
+  }
+  registered::RegisterCounter();
+  registered::RegisterCounter();
+  lua::LuaState again;
+  EXPECT_EQ(registered::runs, 1) << "added again, once";
+  EXPECT_EQ(platform::lua::testing::Number(again, "registered.Counter.runs"), 1);
+}
+
+TEST_F(BindTest, BoundClassesAreFoundByTheirFullNames) {
+  const auto order = lua::FindBoundClass(lua, "arena.Order");
+  ASSERT_TRUE(order.has_value());
+  EXPECT_EQ(order->type, std::type_index(typeid(arena::Order)));
+  lua::StaticClass(lua, "arena.Typed", typeid(arena::Probe));
+  EXPECT_EQ(lua::FindBoundClass(lua, "arena.Typed")->type, std::type_index(typeid(arena::Probe)));
+  EXPECT_EQ(lua::FindBoundClass(lua, "arena.Probe")->type, std::type_index(typeid(void)));
+  EXPECT_FALSE(lua::FindBoundClass(lua, "Order").has_value()) << "the full name only";
+  EXPECT_FALSE(lua::FindBoundClass(lua, "arena.Stance").has_value()) << "an enumeration is no class";
+  const std::vector<std::string> names = lua::BoundClassNames(lua);
+  for (const char* name : {"arena.Frame", "arena.Weapon", "arena.Order", "arena.Rush", "GameConsts", "Vector3"})
+    EXPECT_EQ(std::count(names.begin(), names.end(), name), 1) << name;
 }
 
 TEST_F(BindTest, ByteStringsTextKeyedTablesAndReadBackValuesCross) {

@@ -51,6 +51,7 @@ std::string Text(const Int64Box& b) {
 }
 
 void PushBox(lua_State* L, uint64_t bits, bool isUnsigned) {
+  Runtime::Of(L);  // the Int64 metatable comes with the built-ins
   auto* b = static_cast<Int64Box*>(lua_newuserdata(L, sizeof(Int64Box)));
   b->bits = bits;
   b->isUnsigned = isUnsigned;

@@ -4,9 +4,11 @@
 //   static int Match(lua_State*, int idx)   // 0 no, 1 convertible, 2 exact
 //   static T Check(lua_State*, int idx)     // Lua -> C++; throws ConversionError
 //   static std::string Name(lua_State*)     // for signatures in messages
-// Bound functions, fields, delegates and containers all go through it, so a
-// specialisation for a new type makes it usable everywhere at once. The
-// table of forms is in README.md.
+// Bound functions, fields, delegates, containers, every call from C++ into
+// Lua and every LuaTable access all go through it, so a specialisation for a
+// new type makes it usable everywhere at once. The table of forms is in
+// README.md; the definitions of LuaState.h's calls and table accesses are at
+// the end of this file.
 
 #include <any>
 #include <cmath>
@@ -20,6 +22,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeinfo>
+#include <variant>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -148,6 +151,28 @@ struct Convert {
 };
 
 // ---- primitives
+
+// nil: what C++ passes for "no value" (a null argument, an empty LuaValue).
+template <>
+struct Convert<std::nullptr_t> {
+  static void Push(lua_State* L, std::nullptr_t) { lua_pushnil(L); }
+  static int Match(lua_State* L, int i) { return lua_isnoneornil(L, i) ? 2 : 0; }
+  static std::nullptr_t Check(lua_State* L, int i) {
+    if (!lua_isnoneornil(L, i)) detail::Mismatch(L, i, "nil");
+    return nullptr;
+  }
+  static std::string Name(lua_State*) { return "nil"; }
+};
+template <>
+struct Convert<std::monostate> {
+  static void Push(lua_State* L, std::monostate) { lua_pushnil(L); }
+  static int Match(lua_State* L, int i) { return Convert<std::nullptr_t>::Match(L, i); }
+  static std::monostate Check(lua_State* L, int i) {
+    Convert<std::nullptr_t>::Check(L, i);
+    return {};
+  }
+  static std::string Name(lua_State*) { return "nil"; }
+};
 
 template <>
 struct Convert<bool> {
@@ -313,10 +338,7 @@ struct Convert<LuaTable> {
 template <>
 struct Convert<LuaValue> {
   static void Push(lua_State* L, const LuaValue& v) {
-    if (const auto* r = std::get_if<LuaRef>(&v))
-      detail::PushRef(L, *r);
-    else
-      platform::lua::Push(L, v);
+    std::visit([L](const auto& x) { Convert<Decay<decltype(x)>>::Push(L, x); }, v);
   }
   static int Match(lua_State*, int) { return 1; }
   static LuaValue Check(lua_State* L, int i) {
@@ -477,6 +499,12 @@ struct Convert<Ref<T>> {
   static std::string Name(lua_State* L) { return Convert<T*>::Name(L); }
 };
 
+namespace detail {
+// A record whose owner let it go (a borrowed one): as an argument it arrives
+// as null, like a destroyed engine object.
+inline bool GoneRecord(Box* b) { return b != nullptr && b->cls->kind == Kind::Shared && b->Get() == nullptr; }
+}  // namespace detail
+
 // Borrowed pointers to shared records, for parameters only.
 template <class T>
   requires(std::is_class_v<T> && !detail::kEngine<T>)
@@ -484,44 +512,68 @@ struct Convert<T*> {
   using Plain = std::remove_cv_t<T>;
   static int Match(lua_State* L, int i) {
     if (lua_isnil(L, i)) return 1;
-    return detail::CastBox<Plain>(detail::ToBox(L, i), detail::ClassOf<Plain>(L)) ? 2 : 0;
+    detail::Box* b = detail::ToBox(L, i);
+    if (detail::GoneRecord(b)) return 1;
+    return detail::CastBox<Plain>(b, detail::ClassOf<Plain>(L)) ? 2 : 0;
   }
   static T* Check(lua_State* L, int i) {
-    if (lua_isnil(L, i)) return nullptr;
+    if (lua_isnil(L, i) || detail::GoneRecord(detail::ToBox(L, i))) return nullptr;
     return &Convert<Plain>::Check(L, i);
   }
   static std::string Name(lua_State* L) { return detail::NameOf(L, typeid(Plain)); }
 };
 
-// Shared records keep their shared_ptr in the userdata; engine objects held
-// by shared_ptr still cross as engine objects.
+namespace detail {
+
+// A record to Lua: owned (Lua shares the ownership) or borrowed (Lua sees it
+// while `p`'s owner keeps it). A polymorphic record is seen as its dynamic
+// type when that is bound.
+template <class T>
+void PushRecord(lua_State* L, const std::shared_ptr<T>& p, bool borrowed) {
+  using Plain = std::remove_cv_t<T>;
+  if (!p) {
+    lua_pushnil(L);
+    return;
+  }
+  // An aliasing pointer without an owner would leave Lua holding whatever the
+  // address comes to hold: what Lua does not own crosses as a std::weak_ptr.
+  if (p.use_count() == 0)
+    throw ScriptError("a std::shared_ptr<" + ShortTypeName(typeid(Plain)) +
+                      "> that owns nothing cannot go to Lua; hand over a std::weak_ptr from its owner");
+  Plain* raw = const_cast<Plain*>(p.get());
+  const void* identity = raw;
+  const ClassInfo* cls = nullptr;
+  void* asCls = raw;
+  if constexpr (std::is_polymorphic_v<Plain>) {
+    identity = dynamic_cast<const void*>(raw);
+    const ClassInfo* dyn = Runtime::Of(L).Find(typeid(*raw));
+    if (dyn != nullptr && dyn->kind == Kind::Shared) {
+      cls = dyn;
+      asCls = const_cast<void*>(identity);
+    }
+  }
+  if (cls == nullptr) cls = ClassOf<Plain>(L);
+  if (cls == nullptr) throw ScriptError("no Lua binding for " + ShortTypeName(typeid(Plain)));
+  std::shared_ptr<void> owner(p, asCls);
+  if (borrowed)
+    PushShared(L, cls, asCls, identity, nullptr, std::weak_ptr<void>(owner));
+  else
+    PushShared(L, cls, asCls, identity, std::move(owner));
+}
+
+}  // namespace detail
+
+// Shared records keep their shared_ptr in the userdata, so Lua keeps the
+// record alive; engine objects held by shared_ptr still cross as engine
+// objects.
 template <class T>
 struct Convert<std::shared_ptr<T>> {
   using Plain = std::remove_cv_t<T>;
   static void Push(lua_State* L, const std::shared_ptr<T>& p) {
-    if constexpr (detail::kEngine<Plain>) {
+    if constexpr (detail::kEngine<Plain>)
       Convert<T*>::Push(L, p.get());
-    } else {
-      if (!p) {
-        lua_pushnil(L);
-        return;
-      }
-      Plain* raw = const_cast<Plain*>(p.get());
-      const void* identity = raw;
-      const detail::ClassInfo* cls = nullptr;
-      void* asCls = raw;
-      if constexpr (std::is_polymorphic_v<Plain>) {
-        identity = dynamic_cast<const void*>(raw);
-        const detail::ClassInfo* dyn = detail::Runtime::Of(L).Find(typeid(*raw));
-        if (dyn != nullptr && dyn->kind == detail::Kind::Shared) {
-          cls = dyn;
-          asCls = const_cast<void*>(identity);
-        }
-      }
-      if (cls == nullptr) cls = detail::ClassOf<Plain>(L);
-      if (cls == nullptr) throw ScriptError("no Lua binding for " + ShortTypeName(typeid(Plain)));
-      detail::PushShared(L, cls, std::shared_ptr<void>(p, asCls), identity);
-    }
+    else
+      detail::PushRecord(L, p, false);
   }
   static int Match(lua_State* L, int i) {
     if (lua_isnil(L, i)) return 1;
@@ -530,6 +582,7 @@ struct Convert<std::shared_ptr<T>> {
     } else {
       detail::Box* b = detail::ToBox(L, i);
       if (b == nullptr || b->cls->kind != detail::Kind::Shared) return 0;
+      if (detail::GoneRecord(b)) return 1;
       return detail::CastBox<Plain>(b, detail::ClassOf<Plain>(L)) ? 2 : 0;
     }
   }
@@ -541,19 +594,86 @@ struct Convert<std::shared_ptr<T>> {
       return std::shared_ptr<T>(const_cast<Plain*>(raw)->shared_from_this(), raw);
     } else {
       detail::Box* b = detail::ToBox(L, i);
+      if (detail::GoneRecord(b)) return nullptr;
       Plain* p = b != nullptr && b->cls->kind == detail::Kind::Shared
                      ? detail::CastBox<Plain>(b, detail::ClassOf<Plain>(L))
                      : nullptr;
       if (p == nullptr) detail::Mismatch(L, i, Name(L));
-      return std::shared_ptr<T>(static_cast<detail::SharedBox*>(b)->sp, p);
+      std::shared_ptr<void> keep = static_cast<detail::SharedBox*>(b)->Share();
+      if (!keep) return nullptr;
+      return std::shared_ptr<T>(keep, p);
     }
   }
   static std::string Name(lua_State* L) { return detail::NameOf(L, typeid(Plain)); }
 };
 
+// What Lua is handed but does not own (a singleton, an object of another
+// owner): the proxy reads the record while its owner keeps it, and reads as
+// destroyed once the owner has let it go (member use is a Lua error, an
+// argument arrives as null, as for engine objects). Engine objects cross as
+// themselves, since their proxies are weak already.
+template <class T>
+struct Convert<std::weak_ptr<T>> {
+  using Plain = std::remove_cv_t<T>;
+  static void Push(lua_State* L, const std::weak_ptr<T>& w) {
+    std::shared_ptr<T> p = w.lock();
+    if constexpr (detail::kEngine<Plain>)
+      Convert<T*>::Push(L, p.get());
+    else
+      detail::PushRecord(L, p, true);
+  }
+  static int Match(lua_State* L, int i) { return Convert<std::shared_ptr<T>>::Match(L, i); }
+  static std::weak_ptr<T> Check(lua_State* L, int i) { return Convert<std::shared_ptr<T>>::Check(L, i); }
+  static std::string Name(lua_State* L) { return Convert<std::shared_ptr<T>>::Name(L); }
+};
+
 // ---- delegates
 
 namespace detail {
+
+// One argument of a call into Lua; arrays of char (string literals) cross
+// as text.
+template <class A>
+void PushArgument(lua_State* L, const A& a) {
+  if constexpr (std::is_array_v<A>)
+    Convert<const std::remove_cv_t<std::remove_extent_t<A>>*>::Push(L, a);
+  else
+    Convert<Decay<A>>::Push(L, a);
+}
+
+// Stack a call or table access reserves beyond its own values, for what a
+// conversion pushes while it works (the identity table, nested containers).
+inline constexpr int kConversionSlots = LUA_MINSTACK;
+
+// The one way C++ calls a Lua function (LuaFunction's calls and delegates):
+// the arguments through Convert, under a stack guard, so that the stack is
+// left as it was found whatever happens; R is void or what the first result
+// converts to (LuaException naming `source` when it does not). A released
+// function does nothing and gives R{}.
+template <class R, class... A>
+R CallLua(const LuaRef& fn, bool traceback, const char* source, const A&... args) {
+  LuaState* s = fn.state();
+  if (s == nullptr) {
+    if constexpr (std::is_void_v<R>)
+      return;
+    else
+      return R{};
+  }
+  lua_State* L = s->L();
+  LuaState::StackGuard guard(L, static_cast<int>(sizeof...(A)) + 2 + kConversionSlots);
+  fn.PushUnchecked(L);
+  (PushArgument(L, args), ...);
+  s->PCall(static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1, traceback);
+  if constexpr (std::is_void_v<R>) {
+    guard.Balanced();  // the call consumed what was pushed and left no result
+  } else {
+    try {
+      return static_cast<R>(Convert<Decay<R>>::Check(L, -1));
+    } catch (const ConversionError& e) {
+      throw LuaException(std::string("bad result from ") + source + " (" + e.what() + ")", "");
+    }
+  }
+}
 
 // The C++ callable behind a Lua function handed to C++. Calling it after the
 // state is gone does nothing (and returns a default value); a Lua error in
@@ -565,38 +685,7 @@ template <class R, class... A>
 struct LuaDelegate<R(A...)> {
   LuaFunction fn;
 
-  R operator()(A... args) const {
-    LuaState* s = fn.state();
-    if (s == nullptr) {
-      if constexpr (std::is_void_v<R>)
-        return;
-      else
-        return R{};
-    }
-    lua_State* L = s->L();
-    int top = lua_gettop(L);
-    if (!lua_checkstack(L, static_cast<int>(sizeof...(A)) + 2)) throw LuaException("Lua stack overflow", "");
-    try {
-      fn.Push(L);
-      (Convert<Decay<A>>::Push(L, args), ...);
-    } catch (...) {
-      lua_settop(L, top);
-      throw;
-    }
-    s->PCall(static_cast<int>(sizeof...(A)), std::is_void_v<R> ? 0 : 1);
-    if constexpr (!std::is_void_v<R>) {
-      struct Restore {
-        lua_State* L;
-        int top;
-        ~Restore() { lua_settop(L, top); }
-      } restore{L, top};
-      try {
-        return static_cast<R>(Convert<Decay<R>>::Check(L, -1));
-      } catch (const ConversionError& e) {
-        throw LuaException(std::string("bad result from a Lua delegate (") + e.what() + ")", "");
-      }
-    }
-  }
+  R operator()(A... args) const { return CallLua<R>(fn, true, "a Lua delegate", args...); }
 };
 
 // Pushes a C++ callable as a Lua function (defined in Bind.h).
@@ -651,5 +740,155 @@ struct Convert<std::function<R(A...)>> {
   }
   static std::string Name(lua_State*) { return "function"; }
 };
+
+// ---- the calls and table accesses declared in LuaState.h
+
+template <class... A>
+void LuaFunction::Call(const A&... args) const {
+  detail::CallLua<void>(*this, true, "a Lua function", args...);
+}
+
+template <class... A>
+LuaValue LuaFunction::CallResult(const A&... args) const {
+  return detail::CallLua<LuaValue>(*this, true, "a Lua function", args...);
+}
+
+template <class... A>
+std::vector<LuaValue> LuaFunction::CallResults(const A&... args) const {
+  LuaState* s = state();
+  if (s == nullptr) return {};
+  lua_State* L = s->L();
+  LuaState::StackGuard guard(L, static_cast<int>(sizeof...(A)) + 2 + detail::kConversionSlots);
+  PushUnchecked(L);
+  (detail::PushArgument(L, args), ...);
+  s->PCall(static_cast<int>(sizeof...(A)), LUA_MULTRET, true);
+  const int top = lua_gettop(L);
+  std::vector<LuaValue> results;
+  results.reserve(static_cast<size_t>(top - guard.top()));
+  for (int i = guard.top() + 1; i <= top; ++i) {
+    if (!lua_checkstack(L, detail::kConversionSlots)) throw LuaException("Lua stack overflow", "");
+    results.push_back(Convert<LuaValue>::Check(L, i));
+  }
+  return results;
+}
+
+template <class... A>
+void LuaFunction::CallFast(const A&... args) const {
+  detail::CallLua<void>(*this, false, "a Lua function", args...);
+}
+
+namespace detail {
+
+inline std::string KeyText(std::string_view key) { return "'" + std::string(key) + "'"; }
+inline std::string KeyText(int index) { return "[" + std::to_string(index) + "]"; }
+
+inline void PushKey(lua_State* L, std::string_view key) { lua_pushlstring(L, key.data(), key.size()); }
+inline void PushKey(lua_State* L, int index) { lua_pushinteger(L, index); }
+
+// Pushes the table under the caller's guard; false when it is released or
+// holds no table.
+inline bool PushTable(lua_State* L, const LuaTable& t) {
+  t.PushUnchecked(L);
+  return lua_istable(L, -1);
+}
+
+// t[key] through Convert<T>: nullopt, or with `raise` a LuaException, when
+// the value does not convert or t is no table.
+template <class T, class K>
+std::optional<T> ReadField(const LuaTable& t, const K& key, bool raise) {
+  static_assert(!std::is_same_v<T, std::string_view> && !std::is_same_v<T, const char*>,
+                "the text would point into a string the table no longer anchors; read a std::string");
+  LuaState* s = t.state();
+  if (s == nullptr) {
+    if (raise) throw LuaException("cannot read " + KeyText(key) + " of a released table", "");
+    return std::nullopt;
+  }
+  lua_State* L = s->L();
+  LuaState::StackGuard guard(L, 2 + kConversionSlots);
+  if (!PushTable(L, t)) {
+    if (raise) throw LuaException("cannot read " + KeyText(key) + " of a " + TypeName(L, -1), "");
+    return std::nullopt;
+  }
+  PushKey(L, key);
+  lua_rawget(L, -2);
+  if (!raise && Convert<T>::Match(L, -1) == 0) return std::nullopt;
+  try {
+    return std::optional<T>(Convert<T>::Check(L, -1));
+  } catch (const ConversionError& e) {
+    if (!raise) return std::nullopt;
+    throw LuaException("bad value at " + KeyText(key) + " (" + e.what() + ")", "");
+  }
+}
+
+template <class T, class K>
+void WriteField(const LuaTable& t, const K& key, const T& value) {
+  LuaState* s = t.state();
+  if (s == nullptr) throw LuaException("cannot write " + KeyText(key) + " of a released table", "");
+  lua_State* L = s->L();
+  LuaState::StackGuard guard(L, 3 + kConversionSlots);
+  if (!PushTable(L, t)) throw LuaException("cannot write " + KeyText(key) + " of a " + TypeName(L, -1), "");
+  PushKey(L, key);
+  PushArgument(L, value);
+  lua_rawset(L, -3);
+}
+
+}  // namespace detail
+
+template <class T>
+std::optional<T> LuaRef::TryAs() const {
+  static_assert(!std::is_same_v<T, std::string_view> && !std::is_same_v<T, const char*>,
+                "the text would point into a string nothing anchors; read a std::string");
+  LuaState* s = state();
+  if (s == nullptr) return std::nullopt;
+  lua_State* L = s->L();
+  LuaState::StackGuard guard(L, 1 + detail::kConversionSlots);
+  PushUnchecked(L);
+  if (Convert<T>::Match(L, -1) == 0) return std::nullopt;
+  try {
+    return std::optional<T>(Convert<T>::Check(L, -1));
+  } catch (const detail::ConversionError&) {
+    return std::nullopt;
+  }
+}
+
+template <class T>
+T LuaTable::Get(std::string_view key) const {
+  return *detail::ReadField<T>(*this, key, true);
+}
+template <class T>
+T LuaTable::Get(int index) const {
+  return *detail::ReadField<T>(*this, index, true);
+}
+template <class T>
+std::optional<T> LuaTable::TryGet(std::string_view key) const {
+  return detail::ReadField<T>(*this, key, false);
+}
+template <class T>
+std::optional<T> LuaTable::TryGet(int index) const {
+  return detail::ReadField<T>(*this, index, false);
+}
+
+template <class T>
+std::vector<T> LuaTable::Array() const {
+  LuaState* s = state();
+  if (s == nullptr) throw LuaException("cannot read the array of a released table", "");
+  lua_State* L = s->L();
+  LuaState::StackGuard guard(L, 2 + detail::kConversionSlots);
+  if (!detail::PushTable(L, *this)) throw LuaException("cannot read the array of a " + detail::TypeName(L, -1), "");
+  try {
+    return Convert<std::vector<T>>::Check(L, -1);
+  } catch (const detail::ConversionError& e) {
+    throw LuaException(std::string("bad array (") + e.what() + ")", "");
+  }
+}
+
+template <class T>
+void LuaTable::Set(std::string_view key, const T& value) const {
+  detail::WriteField(*this, key, value);
+}
+template <class T>
+void LuaTable::Set(int index, const T& value) const {
+  detail::WriteField(*this, index, value);
+}
 
 }  // namespace platform::lua

@@ -48,9 +48,6 @@ void BindEngineTypes(LuaState& s) {
 
 }  // namespace
 
-void RegisterEngineTypes() {
-  static const bool added = (Registry::Add(BindEngineTypes), true);
-  (void)added;
-}
+void RegisterEngineTypes() { Registry::AddOnce({BindEngineTypes}); }
 
 }  // namespace platform::lua

@@ -5,8 +5,8 @@
 
 namespace platform::lua {
 
-// Adds the binder to the registry once; later calls do nothing. Call before
-// the Lua state is made.
+// Adds the binder to every Lua state made afterwards; calling it again adds
+// nothing.
 void RegisterEngineTypes();
 
 }  // namespace platform::lua

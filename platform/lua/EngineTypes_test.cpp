@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Transform.h"
 #include "platform/lua/LuaState.h"
@@ -10,7 +11,7 @@
 namespace {
 
 TEST(EngineTypes, ScriptsWalkAndChangeSceneObjectsThroughWeakHandles) {
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
   platform::lua::RegisterEngineTypes();
   platform::lua::RegisterEngineTypes();  // a second call binds nothing twice
   platform::GameObject* root = platform::GameObject::Create("UIRoot");
@@ -32,7 +33,7 @@ TEST(EngineTypes, ScriptsWalkAndChangeSceneObjectsThroughWeakHandles) {
   platform::Object::DestroyImmediate(view);
   s.DoString("gone = kept == nil or not pcall(function() return kept.name end)");
   s.DoString("assert(gone)");
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
 }
 
 }  // namespace

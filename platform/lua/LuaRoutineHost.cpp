@@ -111,6 +111,7 @@ Coroutine LuaRoutineHost::StartRoutine(LuaFunction fn) {
 
 void LuaRoutineHost::ServeGlobals(LuaState& state) {
   lua_State* L = state.L();
+  LuaState::StackGuard guard(L, 2 + detail::kConversionSlots);
   lua_pushlightuserdata(L, &kServingKey);
   Convert<LuaRoutineHost*>::Push(L, this);
   lua_rawset(L, LUA_REGISTRYINDEX);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
@@ -13,6 +14,7 @@
 #include "platform/lua/testing/LuaProbe.h"
 
 namespace lua = platform::lua;
+using platform::GlobalState;
 using platform::PlayerLoop;
 using platform::Time;
 using ::testing::ElementsAre;
@@ -32,7 +34,7 @@ struct Tracer : platform::MonoBehaviour {
 class LuaRoutineHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     g_trace.clear();
     lua::Function(lua, "Mark", [](const std::string& what) { Mark(what); });
     auto* go = platform::GameObject::Create("host");
@@ -40,7 +42,7 @@ class LuaRoutineHostTest : public ::testing::Test {
     lua::Convert<lua::LuaRoutineHost*>::Push(lua.L(), host);
     lua_setglobal(lua.L(), "host");
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 
   std::string ErrorOf(std::string_view code) { return platform::lua::testing::ErrorOf(lua, code); }
 

@@ -1,8 +1,9 @@
 #pragma once
 // The one Lua state of the process (LuaJIT, the Lua 5.1 interface), with
 // references to Lua values that C++ keeps, protected calls that turn Lua
-// errors into exceptions, dotted-name lookup and a script-search hook.
-// Main thread only.
+// errors into exceptions, dotted-name lookup, a script-search hook and the
+// stack guard. Calls and table accesses convert through Convert.h, which
+// this header includes at its end. Main thread only.
 
 #include <lua.hpp>
 
@@ -15,6 +16,7 @@
 #include <string_view>
 #include <utility>
 #include <variant>
+#include <vector>
 
 namespace platform::lua {
 
@@ -47,35 +49,84 @@ class LuaRef {
   void Release();
   bool operator==(const LuaRef& o) const { return box_ == o.box_; }
 
+  // The value as T through Convert<T>, as LuaTable::TryGet reads a field:
+  // nullopt when it does not convert or the reference is released.
+  template <class T>
+  std::optional<T> TryAs() const;
+
  protected:
   friend class LuaState;
   struct Box;
   std::shared_ptr<Box> box_;
 };
 
+// A Lua value read back into C++: nil, boolean, number, string (bytes), or
+// a reference for anything else (tables, functions, userdata).
+using LuaValue = std::variant<std::monostate, bool, double, std::string, LuaRef>;
+
+// A Lua function held for C++. Every call converts its arguments through the
+// binding layer (Convert<T>, as bound functions and delegates do), reserves
+// the stack it needs and leaves the stack as it found it, also when an
+// argument cannot convert or Lua raises. A call through a released reference
+// does nothing (and gives nil).
 class LuaFunction : public LuaRef {
  public:
   LuaFunction() = default;
   explicit LuaFunction(LuaRef r) : LuaRef(std::move(r)) {}
   template <class... A>
   void Call(const A&... args) const;
+  // The first result, read back as a LuaValue.
   template <class... A>
-  auto CallResult(const A&... args) const;
+  LuaValue CallResult(const A&... args) const;
+  // Every result, in order, each read back as a LuaValue (none for a
+  // released function).
+  template <class... A>
+  std::vector<LuaValue> CallResults(const A&... args) const;
   // The same call without collecting a traceback on error: for callers on a
   // per-frame path, where the message handler would cost more than the call.
   template <class... A>
   void CallFast(const A&... args) const;
 };
 
+// A Lua table held for C++. Reads and writes are raw (no metamethods: an
+// error raised by one would unwind through C++ frames) and convert through
+// Convert<T>; none leaves anything on the stack.
 class LuaTable : public LuaRef {
  public:
   LuaTable() = default;
   explicit LuaTable(LuaRef r) : LuaRef(std::move(r)) {}
-};
 
-// A Lua value read back into C++: nil, boolean, number, string (bytes), or
-// a reference for anything else (tables, functions, userdata).
-using LuaValue = std::variant<std::monostate, bool, double, std::string, LuaRef>;
+  // A live reference to a table (a LuaTable made from any LuaRef may hold
+  // something else).
+  bool isTable() const { return type() == LUA_TTABLE; }
+
+  // t[key] as T: a missing key reads as nil (so an optional gives nullopt).
+  // Throws LuaException when the value does not convert or this is no table.
+  template <class T>
+  T Get(std::string_view key) const;
+  template <class T>
+  T Get(int index) const;
+  // The same, but nullopt instead of an exception.
+  template <class T>
+  std::optional<T> TryGet(std::string_view key) const;
+  template <class T>
+  std::optional<T> TryGet(int index) const;
+
+  // #t, without metamethods; 0 when this is no table.
+  int Length() const;
+  // t[1] .. t[#t], each as T; throws LuaException naming the first element
+  // that does not convert.
+  template <class T>
+  std::vector<T> Array() const;
+  // Every entry, key and value, in the order Lua's next gives them (no order
+  // of its own); nothing when this is no table.
+  std::vector<std::pair<LuaValue, LuaValue>> Entries() const;
+
+  template <class T>
+  void Set(std::string_view key, const T& value) const;
+  template <class T>
+  void Set(int index, const T& value) const;
+};
 
 class LuaState {
  public:
@@ -119,9 +170,42 @@ class LuaState {
   void Collect();
   int MemoryKB() const;
 
+  // The globals table (_G).
+  LuaTable Globals();
+  // A new empty table.
+  LuaTable NewTable();
+
   // Calls the function on the stack below `nargs` arguments under a message
   // handler; pops them and leaves `nresults` results. Throws LuaException.
   void PCall(int nargs, int nresults, bool traceback = true);
+
+  // Scoped stack discipline for C++ code that works on a Lua stack: makes
+  // room for `slots` more values (LuaException when the stack cannot grow)
+  // and, when it goes, puts the top back where it found it, whatever
+  // happened in between (a value that did not convert, a Lua error, an early
+  // return). Every call into Lua and every table access runs under one.
+  class StackGuard {
+   public:
+    StackGuard(lua_State* L, int slots) : L_(L), top_(lua_gettop(L)) {
+      if (!lua_checkstack(L, slots)) throw LuaException("Lua stack overflow", "");
+    }
+    ~StackGuard() {
+      if (!balanced_) lua_settop(L_, top_);
+    }
+    StackGuard(const StackGuard&) = delete;
+    StackGuard& operator=(const StackGuard&) = delete;
+    int top() const { return top_; }
+    // For a path that has, by construction, left the stack as it found it
+    // (a protected call without results that returned): skips the reset on
+    // the way out, which a per-frame call would feel. Any exception thrown
+    // before still restores.
+    void Balanced() { balanced_ = true; }
+
+   private:
+    lua_State* L_;
+    int top_;
+    bool balanced_ = false;
+  };
 
   // The LuaState that owns a lua_State (for C functions).
   static LuaState* From(lua_State* L);
@@ -142,78 +226,8 @@ class LuaState {
   std::shared_ptr<bool> alive_;  // shared with the reference boxes
 };
 
-// ---- Pushing C++ values.
-inline void Push(lua_State* L, std::nullptr_t) { lua_pushnil(L); }
-inline void Push(lua_State* L, std::monostate) { lua_pushnil(L); }
-inline void Push(lua_State* L, bool b) { lua_pushboolean(L, b); }
-inline void Push(lua_State* L, double d) { lua_pushnumber(L, d); }
-inline void Push(lua_State* L, float f) { lua_pushnumber(L, static_cast<double>(f)); }
-template <class T>
-  requires(std::is_integral_v<T> && !std::is_same_v<T, bool>)
-inline void Push(lua_State* L, T v) {
-  lua_pushnumber(L, static_cast<double>(v));
-}
-inline void Push(lua_State* L, std::string_view s) { lua_pushlstring(L, s.data(), s.size()); }
-inline void Push(lua_State* L, const std::string& s) { lua_pushlstring(L, s.data(), s.size()); }
-inline void Push(lua_State* L, const char* s) {
-  if (s)
-    lua_pushstring(L, s);
-  else
-    lua_pushnil(L);
-}
-inline void Push(lua_State* L, const LuaRef& r) { r.Push(L); }
-void Push(lua_State* L, const LuaValue& v);
-
-// The binding layer's conversion trait (Convert.h): values of bound C++ types
-// (engine objects, shared records, std::any...) cross through it.
-template <class T>
-struct Convert;
-
-// One argument of a call into Lua: the plain forms above, or the binding
-// layer's conversion for everything else. Pointers never take the boolean
-// form.
-template <class T>
-void PushArg(lua_State* L, const T& v) {
-  if constexpr (std::is_pointer_v<T> && !std::is_same_v<T, const char*> && !std::is_same_v<T, char*>) {
-    Convert<T>::Push(L, v);
-  } else if constexpr (requires { platform::lua::Push(L, v); }) {
-    platform::lua::Push(L, v);
-  } else {
-    Convert<T>::Push(L, v);
-  }
-}
-
-template <class... A>
-void LuaFunction::Call(const A&... args) const {
-  LuaState* s = state();
-  if (s == nullptr) return;
-  lua_State* L = s->L();
-  PushUnchecked(L);
-  (PushArg(L, args), ...);
-  s->PCall(static_cast<int>(sizeof...(A)), 0);
-}
-
-template <class... A>
-void LuaFunction::CallFast(const A&... args) const {
-  LuaState* s = state();
-  if (s == nullptr) return;
-  lua_State* L = s->L();
-  PushUnchecked(L);
-  (PushArg(L, args), ...);
-  s->PCall(static_cast<int>(sizeof...(A)), 0, false);
-}
-
-template <class... A>
-auto LuaFunction::CallResult(const A&... args) const {
-  LuaState* s = state();
-  if (s == nullptr) return LuaValue{};
-  lua_State* L = s->L();
-  PushUnchecked(L);
-  (PushArg(L, args), ...);
-  s->PCall(static_cast<int>(sizeof...(A)), 1);
-  LuaValue v = s->ToValue(-1);
-  lua_pop(L, 1);
-  return v;
-}
-
 }  // namespace platform::lua
+
+// The conversions every call and table access above goes through, and the
+// definitions of those templates.
+#include "platform/lua/Convert.h"

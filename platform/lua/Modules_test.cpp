@@ -1,22 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/lua/LuaState.h"
 #include "platform/lua/Modules.h"
+#include "platform/testing/Files.h"
 
 using platform::lua::LuaState;
+using platform::testing::ReadFile;
 
 namespace {
-
-std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(NativeModules, RequireFindsEachOneAndItWorks) {
   LuaState lua;  // no file loader: require can only find what is already open

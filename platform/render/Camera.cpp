@@ -1,7 +1,13 @@
 #include "platform/render/Camera.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
 
 namespace platform::render {
 
@@ -11,6 +17,7 @@ std::vector<Ref<Camera>>& Cameras() {
   static std::vector<Ref<Camera>> cameras;
   return cameras;
 }
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Camera", [] { Cameras().clear(); });
 
 }  // namespace
 
@@ -31,6 +38,64 @@ Camera* Camera::main() {
     if (c->gameObject()->CompareTag("MainCamera")) return c;
   }
   return nullptr;
+}
+
+int Camera::pixelWidth() const { return Screen::width; }
+int Camera::pixelHeight() const { return Screen::height; }
+
+namespace {
+
+constexpr float kDegToRad = 3.14159265358979323846f / 180.0f;
+
+// Half the view's extent at unit distance (perspective) or in world units
+// (orthographic), vertically; horizontally it is that times the aspect.
+float HalfHeight(const Camera& c) {
+  return c.orthographic ? c.orthographicSize : std::tan(c.fieldOfView * 0.5f * kDegToRad);
+}
+
+float Aspect(const Camera& c) {
+  return c.pixelHeight() > 0 ? static_cast<float>(c.pixelWidth()) / static_cast<float>(c.pixelHeight()) : 1.0f;
+}
+
+}  // namespace
+
+Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
+  const float w = static_cast<float>(std::max(1, pixelWidth()));
+  const float h = static_cast<float>(std::max(1, pixelHeight()));
+  const float nx = 2.0f * screenPoint.x / w - 1.0f;
+  const float ny = 2.0f * screenPoint.y / h - 1.0f;
+  const float hh = HalfHeight(*this);
+  const float hw = hh * Aspect(*this);
+  const Transform* t = transform();
+  const Vector3 position = t ? t->position() : Vector3{};
+  const Quaternion rotation = t ? t->rotation() : Quaternion::identity();
+  if (orthographic) {
+    const Vector3 local{nx * hw, ny * hh, nearClipPlane};
+    return Ray(position + rotation * local, rotation * Vector3{0, 0, 1});
+  }
+  const Vector3 local{nx * hw, ny * hh, 1.0f};
+  const Vector3 direction = rotation * local;
+  return Ray(position + direction * nearClipPlane, direction);
+}
+
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+  const Transform* t = transform();
+  const Vector3 position = t ? t->position() : Vector3{};
+  const Quaternion rotation = t ? t->rotation() : Quaternion::identity();
+  const Vector3 local = rotation.Inverse() * (world - position);
+  const float hh = HalfHeight(*this);
+  const float hw = hh * Aspect(*this);
+  float nx = 0;
+  float ny = 0;
+  if (orthographic) {
+    nx = local.x / hw;
+    ny = local.y / hh;
+  } else if (local.z != 0) {
+    nx = local.x / (local.z * hw);
+    ny = local.y / (local.z * hh);
+  }
+  return {(nx + 1.0f) * 0.5f * static_cast<float>(pixelWidth()), (ny + 1.0f) * 0.5f * static_cast<float>(pixelHeight()),
+          local.z};
 }
 
 Camera* Camera::FindForLayer(int layer) {

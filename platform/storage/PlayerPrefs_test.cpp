@@ -22,62 +22,35 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
+#include "platform/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::Application;
 using platform::LogCapture;
 using platform::LogType;
 using platform::PlayerPrefs;
+using platform::testing::FileNames;
+using platform::testing::ReadFile;
+using platform::testing::TempDir;
+using platform::testing::WriteFile;
 
 namespace {
-
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
-
-std::vector<std::string> FileNames(const fs::path& dir) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-bool HasError(const LogCapture& log, std::string_view part) {
-  for (const auto& r : log.records())
-    if (r.type == LogType::Error && r.text.find(part) != std::string::npos) return true;
-  return false;
-}
 
 // Each test gets its own persistent folder and a store that has read nothing.
 class PlayerPrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    savedPersistent_ = Application::persistentDataPath;
-    dir_ = fs::temp_directory_path() /
-           ("prefs_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    platform::GlobalState::Reset();
     Application::persistentDataPath = dir_.string();
-    PlayerPrefs::Reload();
   }
-  void TearDown() override {
-    PlayerPrefs::Reload();
-    Application::persistentDataPath = savedPersistent_;
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { platform::GlobalState::Reset(); }
 
   fs::path file() const { return dir_ / "prefs.json"; }
 
-  fs::path dir_;
-  std::string savedPersistent_;
+  const TempDir tmp_;
+  const fs::path& dir_ = tmp_.path();
 };
 
 // What each getter answers for key "k" after a sequence of sets. The defaults
@@ -235,14 +208,14 @@ TEST_P(PlayerPrefsCorruptTest, IsKeptAsideLoggedAndTheStoreStartsEmpty) {
 
   LogCapture log;
   EXPECT_FALSE(PlayerPrefs::HasKey("huazhi"));
-  EXPECT_TRUE(HasError(log, "prefs.json")) << ::testing::PrintToString(log.texts());
+  EXPECT_TRUE(log.Contains(LogType::Error, "prefs.json")) << ::testing::PrintToString(log.texts());
 
   std::vector<fs::path> aside;
   for (const auto& e : fs::directory_iterator(dir_))
     if (e.path().filename().string().starts_with("prefs.json.corrupt-")) aside.push_back(e.path());
   ASSERT_EQ(aside.size(), 1u) << ::testing::PrintToString(FileNames(dir_));
   EXPECT_EQ(ReadFile(aside[0]), original);
-  EXPECT_TRUE(HasError(log, aside[0].filename().string()));
+  EXPECT_TRUE(log.Contains(LogType::Error, aside[0].filename().string()));
 
   // The store works on, in a fresh file, and the kept copy stays untouched.
   PlayerPrefs::SetInt("huazhi", 1);
@@ -273,7 +246,7 @@ TEST_F(PlayerPrefsTest, AnUnreadableStoreIsKeptAsideToo) {
   fs::create_directories(file());  // opens, but cannot be read
   LogCapture log;
   EXPECT_FALSE(PlayerPrefs::HasKey("a"));
-  EXPECT_TRUE(HasError(log, "cannot be read"));
+  EXPECT_TRUE(log.Contains(LogType::Error, "cannot be read"));
   PlayerPrefs::SetInt("a", 5);
   PlayerPrefs::Reload();
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 5);
@@ -297,12 +270,12 @@ TEST_F(PlayerPrefsTest, AFailedWriteIsLoggedKeptInMemoryAndSavedLater) {
 
   LogCapture log;
   PlayerPrefs::SetInt("a", 4);
-  EXPECT_TRUE(HasError(log, "cannot write"));
+  EXPECT_TRUE(log.Contains(LogType::Error, "cannot write"));
   EXPECT_EQ(PlayerPrefs::GetInt("a"), 4);
 
   log.Clear();
   PlayerPrefs::Save();
-  EXPECT_TRUE(HasError(log, "cannot write"));
+  EXPECT_TRUE(log.Contains(LogType::Error, "cannot write"));
 
   fs::remove(blocked);
   fs::create_directories(blocked);

@@ -30,7 +30,7 @@ class SecureStore {
   static bool Set(std::string_view name, std::string_view value);
   // The clear value, or nullopt when there is none; also nullopt, with an
   // error logged, without a key or when the entry does not decipher.
-  static std::optional<std::string> Get(std::string_view name);
+  [[nodiscard]] static std::optional<std::string> Get(std::string_view name);
   // Whether an entry exists, deciphered or not; needs no key.
   static bool Has(std::string_view name);
   static void Delete(std::string_view name);

@@ -16,14 +16,20 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/crypto/Hex.h"
+#include "platform/testing/TempDir.h"
 
 namespace fs = std::filesystem;
 using platform::Application;
 using platform::LogCapture;
 using platform::LogType;
 using platform::SecureStore;
+using platform::testing::FileNames;
+using platform::testing::ReadFile;
+using platform::testing::TempDir;
+using platform::testing::WriteFile;
 
 namespace {
 
@@ -31,48 +37,18 @@ const std::string kKey = "0123456789abcdef";   // 16 bytes
 const std::string kOtherKey = "fedcba9876543210";
 const std::string kSecret = "hunter2-Pässwörd";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-bool HasError(const LogCapture& log, std::string_view part) {
-  for (const auto& r : log.records())
-    if (r.type == LogType::Error && r.text.find(part) != std::string::npos) return true;
-  return false;
-}
-
-bool LogMentions(const LogCapture& log, std::string_view secret) {
-  for (const auto& t : log.texts())
-    if (t.find(secret) != std::string::npos) return true;
-  return false;
-}
-
 class SecureStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    savedPersistent_ = Application::persistentDataPath;
-    dir_ = fs::temp_directory_path() / ("secure_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    platform::GlobalState::Reset();
     Application::persistentDataPath = dir_.string();
-    SecureStore::Reload();
     SecureStore::SetKey(kKey);
   }
-  void TearDown() override {
-    SecureStore::SetKey("");
-    SecureStore::Reload();
-    Application::persistentDataPath = savedPersistent_;
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { platform::GlobalState::Reset(); }
   fs::path file() const { return dir_ / "secure.json"; }
 
-  fs::path dir_;
-  std::string savedPersistent_;
+  const TempDir tmp_;
+  const fs::path& dir_ = tmp_.path();
 };
 
 TEST_F(SecureStoreTest, ValuesRoundTripAndSurviveARestart) {
@@ -116,11 +92,7 @@ TEST_F(SecureStoreTest, TheFileHoldsNoClearTextAndOnlyItsOwnerMayReadIt) {
   const auto doc = nlohmann::json::parse(text);
   EXPECT_NE(doc["entries"]["LoginPsw"]["iv"], doc["entries"]["again"]["iv"]);
   EXPECT_NE(doc["entries"]["LoginPsw"]["data"], doc["entries"]["again"]["data"]);
-  EXPECT_EQ(std::vector<std::string>{"secure.json"}, [&] {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename().string());
-    return names;
-  }());
+  EXPECT_EQ(std::vector<std::string>{"secure.json"}, FileNames(dir_));
 }
 
 TEST_F(SecureStoreTest, WithoutAKeyNothingIsStoredOrRead) {
@@ -129,11 +101,11 @@ TEST_F(SecureStoreTest, WithoutAKeyNothingIsStoredOrRead) {
   EXPECT_FALSE(SecureStore::KeyIsSet());
   LogCapture log;
   EXPECT_FALSE(SecureStore::Set("LoginPsw", kSecret));
-  EXPECT_TRUE(HasError(log, "no key is set; 'LoginPsw' is not stored"));
+  EXPECT_TRUE(log.Contains(LogType::Error, "no key is set; 'LoginPsw' is not stored"));
   EXPECT_FALSE(SecureStore::Has("LoginPsw"));
   EXPECT_EQ(SecureStore::Get("kept"), std::nullopt);
-  EXPECT_TRUE(HasError(log, "no key is set; 'kept' cannot be read"));
-  EXPECT_FALSE(LogMentions(log, kSecret));
+  EXPECT_TRUE(log.Contains(LogType::Error, "no key is set; 'kept' cannot be read"));
+  EXPECT_FALSE(log.Contains(kSecret));
   EXPECT_EQ(ReadFile(file()).find("LoginPsw"), std::string::npos);
 
   EXPECT_THROW(SecureStore::SetKey("short"), std::invalid_argument);
@@ -151,8 +123,8 @@ TEST_F(SecureStoreTest, AWrongKeyReadsAsAbsentNeverAsGarbage) {
     SecureStore::SetKey(wrong);
     EXPECT_EQ(SecureStore::Get("LoginPsw"), std::nullopt) << i;
   }
-  EXPECT_TRUE(HasError(log, "'LoginPsw' does not decipher (wrong key or damaged entry)"));
-  EXPECT_FALSE(LogMentions(log, kSecret));
+  EXPECT_TRUE(log.Contains(LogType::Error, "'LoginPsw' does not decipher (wrong key or damaged entry)"));
+  EXPECT_FALSE(log.Contains(kSecret));
   // The entry is not lost to a wrong key: the right one still reads it.
   SecureStore::SetKey(kKey);
   EXPECT_EQ(SecureStore::Get("LoginPsw"), kSecret);
@@ -167,23 +139,23 @@ TEST_F(SecureStoreTest, ADamagedFileReadsAsAbsent) {
   std::string damaged = good;
   size_t at = damaged.find("\"data\": \"") + 12;
   damaged[at] = damaged[at] == '0' ? '1' : '0';
-  std::ofstream(file(), std::ios::binary) << damaged;
+  WriteFile(file(), damaged);
   SecureStore::Reload();
   {
     LogCapture log;
     EXPECT_EQ(SecureStore::Get("LoginPsw"), std::nullopt);
-    EXPECT_TRUE(HasError(log, "'LoginPsw' does not decipher"));
+    EXPECT_TRUE(log.Contains(LogType::Error, "'LoginPsw' does not decipher"));
     EXPECT_EQ(SecureStore::Get("other"), "value");
   }
 
   // A file that is not a store at all is kept aside and reads as empty.
   for (const std::string& text : {std::string("{not json"), good.substr(0, good.size() / 2),
                                  std::string(R"({"version": 1, "entries": {"LoginPsw": {"iv": "00", "data": "00"}}})")}) {
-    std::ofstream(file(), std::ios::binary) << text;
+    WriteFile(file(), text);
     SecureStore::Reload();
     LogCapture log;
     EXPECT_EQ(SecureStore::Get("LoginPsw"), std::nullopt) << text;
-    EXPECT_TRUE(HasError(log, "kept as")) << text;
+    EXPECT_TRUE(log.Contains(LogType::Error, "kept as")) << text;
     EXPECT_FALSE(fs::exists(file()));
   }
 }

@@ -1,5 +1,7 @@
 #include "platform/toolkit/Services.h"
 
+#include "platform/core/GlobalState.h"
+
 namespace platform::toolkit {
 
 Services& Services::Installed() {
@@ -8,6 +10,10 @@ Services& Services::Installed() {
 }
 
 void Services::Install(Services services) { Installed() = std::move(services); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("toolkit::Services", &Services::Reset);
+}  // namespace
 
 void Log(LogType type, std::string_view text, const Object* context) {
   const auto& log = Services::Installed().log;

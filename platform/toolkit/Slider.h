@@ -2,12 +2,13 @@
 // A slider (the boot screen's progress bar): one value from 0 to 1.
 
 #include "platform/core/Component.h"
+#include "platform/toolkit/Kinds.h"
 
 namespace platform::toolkit {
 
 void RegisterComponents();
 
-class Slider : public MonoBehaviour {
+class Slider : public ProgressBar {
  public:
   float value() const { return value_; }
   // Clamped to 0..1; a value that is not a number is ignored.

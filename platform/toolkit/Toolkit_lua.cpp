@@ -17,11 +17,6 @@ void BindToolkit(lua::LuaState& s) {
 
 }  // namespace
 
-void RegisterToolkitLua() {
-  static bool added = false;
-  if (added) return;
-  lua::Registry::Add(BindToolkit);
-  added = true;
-}
+void RegisterToolkitLua() { lua::Registry::AddOnce({BindToolkit}); }
 
 }  // namespace platform::toolkit

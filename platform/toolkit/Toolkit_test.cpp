@@ -6,6 +6,7 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/physics/BoxCollider.h"
@@ -28,16 +29,10 @@ namespace {
 class ToolkitTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     RegisterComponents();
-    Services::Reset();
   }
-  void TearDown() override {
-    Services::Reset();
-    UICamera::set_selectedObject(nullptr);
-    UICamera::SetUIRoot(nullptr);
-    PlayerLoop::Reset();
-  }
+  void TearDown() override { GlobalState::Reset(); }
 
   // A loader that keeps its requests, to be answered by the test in any order.
   struct HeldLoads {

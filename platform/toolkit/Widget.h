@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 namespace platform::toolkit {
 
@@ -14,6 +15,8 @@ class Widget : public MonoBehaviour {
  public:
   int32_t width = 100;
   int32_t height = 100;
+  // The tint the widget is drawn with.
+  Color color = Color::white();
 };
 
 }  // namespace platform::toolkit

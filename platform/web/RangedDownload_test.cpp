@@ -5,19 +5,18 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <unistd.h>
-
+#include "platform/testing/Files.h"
+#include "platform/testing/TempDir.h"
 #include "platform/web/testing/TestHttpServer.h"
 
 namespace fs = std::filesystem;
 using platform::RangedDownload;
+using platform::testing::ReadFile;
 using platform::testing::TestHttpServer;
 using State = RangedDownload::State;
 
@@ -29,18 +28,9 @@ std::string Package() {
   return bytes;
 }
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 class RangedDownloadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = fs::temp_directory_path() / ("ranged_download_" + std::to_string(::getpid()) + "_" + std::to_string(++n));
-    fs::create_directories(folder);
     auto& s = server.server();
     // Ranges honoured by the library.
     s.Get("/pkg.zip", [this](const httplib::Request& req, httplib::Response& res) {
@@ -95,10 +85,7 @@ class RangedDownloadTest : public ::testing::Test {
     s.Get("/drop.zip", half(false));
     server.Start();
   }
-  void TearDown() override {
-    server.Stop();
-    fs::remove_all(folder);
-  }
+  void TearDown() override { server.Stop(); }
 
   void Seen(const httplib::Request& req) {
     std::lock_guard<std::mutex> lock(mutex);
@@ -115,14 +102,13 @@ class RangedDownloadTest : public ::testing::Test {
   }
   std::string Path() const { return (folder / "sub" / "pkg.zip").string(); }
   void Prefill(const std::string& bytes) {
-    fs::create_directories(folder / "sub");
-    std::ofstream(Path(), std::ios::binary) << bytes;
+    platform::testing::WriteFile(Path(), bytes);
   }
   int64_t Total() const { return static_cast<int64_t>(package.size()); }
 
-  static inline int n = 0;
   const std::string package = Package();
-  fs::path folder;
+  platform::testing::TempDir dir;
+  const fs::path folder = dir.path();
   TestHttpServer server;
   std::mutex mutex;
   std::vector<std::string> ranges;

@@ -9,14 +9,22 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
 
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/core/Text.h"
+#include "platform/web/CertificateHandler.h"
 
 namespace platform {
 
@@ -138,6 +146,89 @@ std::optional<std::string> LocalPathOf(std::string_view url) {
 
 bool HeaderTextIsSafe(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
 
+std::string HostOf(const std::string& url) {
+  std::string host;
+  if (CURLU* u = curl_url()) {
+    char* h = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &h, 0) == CURLUE_OK)
+      host = h;
+    curl_free(h);
+    curl_url_cleanup(u);
+  }
+  return host;
+}
+
+// The TLS hook: the request's certificate handler after OpenSSL's own chain
+// check (against the system's authorities or SetTrustedAuthorities' file).
+struct TlsHook {
+  std::shared_ptr<CertificateHandler> handler;
+  std::string host;
+};
+
+int VerifyWithHandler(X509_STORE_CTX* ctx, void* arg) {
+  auto* hook = static_cast<TlsHook*>(arg);
+  CertificateData data;
+  data.host = hook->host;
+  data.chainTrusted = X509_verify_cert(ctx) == 1;
+  auto addDer = [&](X509* cert) {
+    int n = i2d_X509(cert, nullptr);
+    if (n <= 0) return;
+    std::string der(static_cast<size_t>(n), '\0');
+    auto* out = reinterpret_cast<unsigned char*>(der.data());
+    i2d_X509(cert, &out);
+    data.chain.push_back(std::move(der));
+  };
+  if (X509* leaf = X509_STORE_CTX_get0_cert(ctx)) addDer(leaf);
+  if (STACK_OF(X509)* sent = X509_STORE_CTX_get0_untrusted(ctx))
+    for (int i = 0; i < sk_X509_num(sent); ++i)
+      if (sk_X509_value(sent, i) != X509_STORE_CTX_get0_cert(ctx)) addDer(sk_X509_value(sent, i));
+  const bool trusted = data.chainTrusted;
+  bool accepted = false;
+  try {
+    accepted = hook->handler->ValidateCertificate(data);
+  } catch (...) {
+    accepted = false;
+  }
+  if (!accepted && trusted) X509_STORE_CTX_set_error(ctx, X509_V_ERR_APPLICATION_VERIFICATION);
+  return trusted && accepted ? 1 : 0;
+}
+
+CURLcode OnSslContext(CURL*, void* sslctx, void* arg) {
+  auto* hook = static_cast<TlsHook*>(arg);
+  auto* ctx = static_cast<SSL_CTX*>(sslctx);
+  if (hook->handler) SSL_CTX_set_cert_verify_callback(ctx, &VerifyWithHandler, hook);
+  return CURLE_OK;
+}
+
+bool IsHttps(std::string_view url) { return StartsWithIgnoreCase(url, "https://"); }
+bool IsHttp(std::string_view url) { return StartsWithIgnoreCase(url, "http://") || IsHttps(url); }
+
+// The status of a status line ("HTTP/1.1 302 Found"), or 0.
+int StatusOf(std::string_view statusLine) {
+  size_t space = statusLine.find(' ');
+  if (space == std::string_view::npos || statusLine.size() < space + 4) return 0;
+  int code = 0;
+  for (char c : statusLine.substr(space + 1, 3)) {
+    if (c < '0' || c > '9') return 0;
+    code = code * 10 + (c - '0');
+  }
+  return code;
+}
+
+std::string TooLarge(uint64_t limit) { return "Answer larger than " + std::to_string(limit) + " bytes"; }
+
+constexpr const char* kOutsideRefused = "Refused address: an address from outside must be http or https";
+constexpr const char* kDowngradeRefused = "Refused redirect from https to http";
+
+// The PEM file of SetTrustedAuthorities; empty: the system's authorities.
+std::string& TrustedAuthorities() {
+  static std::string file;
+  return file;
+}
+[[maybe_unused]] const bool kResetRegistered =
+    GlobalState::Register("WebRequest trusted authorities", [] { TrustedAuthorities().clear(); });
+
 }  // namespace
 
 struct WebRequest::Transfer {
@@ -147,8 +238,11 @@ struct WebRequest::Transfer {
   curl_slist* headers = nullptr;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   std::string statusLine;
+  TlsHook tls;
   // For a request that completes on the next poll without curl.
   std::optional<std::string> localPath;
+  // Why the request failed when curl has no word for it: a transfer that
+  // could not start, a refused address or redirect, an answer over the limit.
   std::string failure;
 };
 
@@ -167,6 +261,11 @@ class WebRequestSystem {
   void Start(WebRequest& r) {
     auto& t = *(r.transfer_ = std::make_unique<WebRequest::Transfer>());
     EnsureHook();
+    if (r.origin_ == WebRequest::Origin::Outside && !WebRequest::FetchesFromOutside(r.url_)) {
+      t.failure = kOutsideRefused;
+      Defer(r);
+      return;
+    }
     t.localPath = LocalPathOf(r.url_);
     if (t.localPath) {
       Defer(r);
@@ -253,8 +352,23 @@ class WebRequestSystem {
     // Local files are read by the request itself; curl only speaks HTTP, so
     // no redirect can turn a download into a read of the device's files.
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    // A redirect never lowers the scheme: what began over TLS stays on TLS.
+    // Later hops are checked as their answers arrive (OnHeader).
+    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, IsHttps(r.url_) ? "https" : "http,https");
     // TLS peer and host verification are curl's defaults and stay on.
+    t.tls.handler = r.certificateHandler_;
+    if (t.tls.handler) {
+      t.tls.host = HostOf(url);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_FUNCTION, &OnSslContext);
+      curl_easy_setopt(e, CURLOPT_SSL_CTX_DATA, &t.tls);
+      // The handler sees every chain: no connection or TLS session of an
+      // earlier request, checked without it, is taken up again.
+      curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L);
+      curl_easy_setopt(e, CURLOPT_SSL_SESSIONID_CACHE, 0L);
+    }
+    if (!TrustedAuthorities().empty()) curl_easy_setopt(e, CURLOPT_CAINFO, TrustedAuthorities().c_str());
+    if (r.maxBodyBytes_ > 0 && r.method_ != "HEAD")
+      curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBodyBytes_));
 
     if (r.method_ == "HEAD") {
       curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
@@ -281,6 +395,12 @@ class WebRequestSystem {
   static size_t OnBody(char* data, size_t size, size_t count, void* user) {
     auto* r = static_cast<WebRequest*>(user);
     size_t n = size * count;
+    // An answer that never announced its length is stopped at the limit.
+    if (r->maxBodyBytes_ > 0 && r->body_.size() + n > r->maxBodyBytes_) {
+      r->transfer_->failure = TooLarge(r->maxBodyBytes_);
+      std::string().swap(r->body_);
+      return 0;  // ends the transfer
+    }
     r->body_.append(data, n);
     r->downloaded_ += n;
     return n;
@@ -290,24 +410,39 @@ class WebRequestSystem {
     auto* r = static_cast<WebRequest*>(user);
     size_t n = size * count;
     std::string_view line = Trim(std::string_view(data, n));
+    auto& t = *r->transfer_;
     if (line.starts_with("HTTP/")) {
       // A new response (after a redirect or a "100 Continue"): only the last one counts.
       r->responseHeaders_.clear();
-      r->transfer_->statusLine = line;
+      t.statusLine = line;
     } else if (size_t colon = line.find(':'); colon != std::string_view::npos && colon > 0) {
-      r->responseHeaders_.emplace_back(std::string(Trim(line.substr(0, colon))),
-                                       std::string(Trim(line.substr(colon + 1))));
+      std::string_view name = Trim(line.substr(0, colon));
+      std::string_view value = Trim(line.substr(colon + 1));
+      if (EqualsIgnoreCase(name, "Location") && IsLowering(t, value)) {
+        t.failure = kDowngradeRefused;
+        return 0;  // ends the transfer before curl follows
+      }
+      r->responseHeaders_.emplace_back(std::string(name), std::string(value));
       // The body's room at once, rather than growing it chunk by chunk (up
       // to a size that can only be a claim, never a reason to allocate).
       constexpr uint64_t kReserveLimit = 64u << 20;
-      if (r->method_ != "HEAD" && EqualsIgnoreCase(r->responseHeaders_.back().first, "Content-Length")) {
+      if (r->method_ != "HEAD" && EqualsIgnoreCase(name, "Content-Length")) {
         uint64_t length = 0;
-        const std::string& v = r->responseHeaders_.back().second;
-        const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), length);
-        if (ec == std::errc() && end == v.data() + v.size() && length <= kReserveLimit) r->body_.reserve(length);
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+        if (ec == std::errc() && end == value.data() + value.size() && length <= kReserveLimit) r->body_.reserve(length);
       }
     }
     return n;
+  }
+
+  // Whether a redirect answer sends a request that is on https now to plain
+  // http. A relative target keeps the scheme.
+  static bool IsLowering(const WebRequest::Transfer& t, std::string_view location) {
+    const int status = StatusOf(t.statusLine);
+    if (status < 300 || status > 399 || !StartsWithIgnoreCase(location, "http:")) return false;
+    char* current = nullptr;
+    curl_easy_getinfo(t.easy, CURLINFO_EFFECTIVE_URL, &current);
+    return current != nullptr && IsHttps(current);
   }
 
   void Poll() {
@@ -349,7 +484,12 @@ class WebRequestSystem {
   void Finish(WebRequest& r, CURLcode result) {
     auto& t = *r.transfer_;
     Stop(r);
-    if (result != CURLE_OK) {
+    if (result == CURLE_FILESIZE_EXCEEDED && t.failure.empty()) t.failure = TooLarge(r.maxBodyBytes_);
+    if (result != CURLE_OK && !t.failure.empty()) {
+      r.networkError_ = true;
+      r.error_ = t.failure;
+      std::string().swap(r.body_);
+    } else if (result != CURLE_OK) {
       r.networkError_ = true;
       r.error_ = t.errorBuffer[0] != '\0' ? std::string(t.errorBuffer) : std::string(curl_easy_strerror(result));
     } else if (r.responseCode_ >= 400) {
@@ -367,23 +507,16 @@ class WebRequestSystem {
       return;
     }
     const std::string& path = *t.localPath;
-    std::string why;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-      why = std::strerror(errno);
-    } else {
-      char buf[64 * 1024];
-      size_t n;
-      while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) r.body_.append(buf, n);
-      if (std::ferror(f)) why = std::strerror(errno);
-      std::fclose(f);
-    }
-    if (!why.empty()) {
-      r.body_.clear();
+    Result<std::string> bytes = ReadWholeFile(path, static_cast<std::size_t>(r.maxBodyBytes_));
+    if (!bytes) {
       r.networkError_ = true;
-      r.error_ = "Cannot read file '" + path + "': " + why;
+      const std::error_code& code = bytes.error().code();
+      r.error_ = "Cannot read file '" + path + "': " +
+                 (code == std::errc::file_too_large ? "larger than " + std::to_string(r.maxBodyBytes_) + " bytes"
+                                                    : code.message());
     } else {
       // A local read that worked answers like a server that had the file.
+      r.body_ = std::move(*bytes);
       r.responseCode_ = 200;
       r.downloaded_ = r.body_.size();
     }
@@ -398,21 +531,22 @@ class WebRequestSystem {
 
 // ---- WebRequest
 
-WebRequest::WebRequest(std::string method, std::string url) : method_(std::move(method)), url_(std::move(url)) {}
+WebRequest::WebRequest(std::string method, std::string url, Origin origin)
+    : method_(std::move(method)), url_(std::move(url)), origin_(origin) {}
 
 WebRequest::~WebRequest() {
   if (transfer_) WebRequestSystem::Get().Release(*this);
 }
 
-std::shared_ptr<WebRequest> WebRequest::Get(std::string url) {
-  return std::shared_ptr<WebRequest>(new WebRequest("GET", std::move(url)));
+std::shared_ptr<WebRequest> WebRequest::Get(std::string url, Origin origin) {
+  return std::shared_ptr<WebRequest>(new WebRequest("GET", std::move(url), origin));
 }
 
-std::shared_ptr<WebRequest> WebRequest::Head(std::string url) {
-  return std::shared_ptr<WebRequest>(new WebRequest("HEAD", std::move(url)));
+std::shared_ptr<WebRequest> WebRequest::Head(std::string url, Origin origin) {
+  return std::shared_ptr<WebRequest>(new WebRequest("HEAD", std::move(url), origin));
 }
 
-std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const Fields& fields) {
+std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const Fields& fields, Origin origin) {
   std::string body;
   for (const auto& [name, value] : fields) {
     if (!body.empty()) body += '&';
@@ -420,24 +554,40 @@ std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url, const Fields& 
     body += '=';
     FormEncode(value, body);
   }
-  return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded");
+  return Post(std::move(url), std::move(body), "application/x-www-form-urlencoded", origin);
 }
 
-std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType) {
-  std::shared_ptr<WebRequest> r(new WebRequest("POST", std::move(url)));
+std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, std::string contentType,
+                                             Origin origin) {
+  std::shared_ptr<WebRequest> r(new WebRequest("POST", std::move(url), origin));
   r->requestBody_ = std::move(body);
   r->hasBody_ = true;
   if (!contentType.empty()) r->SetRequestHeader("Content-Type", std::move(contentType));
   return r;
 }
 
+std::optional<std::string> WebRequest::LocalFileOf(std::string_view url) { return LocalPathOf(url); }
+
+bool WebRequest::FetchesFromOutside(std::string_view url) { return IsHttp(url); }
+
+void WebRequest::SetTrustedAuthorities(std::string pemFile) { TrustedAuthorities() = std::move(pemFile); }
+
+void WebRequest::SetMaxBodyBytes(uint64_t limit) {
+  if (sent_) {
+    LogSink::Write(LogType::Warning, "WebRequest: a body limit set after Send is ignored (" + LogSafe(url_) + ")");
+    return;
+  }
+  maxBodyBytes_ = limit;
+}
+
 void WebRequest::SetRequestHeader(std::string name, std::string value) {
   if (sent_) {
-    LogSink::Write(LogType::Warning, "WebRequest: header '" + name + "' set after Send is ignored (" + url_ + ")");
+    LogSink::Write(LogType::Warning,
+                   "WebRequest: header '" + LogSafe(name) + "' set after Send is ignored (" + LogSafe(url_) + ")");
     return;
   }
   if (name.empty() || !HeaderTextIsSafe(name) || !HeaderTextIsSafe(value) || name.find(':') != std::string::npos) {
-    LogSink::Write(LogType::Error, "WebRequest: header '" + name + "' is not a valid header and is not sent");
+    LogSink::Write(LogType::Error, "WebRequest: header '" + LogSafe(name) + "' is not a valid header and is not sent");
     return;
   }
   for (auto& [n, v] : requestHeaders_) {
@@ -453,7 +603,7 @@ void WebRequest::Send() {
   if (sent_ || done_ || disposed_) {
     const char* why = disposed_ ? "disposed" : sent_ ? "sent already" : "aborted";
     LogSink::Write(LogType::Warning, std::string("WebRequest: Send on a request that was ") + why +
-                                         " is ignored (" + url_ + ")");
+                                         " is ignored (" + LogSafe(url_) + ")");
     return;
   }
   sent_ = true;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -18,8 +19,11 @@
 #include <unistd.h>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/testing/TempDir.h"
+#include "platform/web/CertificateHandler.h"
 #include "platform/web/testing/TestHttpServer.h"
 
 namespace fs = std::filesystem;
@@ -58,7 +62,7 @@ struct Seen {
 class WebRequestTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     driver_ = std::make_unique<FixedStepDriver>();
 
     auto& s = server_.server();
@@ -104,7 +108,7 @@ class WebRequestTest : public ::testing::Test {
 
   void TearDown() override {
     server_.Stop();
-    PlayerLoop::Reset();
+    platform::GlobalState::Reset();
   }
 
   // Sends and steps frames until done, checking what every request keeps to:
@@ -327,30 +331,15 @@ class WebRequestFileTest : public WebRequestTest {
  protected:
   void SetUp() override {
     WebRequestTest::SetUp();
-    static std::atomic<int> counter{0};
-    saved_ = {Application::dataPath, Application::streamingAssetsPath, Application::persistentDataPath,
-              Application::temporaryCachePath};
-    root_ = fs::temp_directory_path() / ("web_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(root_);
-    Application::UseFolders(root_.string());
+    Application::UseFolders(root_.path());
     Write(Application::persistentDataPath + "/a.txt", kContent);
     Write(Application::persistentDataPath + "/with space.txt", kContent);
     Write(Application::streamingAssetsPath + "/shipped.txt", kContent);
   }
-  void TearDown() override {
-    Application::dataPath = saved_[0];
-    Application::streamingAssetsPath = saved_[1];
-    Application::persistentDataPath = saved_[2];
-    Application::temporaryCachePath = saved_[3];
-    std::error_code ec;
-    fs::remove_all(root_, ec);
-    WebRequestTest::TearDown();
-  }
-  static void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+  static void Write(const std::string& path, const std::string& text) { platform::testing::WriteFile(path, text); }
 
   static inline const std::string kContent{"local\0bytes", 11};
-  fs::path root_;
-  std::vector<std::string> saved_;
+  platform::testing::TempDir root_;
 };
 
 struct FileCase {
@@ -415,6 +404,232 @@ TEST_F(WebRequestTest, AddressCurlMustNotFetchFailsAfterSend) {
   SendAndFinish(*r);
   EXPECT_TRUE(r->isNetworkError());
   EXPECT_NE(r->error(), "");
+}
+
+// Addresses from a server's answer or from Lua: a server that names a local
+// file must not get it read.
+TEST_F(WebRequestFileTest, OutsideAddressesReachOnlyHttpAndHttps) {
+  struct Case {
+    const char* name;
+    std::string address;
+    bool allowed;
+  };
+  const std::string file = Application::persistentDataPath + "/a.txt";
+  const Case cases[] = {
+      {"file url", "file://" + file, false},
+      {"file url, upper-case scheme", "FILE://" + file, false},
+      {"plain path", file, false},
+      {"package address", Application::dataPath + "!assets/shipped.txt", false},
+      {"jar url", "jar:file://" + Application::dataPath + "!/assets/shipped.txt", false},
+      {"ftp", "ftp://127.0.0.1/a.txt", false},
+      {"http", server_.Url("/echo"), true},
+      {"http, upper-case scheme", "HTTP" + server_.Url("/echo").substr(4), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& r : {WebRequest::Get(c.address, WebRequest::Origin::Outside),
+                          WebRequest::PostForm(c.address, {{"a", "b"}}, WebRequest::Origin::Outside)}) {
+      SendAndFinish(*r);
+      if (c.allowed) {
+        EXPECT_FALSE(r->isNetworkError()) << r->error();
+        EXPECT_EQ(r->responseCode(), 200);
+      } else {
+        EXPECT_TRUE(r->isNetworkError());
+        EXPECT_EQ(r->error(), "Refused address: an address from outside must be http or https");
+        EXPECT_EQ(r->data(), "");
+        EXPECT_EQ(r->responseCode(), 0);
+      }
+    }
+  }
+  // The client's own addresses still read local files.
+  auto own = WebRequest::Get("file://" + file);
+  SendAndFinish(*own);
+  EXPECT_EQ(own->data(), kContent);
+}
+
+TEST_F(WebRequestFileTest, AnAnswerAboveTheBodyLimitFailsAndKeepsNothing) {
+  constexpr uint64_t kLimit = 1000;
+  auto& s = server_.server();
+  s.Get(R"(/sized/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(std::string(std::stoul(req.matches[1]), 'a'), "application/octet-stream");
+  });
+  // No announced length: the body arrives in chunks.
+  s.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+    const size_t total = std::stoul(req.matches[1]);
+    res.set_chunked_content_provider("application/octet-stream", [total, sent = size_t{0}](size_t, httplib::DataSink& sink) mutable {
+      if (sent >= total) {
+        sink.done();
+        return true;
+      }
+      const std::string part(std::min<size_t>(300, total - sent), 'c');
+      sent += part.size();
+      return sink.write(part.data(), part.size());
+    });
+  });
+  Write(Application::persistentDataPath + "/limit.bin", std::string(kLimit, 'f'));
+  Write(Application::persistentDataPath + "/over.bin", std::string(kLimit + 1, 'f'));
+  struct Case {
+    std::string address;
+    bool fits;
+  };
+  const Case cases[] = {
+      {server_.Url("/sized/1000"), true},
+      {server_.Url("/sized/1001"), false},
+      {server_.Url("/sized/5000000"), false},
+      {server_.Url("/chunked/1000"), true},
+      {server_.Url("/chunked/1001"), false},
+      {server_.Url("/chunked/5000000"), false},
+      {Application::persistentDataPath + "/limit.bin", true},
+      {Application::persistentDataPath + "/over.bin", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.address);
+    auto r = WebRequest::Get(c.address);
+    r->SetMaxBodyBytes(kLimit);
+    SendAndFinish(*r);
+    if (c.fits) {
+      EXPECT_FALSE(r->isNetworkError()) << r->error();
+      EXPECT_EQ(r->data().size(), kLimit);
+    } else {
+      EXPECT_TRUE(r->isNetworkError());
+      EXPECT_NE(r->error().find("larger than 1000 bytes"), std::string::npos) << r->error();
+      EXPECT_EQ(r->data(), "");
+      EXPECT_LE(r->downloadedBytes(), 64u * 1024u) << "the rest of the answer is not taken in";
+    }
+  }
+}
+
+// ---- TLS
+
+// A redirect never lowers the scheme: a request that began on https, or got
+// onto it, never goes on to plain http.
+class WebRequestTlsTest : public WebRequestTest {
+ protected:
+  void SetUp() override {
+    WebRequestTest::SetUp();
+    WebRequest::SetTrustedAuthorities(certificate_.certFile);
+    auto& plain = server_.server();
+    plain.Get("/landed", [this](const httplib::Request&, httplib::Response& res) {
+      ++plainHits_;
+      res.set_content("plain", "text/plain");
+    });
+    plain.Get("/up", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(tls_.Url("/to-http")); });
+    auto& tls = tls_.server();
+    tls.Get("/to-http", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(server_.Url("/landed"));
+    });
+    tls.Get("/to-https", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect(tls_.Url("/landed"));
+    });
+    tls.Get("/relative", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/landed"); });
+    tls.Get("/landed", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    tls_.Start();
+  }
+  void TearDown() override {
+    tls_.Stop();
+    WebRequest::SetTrustedAuthorities("");
+    WebRequestTest::TearDown();
+  }
+
+  platform::testing::TestCertificate certificate_;
+  TestHttpServer tls_{certificate_};
+  std::atomic<int> plainHits_{0};
+};
+
+TEST_F(WebRequestTlsTest, RedirectsKeepToHttpsOnceThere) {
+  struct Case {
+    const char* name;
+    std::string address;
+    std::string body;  // empty: refused
+  };
+  const Case cases[] = {
+      {"https to http", tls_.Url("/to-http"), ""},
+      {"http to https to http", server_.Url("/up"), ""},
+      {"https to https", tls_.Url("/to-https"), "secure"},
+      {"https to a relative target", tls_.Url("/relative"), "secure"},
+      {"plain http to http", server_.Url("/landed"), "plain"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plainHits_ = 0;
+    auto r = WebRequest::Get(c.address, WebRequest::Origin::Outside);
+    SendAndFinish(*r);
+    if (c.body.empty()) {
+      EXPECT_TRUE(r->isNetworkError());
+      EXPECT_EQ(r->error(), "Refused redirect from https to http");
+      EXPECT_EQ(r->data(), "");
+      EXPECT_EQ(plainHits_, 0) << "the plain server was reached";
+    } else {
+      EXPECT_FALSE(r->isNetworkError()) << r->error();
+      EXPECT_EQ(r->data(), c.body);
+    }
+  }
+}
+
+TEST_F(WebRequestTlsTest, AnUntrustedCertificateIsRefused) {
+  WebRequest::SetTrustedAuthorities("");
+  auto r = WebRequest::Get(tls_.Url("/landed"));
+  SendAndFinish(*r);
+  EXPECT_TRUE(r->isNetworkError());
+  EXPECT_EQ(r->data(), "");
+}
+
+// The certificate hook can only refuse: a handler that accepts everything
+// does not make an untrusted chain pass, and one that refuses ends a request
+// whose chain the platform trusts.
+TEST_F(WebRequestTlsTest, TheCertificateHandlerCanOnlyRefuse) {
+  struct Handler : platform::CertificateHandler {
+    explicit Handler(bool answer) : answer(answer) {}
+    bool ValidateCertificate(const platform::CertificateData& d) override {
+      seen.push_back(d);
+      return answer;
+    }
+    bool answer;
+    std::vector<platform::CertificateData> seen;
+  };
+  auto send = [&](bool answer) {
+    auto handler = std::make_shared<Handler>(answer);
+    auto r = WebRequest::Get(tls_.Url("/landed"));
+    r->SetCertificateHandler(handler);
+    SendAndFinish(*r);
+    return std::make_pair(r, handler);
+  };
+
+  auto [accepted, standard] = send(true);
+  EXPECT_FALSE(accepted->isNetworkError()) << accepted->error();
+  EXPECT_EQ(accepted->data(), "secure");
+  ASSERT_FALSE(standard->seen.empty());
+  EXPECT_EQ(standard->seen.front().host, "127.0.0.1");
+  EXPECT_TRUE(standard->seen.front().chainTrusted);
+  ASSERT_FALSE(standard->seen.front().chain.empty());
+  EXPECT_TRUE(platform::CertificateHandler::PassesStandardValidation(standard->seen.front()));
+  platform::CertificateData otherHost = standard->seen.front();
+  otherHost.host = "127.0.0.2";
+  EXPECT_FALSE(platform::CertificateHandler::PassesStandardValidation(otherHost)) << "the certificate names 127.0.0.1";
+
+  auto [refused, refusing] = send(false);
+  EXPECT_TRUE(refused->isNetworkError());
+  EXPECT_EQ(refused->data(), "");
+  EXPECT_FALSE(refusing->seen.empty()) << "asked on a fresh handshake, not skipped by a resumed one";
+
+  WebRequest::SetTrustedAuthorities("");
+  auto [untrusted, accepting] = send(true);
+  EXPECT_TRUE(untrusted->isNetworkError()) << "accepting everything does not pass an untrusted chain";
+  EXPECT_EQ(untrusted->data(), "");
+  for (const auto& d : accepting->seen) EXPECT_FALSE(d.chainTrusted);
+}
+
+TEST_F(WebRequestTlsTest, TheGlobalResetForgetsTrustedAuthorities) {
+  auto trusted = WebRequest::Get(tls_.Url("/landed"));
+  SendAndFinish(*trusted);
+  EXPECT_FALSE(trusted->isNetworkError()) << trusted->error();
+
+  platform::GlobalState::Reset();
+  driver_ = std::make_unique<FixedStepDriver>();  // the reset took the clock back
+  auto r = WebRequest::Get(tls_.Url("/landed"));
+  SendAndFinish(*r);
+  EXPECT_TRUE(r->isNetworkError()) << "the system's authorities again";
+  EXPECT_EQ(r->data(), "");
 }
 
 TEST_F(WebRequestTest, SendIsOnceAndAbortBeforeSendWins) {

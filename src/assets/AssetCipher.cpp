@@ -1,3 +1,5 @@
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 #include "assets/Loaders.h"
@@ -7,12 +9,24 @@
 namespace com::engine::massload {
 
 std::string AssetBundleLoader::GetAbDc(std::string_view valueBytes, bool isSave) {
-  // Shared with the asset build; a deployment setting, never built in.
-  const std::string key = BuildSettings::GetText("assetCipherKey", "");
-  if (key.size() != platform::Aes128Cbc::kKeySize)
-    throw std::runtime_error("the setting \"assetCipherKey\" must hold 16 characters");
-  platform::Aes128Cbc cipher(key, key);
-  return isSave ? cipher.Encipher(valueBytes) : cipher.Decipher(valueBytes);
+  // The key is read and checked once per settings load, not per call: a
+  // config.txt deciphers in less time than the settings lookup takes.
+  struct Cached {
+    uint64_t generation = 0;
+    std::optional<platform::Aes128Cbc> cipher;
+  };
+  thread_local Cached cached;
+  const uint64_t generation = BuildSettings::Generation();
+  if (!cached.cipher || cached.generation != generation) {
+    cached.cipher.reset();
+    // Shared with the asset build; a deployment setting, never built in.
+    const std::string key = BuildSettings::GetText("assetCipherKey", "");
+    if (key.size() != platform::Aes128Cbc::kKeySize)
+      throw std::runtime_error("the setting \"assetCipherKey\" must hold 16 characters");
+    cached.cipher.emplace(key, key);  // the key doubles as the IV
+    cached.generation = generation;
+  }
+  return isSave ? cached.cipher->Encipher(valueBytes) : cached.cipher->Decipher(valueBytes);
 }
 
 }  // namespace com::engine::massload

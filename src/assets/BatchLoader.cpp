@@ -3,9 +3,26 @@
 #include <algorithm>
 
 #include "assets/MassLoader.h"
+#include "platform/core/GlobalState.h"
 #include "settings/Debug.h"
 
 namespace com::engine::massload {
+
+namespace {
+
+// The batches between their start and their end: what keeps a batch alive
+// once its caller has let go of it.
+std::vector<std::shared_ptr<BatchLoader>>& Running() {
+  static std::vector<std::shared_ptr<BatchLoader>> running;
+  return running;
+}
+
+[[maybe_unused]] const bool kResetRegistered =
+    platform::GlobalState::Register("BatchLoader", [] { Running().clear(); });
+
+}  // namespace
+
+std::shared_ptr<BatchLoader> BatchLoader::Create() { return std::make_shared<BatchLoader>(Token{}); }
 
 void BatchLoader::Add(const std::string& file, UnLoadType unloadType, LoadCompleteDelegate callback, bool cache,
                       std::any data) {
@@ -22,7 +39,10 @@ void BatchLoader::Add(const std::string& file, UnLoadType unloadType, LoadComple
 }
 
 void BatchLoader::start() {
+  std::shared_ptr<BatchLoader> self = shared_from_this();
   IsLoadComplete = false;
+  auto& running = Running();
+  if (std::find(running.begin(), running.end(), self) == running.end()) running.push_back(self);
   LoaderNext();
 }
 
@@ -30,16 +50,25 @@ void BatchLoader::LoaderNext() {
   if (itemIndex < static_cast<int32_t>(itemList.size())) {
     currLoadItem = itemList[static_cast<size_t>(itemIndex)];
     ++itemIndex;
-    MassLoader::Instance()->Add(currLoadItem);
+    try {
+      MassLoader::Instance()->Add(currLoadItem);
+    } catch (...) {
+      // A request the queue refuses outright ends the batch; its caller hears why.
+      std::erase(Running(), shared_from_this());
+      throw;
+    }
     return;
   }
   if (IsLoadComplete) return;
   IsLoadComplete = true;
+  // Held here until the end of this call: the caller may have let go.
+  std::shared_ptr<BatchLoader> self = shared_from_this();
+  std::erase(Running(), self);
   if (OnComplete) OnComplete();
 }
 
 void BatchLoader::OnFailureComplete(const LoaderItemPtr& item) {
-  if (item) Debug::LogError("BatchLoader Failure：" + item->GetFile());
+  if (item) Debug::LogError("BatchLoader Failure：" + platform::LogSafe(item->GetFile()));
   LoaderNext();
 }
 

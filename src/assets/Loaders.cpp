@@ -1,15 +1,58 @@
 #include "assets/Loaders.h"
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 
 #include "framework/Tools.h"
+#include "platform/core/GlobalState.h"
+#include "platform/core/Text.h"
 #include "platform/core/Time.h"
 #include "settings/Debug.h"
+#include "settings/GameConsts.h"
 #include "settings/GameDefine.h"
 
 namespace com::engine::massload {
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder's path in normal form, without the trailing separator.
+fs::path NormalFolder(const std::string& folder) {
+  fs::path p = fs::path(folder).lexically_normal();
+  if (!p.has_filename() && p.has_parent_path() && p != p.root_path()) p = p.parent_path();
+  return p;
+}
+
+bool Inside(const fs::path& file, const fs::path& folder) {
+  if (folder.empty()) return false;
+  const fs::path rel = file.lexically_relative(folder);
+  return !rel.empty() && *rel.begin() != ".." && rel != ".";
+}
+
+}  // namespace
+
 BaseLoader::~BaseLoader() = default;
+
+std::optional<std::string> LocalBundleFile(const std::string& folder, const std::string& key) {
+  std::optional<std::string> base = platform::WebRequest::LocalFileOf(folder);
+  if (!base) return std::nullopt;
+  // The name is joined to the folder's path as it stands: it is a file name,
+  // not part of an address, and is never percent-decoded.
+  const fs::path file = (fs::path(*base) / key).lexically_normal();
+  if (!Inside(file, NormalFolder(*base))) return std::nullopt;
+  bool inAssets = false;
+  for (const std::string* assets : {&GameConsts::PersistentDataUrl(), &GameConsts::StreamingAssetsUrl()}) {
+    if (std::optional<std::string> root = platform::WebRequest::LocalFileOf(*assets))
+      inAssets = inAssets || Inside(file, NormalFolder(*root));
+  }
+  if (!inAssets) return std::nullopt;
+  std::string opened = file.string();
+  // The read maps nothing further: what was checked is what is opened.
+  if (platform::WebRequest::LocalFileOf(opened) != opened) return std::nullopt;
+  return opened;
+}
 
 bool IsSafeBundleKey(std::string_view key) {
   if (key.empty() || key.front() == '/' || key.front() == '\\') return false;
@@ -29,17 +72,23 @@ platform::Routine BaseLoader::load(std::shared_ptr<BaseLoader> self) {
   item->state = DownLoadState::Loading;
   const std::string key = item->GetFile();
   const std::string url = item->path + key;
-  Debug::LogWarning("BaseLoader Load:" + url);
+  Debug::LogWarning("BaseLoader Load:" + platform::LogSafe(url));
 
-  if (!IsSafeBundleKey(key)) {
-    Debug::LogError("refused bundle name outside the asset folders: " + key);
+  // A local folder is read from the file checked here; any other folder is
+  // a server's, reached over http(s) only.
+  const bool local = platform::WebRequest::LocalFileOf(item->path).has_value();
+  std::optional<std::string> file;
+  if (IsSafeBundleKey(key) && local) file = LocalBundleFile(item->path, key);
+  if (!IsSafeBundleKey(key) || (local && !file)) {
+    Debug::LogError("refused bundle name outside the asset folders: " + platform::LogSafe(url));
     item->state = DownLoadState::LoadFailure;
     if (self->OnFailure) self->OnFailure(self);
     self->Dispose();
     co_return;
   }
 
-  self->wwwLoader = platform::WebRequest::Get(url);
+  self->wwwLoader = file ? platform::WebRequest::Get(*file)
+                         : platform::WebRequest::Get(url, platform::WebRequest::Origin::Outside);
   self->wwwLoader->Send();
   double timer = 0;
   float last = 0;
@@ -61,10 +110,10 @@ platform::Routine BaseLoader::load(std::shared_ptr<BaseLoader> self) {
   const auto& www = self->wwwLoader;
   if (Vexor::Tools::OrbisNetError(www.get()) || !www->isDone() || www->downloadProgress() < 1) {
     if (!www->error().empty()) {
-      Debug::LogError("download error..." + url);
-      Debug::LogError("download error..." + www->error());
+      Debug::LogError("download error..." + platform::LogSafe(url));
+      Debug::LogError("download error..." + platform::LogSafe(www->error()));
     } else {
-      Debug::LogError("download timeout..." + url);
+      Debug::LogError("download timeout..." + platform::LogSafe(url));
     }
     item->state = DownLoadState::LoadFailure;
     if (self->OnFailure) self->OnFailure(self);
@@ -108,7 +157,7 @@ void AssetBundleLoader::LoaderComplete() {
     try {
       bytes = GetAbDc(bytes, false);
     } catch (const std::exception& e) {
-      Debug::LogError("bundle does not decipher: " + item->GetFile() + ": " + e.what());
+      Debug::LogError("bundle does not decipher: " + platform::LogSafe(item->GetFile()) + ": " + e.what());
       bytes.clear();
     }
   }
@@ -157,5 +206,9 @@ std::shared_ptr<BaseLoader> LoaderFactroy::GetLoader(LoaderType type) {
 }
 
 void LoaderFactroy::Clear() { loaderDic().clear(); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("LoaderFactroy", &LoaderFactroy::Clear);
+}  // namespace
 
 }  // namespace com::engine::massload

@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "assets/LoaderItem.h"
@@ -70,6 +71,12 @@ inline constexpr double kBundleStallSeconds = 5.0;
 
 // Whether a bundle key may be read: relative, no ".." segment. Keys come
 // from Lua and from the servers' file lists.
-bool IsSafeBundleKey(std::string_view key);
+[[nodiscard]] bool IsSafeBundleKey(std::string_view key);
+
+// The file a bundle read opens for `key` below a local folder address, as it
+// is opened: the key joined to the folder's path without percent-decoding,
+// normalised, and inside both that folder and one of the asset folders.
+// nullopt when it would lie anywhere else, or when `folder` is not local.
+std::optional<std::string> LocalBundleFile(const std::string& folder, const std::string& key);
 
 }  // namespace com::engine::massload

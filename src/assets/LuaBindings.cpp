@@ -3,14 +3,6 @@
 #include "platform/lua/Bind.h"
 
 void RegisterAssetsLua() {
-  static const bool registered = [] {
-    platform::lua::Registry::Add([](platform::lua::LuaState& s) {
-      assets_lua::BindLoaderItem(s);
-      assets_lua::BindLoaderHelp(s);
-      assets_lua::BindMassLoader(s);
-      assets_lua::BindResourcePool(s);
-    });
-    return true;
-  }();
-  (void)registered;
+  using namespace assets_lua;
+  platform::lua::Registry::AddOnce({BindLoaderItem, BindLoaderHelp, BindMassLoader, BindResourcePool});
 }

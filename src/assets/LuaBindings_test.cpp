@@ -9,16 +9,16 @@
 #include "assets/LuaBindings.h"
 #include "assets/MassLoader.h"
 #include "assets/ResourcePool.h"
-#include "assets/testing/Bundles.h"
 #include "assets/testing/QueueFixture.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/assets/testing/Bundles.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/lua/LuaState.h"
+#include "platform/lua/testing/LuaProbe.h"
 #include "platform/web/testing/TestHttpServer.h"
 #include "settings/GameConsts.h"
 #include "settings/SettingsTestSupport.h"
-#include "platform/lua/testing/LuaProbe.h"
 
 using namespace com::engine::massload;
 using platform::lua::LuaException;
@@ -73,7 +73,7 @@ TEST_F(AssetsLuaTest, LoaderItemFieldsDefaultsAndKey) {
 }
 
 TEST_F(AssetsLuaTest, LoadABFromLuaAnswersEveryRequestAndPoolsTheRecord) {
-  PutStreaming("ui/view/startgame.ab", assets_test::TextBundle({{"startgame", "view"}}));
+  PutStreaming("ui/view/startgame.ab", platform::testing::TextBundle({{"startgame", "view"}}));
   lua->DoString(R"lua(
     Seen = {}
     Req = M.LoaderHelp.LoadAB("UI/View/StartGame", function(item) Seen[#Seen + 1] = item end,

@@ -35,9 +35,9 @@ void CallGuarded(const Callback& cb, const LoaderItemPtr& record, const std::str
   try {
     cb(record);
   } catch (const std::exception& e) {
-    Debug::LogError("bundle callback failed for " + key + ": " + e.what());
+    Debug::LogError("bundle callback failed for " + platform::LogSafe(key) + ": " + platform::LogSafe(e.what()));
   } catch (...) {
-    Debug::LogError("bundle callback failed for " + key);
+    Debug::LogError("bundle callback failed for " + platform::LogSafe(key));
   }
 }
 
@@ -117,13 +117,15 @@ void MassLoader::LoadNextItem() {
   if (record->path.empty()) record->path = getAssetBundleLoaderPath(key, false);
   loader->OnComplete = [this](const std::shared_ptr<BaseLoader>& l) { CompleteHandler(l); };
   loader->OnFailure = [this](const std::shared_ptr<BaseLoader>& l) { FailureHandler(l); };
-  loadingList.push_back(loader);
+  loadingIndex_[loader.get()] = loadingList.insert(loadingList.end(), loader);
   StartCoroutine(BaseLoader::load(loader));
 }
 
 void MassLoader::RemoveLoader(const std::shared_ptr<BaseLoader>& loader) {
-  auto it = std::find(loadingList.begin(), loadingList.end(), loader);
-  if (it != loadingList.end()) loadingList.erase(it);
+  auto it = loadingIndex_.find(loader.get());
+  if (it == loadingIndex_.end()) return;
+  loadingList.erase(it->second);
+  loadingIndex_.erase(it);
 }
 
 void MassLoader::CompleteHandler(const std::shared_ptr<BaseLoader>& loader) {
@@ -169,11 +171,11 @@ void MassLoader::RemoveItem(const std::string& filename) {
   for (size_t i = waitList.size(); i-- > 0;)
     if (waitList[i]->GetFile() == filename) waitList.erase(waitList.begin() + static_cast<std::ptrdiff_t>(i));
   itemDic.erase(filename);
-  for (size_t i = loadingList.size(); i-- > 0;) {
-    auto loader = loadingList[i];
+  for (auto it = loadingList.begin(); it != loadingList.end();) {
+    const std::shared_ptr<BaseLoader> loader = *it++;
     if (loader->item && loader->item->GetFile() == filename) {
       loader->Dispose();
-      loadingList.erase(loadingList.begin() + static_cast<std::ptrdiff_t>(i));
+      RemoveLoader(loader);
     }
   }
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -12,11 +12,13 @@
 #include "assets/Loaders.h"
 #include "assets/MassLoader.h"
 #include "assets/ResourcePool.h"
-#include "assets/testing/Bundles.h"
 #include "assets/testing/QueueFixture.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/assets/testing/Bundles.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/testing/TempDir.h"
 #include "platform/web/testing/TestHttpServer.h"
 #include "settings/GameConsts.h"
 #include "settings/GameDefine.h"
@@ -24,6 +26,10 @@
 
 using namespace com::engine::massload;
 namespace fs = std::filesystem;
+using platform::testing::ReadFile;
+using platform::testing::TextBundle;
+using platform::testing::TextOf;
+using platform::testing::WriteFile;
 
 namespace {
 
@@ -34,10 +40,7 @@ class MassLoaderTest : public assets_test::QueueTest {
   std::string StreamingFile(const std::string& key) { return GameConsts::StreamingAssetsUrl() + key; }
   std::string PersistentFile(const std::string& key) { return GameConsts::PersistentDataPath() + key; }
 
-  void Put(const std::string& file, const std::string& bytes) {
-    fs::create_directories(fs::path(file).parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
-  }
+  void Put(const std::string& file, const std::string& bytes) { WriteFile(file, bytes); }
 
   // Frames until every request has been answered, or a cap.
   bool Settle(const std::function<bool()>& done) {
@@ -52,7 +55,7 @@ class MassLoaderTest : public assets_test::QueueTest {
 };
 
 TEST_F(MassLoaderTest, RequestsForOneKeyShareOneReadInRequestOrder) {
-  Put(StreamingFile("ui/view/startgame.ab"), assets_test::TextBundle({{"startgame", "view"}}));
+  Put(StreamingFile("ui/view/startgame.ab"), TextBundle({{"startgame", "view"}}));
   std::vector<std::string> order;
   LoaderItemPtr seenFirst, seenSecond;
   auto first = LoaderHelp::LoadAB("UI\\View\\StartGame", [&](const LoaderItemPtr& r) {
@@ -76,7 +79,7 @@ TEST_F(MassLoaderTest, RequestsForOneKeyShareOneReadInRequestOrder) {
 }
 
 TEST_F(MassLoaderTest, PoolHitAnswersInsideLoadABAndUncachedKeysAreReadAgain) {
-  Put(StreamingFile("ui/art/atlas/common.ab"), assets_test::TextBundle({{"common", "atlas"}}));
+  Put(StreamingFile("ui/art/atlas/common.ab"), TextBundle({{"common", "atlas"}}));
   LoaderItemPtr pooled;
   LoaderHelp::LoadAB("UI/Art/Atlas/common", [&](const LoaderItemPtr& r) { pooled = r; }, UnLoadType::No, true);
   ASSERT_TRUE(Settle([&] { return pooled != nullptr; }));
@@ -86,7 +89,7 @@ TEST_F(MassLoaderTest, PoolHitAnswersInsideLoadABAndUncachedKeysAreReadAgain) {
   EXPECT_EQ(answer, pooled) << "answered before LoadAB returned";
   EXPECT_EQ(again->state, DownLoadState::Init);
 
-  Put(StreamingFile("ui/view/tip.ab"), assets_test::TextBundle({{"tip", "x"}}));
+  Put(StreamingFile("ui/view/tip.ab"), TextBundle({{"tip", "x"}}));
   int served = 0;
   LoaderHelp::LoadAB("ui/view/tip", [&](const LoaderItemPtr&) { ++served; });
   ASSERT_TRUE(Settle([&] { return served == 1; }));
@@ -111,7 +114,7 @@ TEST_F(MassLoaderTest, ReleasePolicyTable) {
   int n = 0;
   for (const auto& c : cases) {
     std::string name = "policy/case" + std::to_string(n++);
-    Put(StreamingFile(name + ".ab"), assets_test::TextBundle({{"a", "payload"}}));
+    Put(StreamingFile(name + ".ab"), TextBundle({{"a", "payload"}}));
     LoaderItemPtr got;
     bool assetInCallback = false;
     LoaderHelp::LoadAB(name, [&](const LoaderItemPtr& r) {
@@ -136,7 +139,7 @@ TEST_F(MassLoaderTest, ClearMemoryReleasesRealAndPartAndKeepsNo) {
   } entries[] = {{"keep/no", UnLoadType::No}, {"drop/part", UnLoadType::Part}, {"drop/real", UnLoadType::Real}};
   std::vector<LoaderItemPtr> records;
   for (auto& e : entries) {
-    Put(StreamingFile(std::string(e.name) + ".ab"), assets_test::TextBundle({{"a", "b"}}));
+    Put(StreamingFile(std::string(e.name) + ".ab"), TextBundle({{"a", "b"}}));
     LoaderHelp::LoadAB(e.name, [&](const LoaderItemPtr& r) { records.push_back(r); }, e.policy, true);
   }
   ASSERT_TRUE(Settle([&] { return records.size() == 3; }));
@@ -149,11 +152,11 @@ TEST_F(MassLoaderTest, ClearMemoryReleasesRealAndPartAndKeepsNo) {
 }
 
 TEST_F(MassLoaderTest, PersistentCopyWinsAndAMissingFileFailsWithoutPooling) {
-  Put(StreamingFile("ui/view/a.ab"), assets_test::TextBundle({{"a", "streaming"}}));
-  Put(PersistentFile("ui/view/a.ab"), assets_test::TextBundle({{"a", "persistent"}}));
+  Put(StreamingFile("ui/view/a.ab"), TextBundle({{"a", "streaming"}}));
+  Put(PersistentFile("ui/view/a.ab"), TextBundle({{"a", "persistent"}}));
   std::string text;
   LoaderHelp::LoadAB("ui/view/a", [&](const LoaderItemPtr& r) {
-    text = r->asset ? assets_test::TextOf(r->asset.get()) : "";
+    text = r->asset ? TextOf(r->asset.get()) : "";
   });
   ASSERT_TRUE(Settle([&] { return !text.empty(); }));
   EXPECT_EQ(text, "persistent");
@@ -176,7 +179,7 @@ TEST_F(MassLoaderTest, PersistentCopyWinsAndAMissingFileFailsWithoutPooling) {
 
 TEST_F(MassLoaderTest, StalledReadTimesOutAfterFiveSecondsAndAMovingOneDoesNot) {
   platform::testing::TestHttpServer server;
-  std::string bundle = assets_test::TextBundle({{"slow", std::string(4096, 's')}});
+  std::string bundle = TextBundle({{"slow", std::string(4096, 's')}});
   server.server().Get("/stall/s.ab", [&](const httplib::Request&, httplib::Response& res) {
     res.set_content_provider(bundle.size(), "application/octet-stream",
                              [&](size_t offset, size_t, httplib::DataSink& sink) {
@@ -240,7 +243,7 @@ TEST_F(MassLoaderTest, StalledReadTimesOutAfterFiveSecondsAndAMovingOneDoesNot) 
 }
 
 TEST_F(MassLoaderTest, RemoveItemDuringALoadSilencesTheKey) {
-  Put(StreamingFile("ui/view/gone.ab"), assets_test::TextBundle({{"a", "b"}}));
+  Put(StreamingFile("ui/view/gone.ab"), TextBundle({{"a", "b"}}));
   int calls = 0;
   LoaderHelp::LoadAB("ui/view/gone", [&](const LoaderItemPtr&) { ++calls; }, UnLoadType::Part, false,
                      [&](const LoaderItemPtr&) { ++calls; });
@@ -251,8 +254,32 @@ TEST_F(MassLoaderTest, RemoveItemDuringALoadSilencesTheKey) {
   EXPECT_TRUE(MassLoader::Instance()->itemDic.empty());
 }
 
+TEST_F(MassLoaderTest, RemovingOneOfManyRunningLoadsLeavesTheOthersToFinish) {
+  const std::vector<std::string> keys = {"a", "b", "c", "d", "e"};
+  for (const std::string& k : keys) Put(StreamingFile("ui/view/" + k + ".ab"), TextBundle({{"a", k}}));
+  std::vector<std::string> done;
+  for (const std::string& k : keys) {
+    LoaderHelp::LoadAB("ui/view/" + k, [&done, k](const LoaderItemPtr&) { done.push_back(k); }, UnLoadType::Part,
+                       false, [&done, k](const LoaderItemPtr&) { done.push_back(k + " failed"); });
+  }
+  EXPECT_EQ(MassLoader::Instance()->loadingList.size(), keys.size());
+  MassLoader::Instance()->RemoveItem("ui/view/c.ab");
+  EXPECT_EQ(MassLoader::Instance()->loadingList.size(), keys.size() - 1);
+  ASSERT_TRUE(Settle([&] { return done.size() == 4; }));
+  std::sort(done.begin(), done.end());
+  EXPECT_EQ(done, (std::vector<std::string>{"a", "b", "d", "e"}));
+  EXPECT_TRUE(MassLoader::Instance()->loadingList.empty());
+  EXPECT_TRUE(MassLoader::Instance()->itemDic.empty());
+
+  // The removed key is free for a later request.
+  LoaderHelp::LoadAB("ui/view/c", [&done](const LoaderItemPtr&) { done.push_back("c"); });
+  ASSERT_TRUE(Settle([&] { return done.size() == 5; }));
+  EXPECT_EQ(done.back(), "c");
+  EXPECT_TRUE(MassLoader::Instance()->loadingList.empty());
+}
+
 TEST_F(MassLoaderTest, AThrowingCallbackDoesNotCancelTheOthers) {
-  Put(StreamingFile("ui/view/boom.ab"), assets_test::TextBundle({{"a", "b"}}));
+  Put(StreamingFile("ui/view/boom.ab"), TextBundle({{"a", "b"}}));
   int later = 0;
   LoaderHelp::LoadAB("ui/view/boom", [](const LoaderItemPtr&) { throw std::runtime_error("callback fault"); });
   LoaderHelp::LoadAB("ui/view/boom", [&](const LoaderItemPtr&) { ++later; });
@@ -262,7 +289,7 @@ TEST_F(MassLoaderTest, AThrowingCallbackDoesNotCancelTheOthers) {
 }
 
 TEST_F(MassLoaderTest, ARefusedKindLeavesItsKeyFree) {
-  Put(StreamingFile("data/table.ab"), assets_test::TextBundle({{"a", "b"}}));
+  Put(StreamingFile("data/table.ab"), TextBundle({{"a", "b"}}));
   auto text = LoaderItem::build(LoaderType::Text, "data/table");
   EXPECT_THROW(MassLoader::Instance()->Add(text), std::runtime_error);
   EXPECT_TRUE(MassLoader::Instance()->itemDic.empty());
@@ -272,7 +299,7 @@ TEST_F(MassLoaderTest, ARefusedKindLeavesItsKeyFree) {
 }
 
 TEST_F(MassLoaderTest, NamesReachingOutsideTheFoldersAreRefused) {
-  Put(root.path() + "/secret.ab", assets_test::TextBundle({{"a", "b"}}));
+  Put((root / "secret.ab").string(), TextBundle({{"a", "b"}}));
   for (const char* name : {"../../../../secret", "/etc/passwd"}) {
     bool failed = false, loaded = false;
     LoaderHelp::LoadAB(name, [&](const LoaderItemPtr&) { loaded = true; }, UnLoadType::Part, false,
@@ -284,22 +311,57 @@ TEST_F(MassLoaderTest, NamesReachingOutsideTheFoldersAreRefused) {
   EXPECT_TRUE(log.Contains("refused bundle name"));
 }
 
+// The check sees the file that is opened: a name is never percent-decoded on
+// its way to the disk, and a folder address from outside the queue's rule
+// reads nothing outside the asset folders.
+TEST_F(MassLoaderTest, EncodedNamesAndForeignFoldersReadNothingOutside) {
+  Put((root / "secret.ab").string(), TextBundle({{"a", "b"}}));
+  Put((root / "persistent/Android/hdlq/inside/x.ab").string(), TextBundle({{"a", "inside"}}));
+  struct Case {
+    std::string folder;
+    std::string name;
+    bool loads;
+  };
+  const std::string persistent = GameConsts::PersistentDataUrl();  // a file:// address
+  const std::string folder = root.path().string();
+  const Case cases[] = {
+      {persistent, "%2e%2e/%2e%2e/%2e%2e/%2e%2e/secret", false},
+      {persistent, "..%2f..%2f..%2f..%2fsecret", false},
+      {persistent, "%2E%2E/%2E%2E/%2E%2E/%2E%2E/secret", false},
+      {GameConsts::StreamingAssetsUrl(), "%2e%2e/%2e%2e/%2e%2e/%2e%2e/secret", false},
+      {"file://" + folder + "/", "secret", false},
+      {folder + "/", "secret", false},
+      {"file://" + folder + "/persistent/Android/hdlq/inside/", "x", true},
+      {persistent, "inside/x", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder + c.name);
+    bool failed = false, loaded = false;
+    auto item = LoaderItem::build(LoaderType::AssetBundle, c.name, [&](const LoaderItemPtr&) { loaded = true; });
+    item->OnFailureComplete = [&](const LoaderItemPtr&) { failed = true; };
+    item->path = c.folder;
+    MassLoader::Instance()->Add(item);
+    ASSERT_TRUE(Settle([&] { return failed || loaded; }));
+    EXPECT_EQ(loaded, c.loads) << "the outside file is a bundle too: reading it loads it";
+    EXPECT_EQ(failed, !c.loads);
+  }
+}
+
 TEST_F(MassLoaderTest, EncipheredBundlesNeedTheRightKey) {
-  std::string settingsFile = root.path() + "/settings.json";
-  std::ofstream(settingsFile) << R"({"assetCipherKey": ")" << kKey << R"("})";
+  const std::string settingsFile = root.Write("settings.json", R"({"assetCipherKey": ")" + std::string(kKey) + R"("})");
   ASSERT_TRUE(BuildSettings::Load(settingsFile));
   GameDefine::IsAssetsEncryption = true;
   GameConsts::ResetStatics();  // the folders now carry the "dc" mark
 
-  std::string plain = assets_test::TextBundle({{"a", "secret view"}});
+  std::string plain = TextBundle({{"a", "secret view"}});
   Put(StreamingFile("ui/view/enc.ab"), AssetBundleLoader::GetAbDc(plain, true));
   std::string text;
-  LoaderHelp::LoadAB("ui/view/enc", [&](const LoaderItemPtr& r) { text = assets_test::TextOf(r->asset.get()); });
+  LoaderHelp::LoadAB("ui/view/enc", [&](const LoaderItemPtr& r) { text = TextOf(r->asset.get()); });
   ASSERT_TRUE(Settle([&] { return !text.empty(); }));
   EXPECT_EQ(text, "secret view");
   EXPECT_NE(GameConsts::StreamingAssetsUrl().find("Android/hdlq/dc/"), std::string::npos);
 
-  std::ofstream(settingsFile) << R"({"assetCipherKey": "fedcba9876543210"})";
+  WriteFile(settingsFile, R"({"assetCipherKey": "fedcba9876543210"})");
   ASSERT_TRUE(BuildSettings::Load(settingsFile));
   bool failed = false;
   LoaderHelp::LoadAB("ui/view/enc", {}, UnLoadType::Part, false, [&](const LoaderItemPtr&) { failed = true; });
@@ -308,9 +370,9 @@ TEST_F(MassLoaderTest, EncipheredBundlesNeedTheRightKey) {
 }
 
 TEST_F(MassLoaderTest, BatchLoaderGoesOnPastAFailure) {
-  Put(StreamingFile("b/one.ab"), assets_test::TextBundle({{"a", "1"}}));
-  Put(StreamingFile("b/three.ab"), assets_test::TextBundle({{"a", "3"}}));
-  auto batch = std::make_shared<BatchLoader>();
+  Put(StreamingFile("b/one.ab"), TextBundle({{"a", "1"}}));
+  Put(StreamingFile("b/three.ab"), TextBundle({{"a", "3"}}));
+  auto batch = BatchLoader::Create();
   std::vector<std::string> got;
   bool complete = false;
   batch->OnComplete = [&] { complete = true; };
@@ -324,24 +386,60 @@ TEST_F(MassLoaderTest, BatchLoaderGoesOnPastAFailure) {
   EXPECT_TRUE(log.Contains("BatchLoader Failure：b/two.ab"));
 }
 
+TEST_F(MassLoaderTest, ABatchDroppedByItsCallerRunsToItsEndAndThenGoes) {
+  Put(StreamingFile("b/one.ab"), TextBundle({{"a", "1"}}));
+  Put(StreamingFile("b/three.ab"), TextBundle({{"a", "3"}}));
+  std::vector<std::string> got;
+  bool complete = false;
+  std::weak_ptr<BatchLoader> watch;
+  {
+    auto batch = BatchLoader::Create();
+    watch = batch;
+    batch->OnComplete = [&] { complete = true; };
+    for (const char* f : {"b/one", "b/two", "b/three"}) {
+      batch->Add(
+          f, UnLoadType::Part,
+          [&got](const LoaderItemPtr& r) { got.push_back(TextOf(r->asset.get())); }, false);
+    }
+    batch->start();
+  }
+  EXPECT_FALSE(watch.expired()) << "a running batch keeps itself";
+  ASSERT_TRUE(Settle([&] { return complete; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"1", "3"}));
+  EXPECT_TRUE(log.Contains("BatchLoader Failure：b/two.ab"));
+  EXPECT_TRUE(watch.expired()) << "an ended batch is let go";
+}
+
+TEST_F(MassLoaderTest, ABatchCutOffByAResetIsLetGo) {
+  Put(StreamingFile("b/one.ab"), TextBundle({{"a", "1"}}));
+  std::weak_ptr<BatchLoader> watch;
+  bool called = false;
+  {
+    auto batch = BatchLoader::Create();
+    watch = batch;
+    batch->Add("b/one", UnLoadType::Part, [&called](const LoaderItemPtr&) { called = true; }, false);
+    batch->start();
+  }
+  platform::GlobalState::Reset();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_FALSE(called);
+}
+
 TEST(AssetCipher, MatchesTheOpensslCommandLine) {
-  settings_test::TempDir dir;
-  std::string settingsFile = dir.path() + "/settings.json";
-  std::ofstream(settingsFile) << R"({"assetCipherKey": ")" << kKey << R"("})";
-  ASSERT_TRUE(BuildSettings::Load(settingsFile));
+  platform::testing::TempDir dir;
+  ASSERT_TRUE(BuildSettings::Load(dir.Write("settings.json", R"({"assetCipherKey": ")" + std::string(kKey) + R"("})")));
   std::string plain = "config.txt: version 1.2.1\n" + std::string(100, '\0') + "end";
-  std::ofstream(dir.path() + "/plain.bin", std::ios::binary) << plain;
+  dir.Write("plain.bin", plain);
   std::string hex;
   for (unsigned char c : std::string(kKey)) {
     char b[3];
     std::snprintf(b, sizeof b, "%02x", c);
     hex += b;
   }
-  std::string cmd = "openssl enc -aes-128-cbc -K " + hex + " -iv " + hex + " -in " + dir.path() + "/plain.bin -out " +
-                    dir.path() + "/cipher.bin";
+  std::string cmd = "openssl enc -aes-128-cbc -K " + hex + " -iv " + hex + " -in " + (dir / "plain.bin").string() +
+                    " -out " + (dir / "cipher.bin").string();
   ASSERT_EQ(std::system(cmd.c_str()), 0);
-  std::ifstream in(dir.path() + "/cipher.bin", std::ios::binary);
-  std::string expected((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string expected = ReadFile(dir / "cipher.bin");
   EXPECT_EQ(AssetBundleLoader::GetAbDc(plain, true), expected);
   EXPECT_EQ(AssetBundleLoader::GetAbDc(expected, false), plain);
   EXPECT_THROW(AssetBundleLoader::GetAbDc(expected.substr(0, expected.size() - 3), false), std::exception);

@@ -2,18 +2,32 @@
 
 #include <vector>
 
+#include "platform/core/GlobalState.h"
 #include "settings/LogUtils.h"
 
 namespace com::engine::massload {
 
-ResourcePool* ResourcePool::Instance() {
-  static ResourcePool* instance = new ResourcePool();  // lives for the run
-  return instance;
+namespace {
+const std::shared_ptr<ResourcePool>& Owner() {
+  // Lives for the run (never destroyed at exit, when the records it holds
+  // could outlive what they refer to).
+  static const auto* owner = new std::shared_ptr<ResourcePool>(std::make_shared<ResourcePool>());
+  return *owner;
 }
+}  // namespace
+
+ResourcePool* ResourcePool::Instance() { return Owner().get(); }
+std::weak_ptr<ResourcePool> ResourcePool::InstanceHandle() { return Owner(); }
+
+namespace {
+// The world's reset has unloaded every bundle already; the records go.
+[[maybe_unused]] const bool kResetRegistered =
+    platform::GlobalState::Register("ResourcePool", [] { ResourcePool::Instance()->pool.clear(); });
+}  // namespace
 
 void ResourcePool::AddCache(const std::string& key, const LoaderItemPtr& item) {
   if (pool.count(key) != 0) {
-    LogUtils::Log("资源池已存在" + key + "!!!~", LogUtilsTag::Load);
+    LogUtils::Log("资源池已存在" + platform::LogSafe(key) + "!!!~", LogUtilsTag::Load);
     return;
   }
   pool[key] = item;

@@ -3,6 +3,7 @@
 // until ClearMemory; those with No until they are removed by key.
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "assets/LoaderItem.h"
@@ -12,6 +13,8 @@ namespace com::engine::massload {
 class ResourcePool {
  public:
   static ResourcePool* Instance();
+  // The pool in use as a handle for those who do not own it (Lua).
+  static std::weak_ptr<ResourcePool> InstanceHandle();
 
   std::map<std::string, LoaderItemPtr> pool;
 

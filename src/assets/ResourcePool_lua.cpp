@@ -10,8 +10,8 @@ using namespace com::engine::massload;
 void assets_lua::BindResourcePool(lua::LuaState& s) {
   lua::Class<ResourcePool>(s, "com.engine.massload.ResourcePool")
       .Constructor<>()
-      // The pool in use lives for the run; Lua gets a handle that owns nothing.
-      .StaticReadOnly("Instance", [] { return std::shared_ptr<ResourcePool>(std::shared_ptr<void>(), ResourcePool::Instance()); })
+      // The pool in use belongs to the queue: Lua borrows it.
+      .StaticReadOnly("Instance", &ResourcePool::InstanceHandle)
       .Method("AddCache", &ResourcePool::AddCache)
       .Method("GetCache", &ResourcePool::GetCache)
       .Method("RemoveCache", &ResourcePool::RemoveCache)

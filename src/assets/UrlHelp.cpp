@@ -1,5 +1,7 @@
 #include "assets/UrlHelp.h"
 
+#include "platform/core/GlobalState.h"
+
 namespace {
 UrlHelp::LanguageNames& Names() {
   static UrlHelp::LanguageNames names;
@@ -8,6 +10,11 @@ UrlHelp::LanguageNames& Names() {
 }  // namespace
 
 void UrlHelp::SetLanguageNames(LanguageNames names) { Names() = std::move(names); }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered =
+    platform::GlobalState::Register("UrlHelp", [] { UrlHelp::SetLanguageNames({}); });
+}  // namespace
 
 std::string UrlHelp::GetAtlasUrl(std::string_view name) {
   constexpr std::string_view kWord = "atlas_word(New)";

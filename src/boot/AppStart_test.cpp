@@ -24,6 +24,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "settings/SettingsTestSupport.h"
 
 namespace {
@@ -32,37 +33,21 @@ using platform::GameObject;
 using platform::render::Camera;
 
 // A fresh scene on the fixed-step loop; the engine settings AppStart changes
-// are put back afterwards.
+// are put back afterwards by the global reset.
 class AppStartTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    saved = {platform::QualitySettings::level, platform::Application::targetFrameRate,
-             platform::Application::runInBackground, platform::Screen::sleepTimeout};
     Fresh();
-    platform::Application::UseFolders(dir.path());
-    platform::PlayerPrefs::Reload();
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
   }
-  void TearDown() override {
-    platform::SceneManager::UnregisterScene("Next");
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    Engine::ResetStatics();
-    CameraMgr::ResetStatics();
-    platform::QualitySettings::level = saved.quality;
-    platform::Application::targetFrameRate = saved.frameRate;
-    platform::Application::runInBackground = saved.background;
-    platform::Screen::sleepTimeout = saved.sleep;
-    SettingsStateTest::TearDown();
-  }
 
-  // An empty world whose Engine will not start the boot chain.
-  static void Fresh() {
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    Engine::ResetStatics(false);
-    CameraMgr::ResetStatics();
+  // An empty world whose Engine will not start the boot chain, with the
+  // engine folders in the scratch directory.
+  void Fresh() {
+    platform::GlobalState::Reset();
+    Engine::set_runChainOnStart(false);
+    platform::Application::UseFolders(dir.path());
   }
 
   // The first scene: a main camera that does not draw the UI layer, a UI
@@ -87,13 +72,7 @@ class AppStartTest : public settings_test::SettingsStateTest {
     return {main, ui, launcher, starter};
   }
 
-  struct Saved {
-    int quality;
-    int frameRate;
-    bool background;
-    int sleep;
-  } saved{};
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
   std::unique_ptr<platform::FixedStepDriver> driver;
 };
 
@@ -183,8 +162,6 @@ class SDKMessageTest : public AppStartTest {
  protected:
   void SetUp() override {
     AppStartTest::SetUp();
-    platform::android::Interop::Reset();
-    SDK::Instance = std::make_shared<SDK>();
     SDK::InstallHooks({nullptr, [this](std::string_view locale) { locales.emplace_back(locale); }});
     engine = GameObject::Create("Engine")->AddComponent<Engine>();
     lua = AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
@@ -195,21 +172,12 @@ class SDKMessageTest : public AppStartTest {
     SDK::Instance->Init();
     ASSERT_NE(SDK::Instance->sdkCallbackCtrl, nullptr);
   }
-  void TearDown() override {
-    SDK::InstallHooks({});
-    SDK::Instance = std::make_shared<SDK>();
-    platform::android::Interop::Reset();
-    AppStartTest::TearDown();
-  }
 
   std::vector<std::string> Journal() {
     lua->lua->DoString("JournalText = table.concat(Journal, '\\n'); JournalSize = #Journal; Journal = {}");
-    lua_State* L = lua->lua->L();
-    lua_getglobal(L, "JournalSize");
-    const int size = static_cast<int>(lua_tonumber(L, -1));
-    lua_getglobal(L, "JournalText");
-    std::string text = lua_tostring(L, -1);
-    lua_pop(L, 2);
+    platform::lua::LuaTable globals = lua->lua->Globals();
+    const int size = globals.Get<int>("JournalSize");
+    std::string text = globals.Get<std::string>("JournalText");
     std::vector<std::string> out;
     if (size == 1) out.push_back(text);
     if (size > 1) out.push_back("more than one call: " + text);

@@ -20,8 +20,6 @@ class CameraMgr : public platform::MonoBehaviour {
   // The layer the UI widget toolkit draws on: the setting "uiLayerName".
   static int UILayer();
 
-  static void ResetStatics() { instance_ = nullptr; }
-
  private:
   static inline platform::Ref<CameraMgr> instance_;
 };

@@ -140,24 +140,18 @@ int64_t ClientUpdate::SizeField(std::string_view content) {
   return size && *size >= 0 ? *size : -1;
 }
 
-bool ClientUpdate::IsServerList(std::string_view text, std::string& why) {
+platform::Status ClientUpdate::IsServerList(std::string_view text) {
   size_t entries = 0;
   size_t number = 0;
   for (const std::string& line : SplitLines(text)) {
     ++number;
     if (FieldCount(line) < 2) continue;  // skipped like the format says
     const FixFileItem item(line);
-    if (SizeField(item.content) < 0) {
-      why = "line " + std::to_string(number) + " has no size in bytes";
-      return false;
-    }
+    if (SizeField(item.content) < 0) return platform::Error("line " + std::to_string(number) + " has no size in bytes");
     ++entries;
   }
-  if (entries == 0) {
-    why = "it lists no file";
-    return false;
-  }
-  return true;
+  if (entries == 0) return platform::Error("it lists no file");
+  return {};
 }
 
 double ClientUpdate::SizeInMB(int64_t bytes) {
@@ -180,7 +174,7 @@ ClientUpdate::FixFileDictionary ClientUpdate::ToFixUpdateDictionary(const std::v
       continue;
     }
     if (!IsResourceName(item.name)) {
-      Debug::LogWarning("ClientUpdate: the list entry '" + item.name +
+      Debug::LogWarning("ClientUpdate: the list entry '" + platform::LogSafe(item.name) +
                         "' is not a plain path inside the resource folder; ignored");
       continue;
     }
@@ -215,17 +209,12 @@ bool ClientUpdate::OrbisNetError(const platform::WebRequest* request) {
   return false;
 }
 
-bool ClientUpdate::DecodeText(const std::string& bytes, std::string& text, std::string& why) {
-  if (!GameDefine::IsAssetsEncryption) {
-    text = bytes;
-    return true;
-  }
+platform::Result<std::string> ClientUpdate::DecodeText(const std::string& bytes) {
+  if (!GameDefine::IsAssetsEncryption) return bytes;
   try {
-    text = AssetBundleLoader::GetAbDc(bytes, false);
-    return true;
+    return AssetBundleLoader::GetAbDc(bytes, false);
   } catch (const std::exception& e) {
-    why = std::string("it does not decipher: ") + e.what();
-    return false;
+    return platform::Error(std::string("it does not decipher: ") + e.what());
   }
 }
 
@@ -333,11 +322,12 @@ platform::Routine ClientUpdate::ReadLocalFiles(std::string fileName) {
       co_await platform::WaitForSeconds{kRetrySeconds};
       continue;
     }
-    std::string why;
-    if (!DecodeText(req->data(), localFileText, why)) {
+    if (platform::Result<std::string> text = DecodeText(req->data())) {
+      localFileText = std::move(*text);
+    } else {
       // The client's own list, unreadable: every server entry counts as new,
       // which costs a download and loses nothing.
-      Debug::LogError("ReadLocalFiles: " + path + " " + why + "; it counts as empty");
+      Debug::LogError("ReadLocalFiles: " + path + " " + text.error().message() + "; it counts as empty");
       localFileText.clear();
     }
     req->Abort();
@@ -356,8 +346,8 @@ platform::Routine ClientUpdate::ReadServerText(std::string infile, bool isList) 
   const char* what = isList ? "ReadServerFiles" : "ReadServerConfigFiles";
   for (;;) {
     const std::string url = Vexor::Tools::GetHttpQuestUrl(infile);
-    Debug::LogWarning(std::string(what) + ":" + url);
-    auto req = platform::WebRequest::Get(url);
+    Debug::LogWarning(std::string(what) + ":" + platform::LogSafe(url));
+    auto req = platform::WebRequest::Get(url, platform::WebRequest::Origin::Outside);
     req->Send();
     co_await WaitWithStallTimer(req, UpdateOutTime);
     bool failed = Vexor::Tools::OrbisNetError(req.get()) || !req->isDone() || req->downloadProgress() < 1.0f;
@@ -366,9 +356,12 @@ platform::Routine ClientUpdate::ReadServerText(std::string infile, bool isList) 
     if (!failed) {
       if (!Is2xx(*req)) {
         why = "the answer is " + std::to_string(req->responseCode());
-      } else if (DecodeText(req->data(), text, why)) {
+      } else if (platform::Result<std::string> decoded = DecodeText(req->data()); !decoded) {
+        why = decoded.error().message();
+      } else {
+        text = std::move(*decoded);
         if (isList) {
-          if (!IsServerList(text, why)) failed = true;
+          if (platform::Status list = IsServerList(text); !list) why = list.error().message();
         } else if (auto doc = platform::ParseJson(text); !doc || !doc->is_object()) {
           why = "it is not a JSON object";
         }
@@ -377,7 +370,8 @@ platform::Routine ClientUpdate::ReadServerText(std::string infile, bool isList) 
     if (!why.empty()) {
       // Never taken as the list: a list that is not one would delete every
       // local file, and a configuration that is not one would be stored.
-      Debug::LogError(std::string("ClientUpdate ") + what + ": " + url + " was refused: " + why);
+      Debug::LogError(std::string("ClientUpdate ") + what + ": " + platform::LogSafe(url) +
+                      " was refused: " + platform::LogSafe(why));
       failed = true;
     }
     req->Abort();
@@ -406,9 +400,8 @@ platform::Routine ClientUpdate::CopyAppFileToPeristent(std::string infile, std::
     req->Dispose();
     co_return;
   }
-  std::string why;
-  if (!update_files::WriteAndSwap(update_files::DownloadTemp(), outfile, req->data(), why)) {
-    Debug::LogError("CopyAppFileToPeristent: " + why);
+  if (platform::Status saved = update_files::WriteAndSwap(update_files::DownloadTemp(), outfile, req->data()); !saved) {
+    Debug::LogError("CopyAppFileToPeristent: " + saved.error().message());
   } else if (callback) {
     callback();
   }
@@ -431,14 +424,14 @@ void ClientUpdate::ComparetData() {
     if (IsLimited(item.name)) continue;
     const FixFileItem* mine = local.Find(item.name);
     if (mine && *mine == item) continue;
-    if (needUpdateFileDic.Add(item)) Debug::LogWarning("+++" + item.name);
+    if (needUpdateFileDic.Add(item)) Debug::LogWarning("+++" + platform::LogSafe(item.name));
   }
   std::unordered_set<std::string> removing;
   for (const FixFileItem& item : local) {
     if (IsLimited(item.name) || server.ContainsKey(item.name)) continue;
     if (removing.insert(item.name).second) {
       needRemoveFileList.push_back(item.name);
-      Debug::LogWarning("---" + item.name);
+      Debug::LogWarning("---" + platform::LogSafe(item.name));
     }
   }
 
@@ -476,8 +469,9 @@ platform::Routine ClientUpdate::DownAllAssets(FixFileDictionary files) {
     int64_t received = 0;
     for (;;) {
       const std::string url = GetServerFileUrl(name);
-      Debug::Log("正在下载：" + url + "\n" + path + "\n" + fs::path(path).parent_path().string());
-      auto req = platform::WebRequest::Get(url);
+      Debug::Log("正在下载：" + platform::LogSafe(url) + "\n" + platform::LogSafe(path) + "\n" +
+                 platform::LogSafe(fs::path(path).parent_path().string()));
+      auto req = platform::WebRequest::Get(url, platform::WebRequest::Origin::Outside);
       req->Send();
       co_await WaitWithStallTimer(req, UpdateOutTime);
       bool failed = OrbisNetError(req.get()) || !req->isDone() || req->downloadProgress() < 1.0f;
@@ -486,11 +480,12 @@ platform::Routine ClientUpdate::DownAllAssets(FixFileDictionary files) {
         why = "the answer is " + std::to_string(req->responseCode());
       } else if (!failed && static_cast<int64_t>(req->data().size()) != expected) {
         why = std::to_string(req->data().size()) + " bytes arrived, the list says " + std::to_string(expected);
-      } else if (!failed && !update_files::WriteAndSwap(update_files::DownloadTemp(), path, req->data(), why)) {
-        why = "it cannot be saved: " + why;
+      } else if (!failed) {
+        platform::Status saved = update_files::WriteAndSwap(update_files::DownloadTemp(), path, req->data());
+        if (!saved) why = "it cannot be saved: " + saved.error().message();
       }
       if (!why.empty()) {
-        Debug::LogWarning("ClientUpdate: " + name + " is not taken: " + why);
+        Debug::LogWarning("ClientUpdate: " + platform::LogSafe(name) + " is not taken: " + platform::LogSafe(why));
         failed = true;
       }
       received = static_cast<int64_t>(req->data().size());
@@ -503,12 +498,13 @@ platform::Routine ClientUpdate::DownAllAssets(FixFileDictionary files) {
 
     // The file is in place; now the local list says so.
     local.Set(item);
-    std::string why;
-    if (!update_files::WriteWhole(listTemp, EncodeText(local.ToListText()), why)) {
-      Debug::LogError("ClientUpdate: the local list cannot be written: " + why);
+    if (platform::Status written = update_files::WriteWhole(listTemp, EncodeText(local.ToListText())); !written) {
+      Debug::LogError("ClientUpdate: the local list cannot be written: " + written.error().message());
     }
     co_await platform::NextFrame{};
-    if (!update_files::Swap(listTemp, listPath, why)) Debug::LogError("ClientUpdate: " + why);
+    if (platform::Status swapped = update_files::Swap(listTemp, listPath); !swapped) {
+      Debug::LogError("ClientUpdate: " + swapped.error().message());
+    }
     co_await platform::NextFrame{};
     std::error_code ec;
     fs::remove(listTemp, ec);
@@ -527,8 +523,9 @@ void ClientUpdate::Downloaded() {
   Debug::Log("===Downloaded===");
   RemoveNoUseAssets();
   // The downloads reach the disk before the version that names them is stored.
-  std::string why;
-  if (!update_files::FlushToDisk(GameConsts::PersistentDataPath(), why)) Debug::LogError("ClientUpdate: " + why);
+  if (platform::Status flushed = update_files::FlushToDisk(GameConsts::PersistentDataPath()); !flushed) {
+    Debug::LogError("ClientUpdate: " + flushed.error().message());
+  }
   SaveConfig();
   SaveFile();
   Debug::Log("Downloaded SaveFile");
@@ -564,24 +561,20 @@ void ClientUpdate::RemoveNoUseAssets() {
 
 bool ClientUpdate::SaveConfig() {
   Debug::Log("save version");
-  Debug::LogWarning("SaveConfig:" + serverConfigText);
+  Debug::LogWarning("SaveConfig:" + platform::LogSafe(serverConfigText));
   const std::string temp = GetSaveLocalFilePath("config_temp.txt");
-  std::string why;
-  if (!update_files::WriteWhole(temp, EncodeText(serverConfigText), why) ||
-      !update_files::Swap(temp, GetSaveLocalFilePath(GetReadTxtFileName("config.txt")), why)) {
-    Debug::LogError("ClientUpdate SaveConfig: " + why);
-  }
+  platform::Status stored = update_files::WriteWhole(temp, EncodeText(serverConfigText));
+  if (stored) stored = update_files::Swap(temp, GetSaveLocalFilePath(GetReadTxtFileName("config.txt")));
+  if (!stored) Debug::LogError("ClientUpdate SaveConfig: " + stored.error().message());
   return true;
 }
 
 bool ClientUpdate::SaveFile() {
   Debug::Log("save files");
   const std::string temp = GetSaveLocalFilePath("files_temp.txt");
-  std::string why;
-  if (!update_files::WriteWhole(temp, EncodeText(serverFileText), why) ||
-      !update_files::Swap(temp, GetSaveLocalFilePath(GetReadTxtFileName("files.txt")), why)) {
-    Debug::LogError("ClientUpdate SaveFile: " + why);
-  }
+  platform::Status stored = update_files::WriteWhole(temp, EncodeText(serverFileText));
+  if (stored) stored = update_files::Swap(temp, GetSaveLocalFilePath(GetReadTxtFileName("files.txt")));
+  if (!stored) Debug::LogError("ClientUpdate SaveFile: " + stored.error().message());
   return true;
 }
 
@@ -596,7 +589,7 @@ void ClientUpdate::OnForceUpdateOK(const std::string&) {
   const std::string& url = ServerCfg::andForceUpdateUrl;
   if (!url.empty()) {
     if (update_files::IsWebAddress(url)) {
-      Debug::LogWarning("OnForceUpdateOk:" + url);
+      Debug::LogWarning("OnForceUpdateOk:" + platform::LogSafe(url));
       platform::Application::OpenURL(url);
     } else {
       Debug::LogError("OnForceUpdateOk: the store address is not an http or https address; not opened");

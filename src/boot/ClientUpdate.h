@@ -27,7 +27,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
+#include "platform/core/Result.h"
 #include "platform/core/Routine.h"
 
 namespace platform {
@@ -134,14 +136,15 @@ class ClientUpdate : public platform::MonoBehaviour {
   // The size field (field 3) of a line or an entry's content, or -1.
   static int64_t SizeField(std::string_view content);
   // A server list is taken only when it has at least one entry and every
-  // line of two or more fields carries a size field; otherwise `why` says
+  // line of two or more fields carries a size field; otherwise the error says
   // what is wrong and the list is asked for again instead.
-  static bool IsServerList(std::string_view text, std::string& why);
+  static platform::Status IsServerList(std::string_view text);
   // s bytes in MB: s * 0.0009765625 * 0.0009765625 in single precision, to two
   // decimals (ties to even), at least 0.01.
   static double SizeInMB(int64_t bytes);
 
-  // Tests only: forgets the instance.
+  // Forgets the instance. platform::GlobalState::Reset() runs it; a test may
+  // also run it alone mid-test.
   static void ResetStatics() { instance_ = nullptr; }
 
  private:
@@ -149,9 +152,10 @@ class ClientUpdate : public platform::MonoBehaviour {
   platform::Routine ReadServerText(std::string infile, bool isList);
   platform::Routine ContinueLater();
   // Deciphers while assets are encrypted; false when the bytes do not decipher.
-  static bool DecodeText(const std::string& bytes, std::string& text, std::string& why);
+  static platform::Result<std::string> DecodeText(const std::string& bytes);
   static std::string EncodeText(const std::string& text);
 
   static inline platform::Ref<ClientUpdate> instance_;
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("ClientUpdate", &ResetStatics);
   bool downloading_ = false;
 };

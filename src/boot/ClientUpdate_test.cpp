@@ -21,6 +21,7 @@
 #include "boot/testing/UpdateFixture.h"
 #include "platform/core/Application.h"
 #include "platform/core/Time.h"
+#include "platform/testing/TempDir.h"
 #include "settings/GameConsts.h"
 #include "settings/GameDefine.h"
 #include "settings/Settings.h"
@@ -35,7 +36,7 @@ using boot_test::Fault;
 using boot_test::FilesBelow;
 using boot_test::ListedFile;
 using boot_test::ListText;
-using boot_test::ReadBytes;
+using platform::testing::ReadFile;
 using Mode = ClientUpdate::UpdateMode;
 using Reason = ClientUpdate::ForceUpdateReason;
 using Strings = std::vector<std::string>;
@@ -64,12 +65,8 @@ class ClientUpdateTest : public boot_test::UpdateTest {
   void SetUp() override {
     UpdateTest::SetUp();
     driver = std::make_unique<platform::FixedStepDriver>(kFrame);
-    ClientUpdate::ResetStatics();
   }
-  void TearDown() override {
-    ClientUpdate::ResetStatics();
-    UpdateTest::TearDown();
-  }
+  void TearDown() override { UpdateTest::TearDown(); }
 
   // The update as the chain adds it.
   ClientUpdate* Begin() {
@@ -208,7 +205,7 @@ TEST_F(ClientUpdateTest, ComparingTheListsFindsWhatToFetchAndWhatToDelete) {
     EXPECT_EQ(called, c.fetch.empty() ? 1 : 0);
     // Nothing to fetch: the server's list is stored as it came, limited lines included.
     if (c.fetch.empty()) {
-      EXPECT_EQ(ReadBytes(Persistent("files.txt")), c.server);
+      EXPECT_EQ(ReadFile(Persistent("files.txt")), c.server);
     }
     if (c.what == std::string("a duplicate keeps the first line")) {
       EXPECT_EQ(u->needUpdateFileDic.Find("a.ab")->content, "x|1048576");
@@ -230,13 +227,14 @@ TEST_F(ClientUpdateTest, ListLinesSplitIntoANameAndTheRestTrimmed) {
   EXPECT_EQ(ClientUpdate::SizeField("x|99999999999"), -1) << "sizes are 32-bit";
   EXPECT_EQ(ClientUpdate::SplitLines("a\r\n\r\nb\rc\n\n"), (Strings{"a", "b", "c"}));
 
-  std::string why;
-  EXPECT_TRUE(ClientUpdate::IsServerList("junk\na|m|1\n", why));
-  EXPECT_FALSE(ClientUpdate::IsServerList("<html>\n<body>oops</body>\n", why));
-  EXPECT_EQ(why, "it lists no file");
-  EXPECT_FALSE(ClientUpdate::IsServerList("a|m|1\nb|m\n", why));
-  EXPECT_EQ(why, "line 2 has no size in bytes");
-  EXPECT_FALSE(ClientUpdate::IsServerList("", why));
+  EXPECT_TRUE(ClientUpdate::IsServerList("junk\na|m|1\n").ok());
+  const platform::Status html = ClientUpdate::IsServerList("<html>\n<body>oops</body>\n");
+  ASSERT_FALSE(html.ok());
+  EXPECT_EQ(html.error().message(), "it lists no file");
+  const platform::Status unsized = ClientUpdate::IsServerList("a|m|1\nb|m\n");
+  ASSERT_FALSE(unsized.ok());
+  EXPECT_EQ(unsized.error().message(), "line 2 has no size in bytes");
+  EXPECT_FALSE(ClientUpdate::IsServerList("").ok());
 }
 
 TEST_F(ClientUpdateTest, SizesCountInSinglePrecisionMegabytesOfTwoDecimals) {
@@ -272,8 +270,8 @@ TEST_F(ClientUpdateTest, UnchangedListsSaveTheServersTextsAndCallBackInTheSameFr
   EXPECT_FALSE(log.Contains("+++"));
   EXPECT_TRUE(log.Contains("---gone.ab"));
   EXPECT_FALSE(fs::exists(Persistent("gone.ab")));
-  EXPECT_EQ(ReadBytes(Persistent("files.txt")), list);
-  EXPECT_EQ(ReadBytes(Persistent("config.txt")), R"({"version":"1.0.1","note":"kept as sent"})");
+  EXPECT_EQ(ReadFile(Persistent("files.txt")), list);
+  EXPECT_EQ(ReadFile(Persistent("config.txt")), R"({"version":"1.0.1","note":"kept as sent"})");
   EXPECT_EQ(engine->version, "1.0.1");
   EXPECT_EQ(continuedFrame, comparedFrame) << "the callback runs in the frame of the comparison";
   EXPECT_FALSE(DialogUp(view->updateTipTr));
@@ -292,11 +290,11 @@ TEST_F(ClientUpdateTest, ChangedFilesArriveWholeThroughTheBootScreenAndTheListsA
   EXPECT_EQ(view->load_lb->text(), "开始更新0%");
   ASSERT_TRUE(RunUntil([&] { return Finished(); }));
 
-  for (const auto& f : kFiles) EXPECT_EQ(ReadBytes(Persistent(f.name)), f.bytes) << f.name;
+  for (const auto& f : kFiles) EXPECT_EQ(ReadFile(Persistent(f.name)), f.bytes) << f.name;
   EXPECT_EQ(server.Count(OnServer("text/hello.txt")), 0) << "an unchanged file is not fetched";
   EXPECT_FALSE(fs::exists(Persistent("retired.ab")));
-  EXPECT_EQ(ReadBytes(Persistent("files.txt")), ListText(kFiles));
-  EXPECT_EQ(ReadBytes(Persistent("config.txt")), kServerConfig);
+  EXPECT_EQ(ReadFile(Persistent("files.txt")), ListText(kFiles));
+  EXPECT_EQ(ReadFile(Persistent("config.txt")), kServerConfig);
   EXPECT_EQ(engine->version, "1.0.1");
   EXPECT_EQ(FilesBelow(GameConsts::PersistentDataPath()),
             (std::set<std::string>{"config.txt", "files.txt", "lua/lua.orbis3d", "text/hello.txt", "ui/view/hangar.ab"}))
@@ -362,14 +360,14 @@ TEST_F(ClientUpdateTest, AFailedFileIsFetchedAgainASecondLaterAndABadAnswerIsNev
     AcceptUpdate();
     ASSERT_TRUE(RunUntil([&] {
       // Until the good answer, nothing but the old state is on disk under the name.
-      if (fs::exists(Persistent(name)) && ReadBytes(Persistent(name)) != kFiles[0].bytes) sawBadFile = true;
+      if (fs::exists(Persistent(name)) && ReadFile(Persistent(name)) != kFiles[0].bytes) sawBadFile = true;
       return Finished();
     }));
     EXPECT_FALSE(sawBadFile);
     EXPECT_TRUE(log.Contains(c.warning));
     EXPECT_EQ(server.Count(OnServer(name)), 3) << "two failures, then the file";
-    EXPECT_EQ(ReadBytes(Persistent(name)), kFiles[0].bytes);
-    EXPECT_EQ(ReadBytes(Persistent("files.txt")), ListText(kFiles));
+    EXPECT_EQ(ReadFile(Persistent(name)), kFiles[0].bytes);
+    EXPECT_EQ(ReadFile(Persistent("files.txt")), ListText(kFiles));
     const auto lines = log.texts();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "ClientUpdate重新下载"), 2);
     platform::Object::DestroyImmediate(ClientUpdate::Instance());
@@ -401,8 +399,8 @@ TEST_F(ClientUpdateTest, AServerListThatIsNotOneIsAskedForAgainAndDeletesNothing
   EXPECT_TRUE(log.Contains("地址不存在 URL="));
   const auto lines = log.texts();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "ClientUpdate ReadServerFiles 重试"), 3);
-  for (const auto& f : kFiles) EXPECT_EQ(ReadBytes(Persistent(f.name)), f.bytes) << "nothing was deleted";
-  EXPECT_EQ(ReadBytes(Persistent("files.txt")), ListText(kFiles));
+  for (const auto& f : kFiles) EXPECT_EQ(ReadFile(Persistent(f.name)), f.bytes) << "nothing was deleted";
+  EXPECT_EQ(ReadFile(Persistent("files.txt")), ListText(kFiles));
   // Every attempt asks again with its own time query on top of the address's.
   for (const auto& hit : server.Hits()) {
     if (hit.path == OnServer("files.txt")) {
@@ -494,7 +492,7 @@ TEST_F(EncryptedUpdateTest, ListsTravelAndRestEncipheredUnderTheirBytesNames) {
   std::string tempSeen;
   server.OnRequest([&](const std::string& path) {
     if (path == OnServer(kFiles[1].name) && fs::exists(Persistent("files.txt.bytes")))
-      tempSeen = ReadBytes(Persistent("files.txt.bytes"));
+      tempSeen = ReadFile(Persistent("files.txt.bytes"));
   });
   StartChain();
   AcceptUpdate();
@@ -503,10 +501,10 @@ TEST_F(EncryptedUpdateTest, ListsTravelAndRestEncipheredUnderTheirBytesNames) {
 
   // The list as it stood after the first file: enciphered at every step.
   EXPECT_EQ(Decipher(tempSeen), ListText({kFiles[0]}));
-  EXPECT_EQ(Decipher(ReadBytes(Persistent("files.txt.bytes"))), ListText(kFiles));
-  EXPECT_EQ(Decipher(ReadBytes(Persistent("config.txt.bytes"))), kServerConfig);
+  EXPECT_EQ(Decipher(ReadFile(Persistent("files.txt.bytes"))), ListText(kFiles));
+  EXPECT_EQ(Decipher(ReadFile(Persistent("config.txt.bytes"))), kServerConfig);
   EXPECT_FALSE(fs::exists(Persistent("files.txt")));
-  for (const auto& f : kFiles) EXPECT_EQ(ReadBytes(Persistent(f.name)), f.bytes) << "resources are stored as sent";
+  for (const auto& f : kFiles) EXPECT_EQ(ReadFile(Persistent(f.name)), f.bytes) << "resources are stored as sent";
   EXPECT_EQ(server.Count(OnServer("files.txt.bytes")), 1);
 
   // A list that does not decipher is refused like any broken list.
@@ -532,7 +530,7 @@ class KilledUpdateTest : public ::testing::TestWithParam<int> {
 
   // Runs the client; `killAt` (1-based) is the file whose request kills it.
   int RunClient(int killAt, const std::vector<ListedFile>& files) {
-    const std::string logFile = root.path() + "/client-" + std::to_string(runs++) + ".log";
+    const std::string logFile = root.path().string() + "/client-" + std::to_string(runs++) + ".log";
     std::atomic<pid_t> child{0};
     std::atomic<int> fileRequests{0};
     if (killAt > 0) {
@@ -546,7 +544,7 @@ class KilledUpdateTest : public ::testing::TestWithParam<int> {
     // Everything the child needs is made before the fork: after it, only
     // calls that take no lock (the server's threads may hold one).
     const std::string url = server.ResourceUrl();
-    const std::string dir = root.path();
+    const std::string dir = root.path().string();
     const pid_t pid = ::fork();
     if (pid == 0) {
       const int out = ::open(logFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -560,13 +558,13 @@ class KilledUpdateTest : public ::testing::TestWithParam<int> {
     int status = 0;
     ::waitpid(pid, &status, 0);
     server.OnRequest(nullptr);
-    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && killAt == 0) std::cerr << ReadBytes(logFile);
+    if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0) && killAt == 0) std::cerr << ReadFile(logFile);
     return status;
   }
   static std::string OnServer(const std::string& name) { return "2018/Android/hdlq/1.0.1/" + name; }
-  std::string Resources() const { return root.path() + "/persistent/Android/hdlq/"; }
+  std::string Resources() const { return root.path().string() + "/persistent/Android/hdlq/"; }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   boot_test::ResourceServer server;
   int runs = 0;
 };
@@ -588,11 +586,11 @@ TEST_P(KilledUpdateTest, TheRerunFetchesOnlyTheFilesNotYetEnteredAndEndsWhole) {
   // What the killed client left: the k files, entered in its list, and no
   // part of any other file under its name.
   const std::vector<ListedFile> first(files.begin(), files.begin() + k);
-  EXPECT_EQ(k == 0 ? std::string() : ReadBytes(Resources() + "files.txt"), ListText(first));
+  EXPECT_EQ(k == 0 ? std::string() : ReadFile(Resources() + "files.txt"), ListText(first));
   for (int i = 0; i < 8; ++i) {
     const std::string path = Resources() + files[i].name;
     if (i < k) {
-      EXPECT_EQ(ReadBytes(path), files[i].bytes) << files[i].name;
+      EXPECT_EQ(ReadFile(path), files[i].bytes) << files[i].name;
     } else {
       EXPECT_FALSE(fs::exists(path)) << files[i].name;
     }
@@ -612,11 +610,11 @@ TEST_P(KilledUpdateTest, TheRerunFetchesOnlyTheFilesNotYetEnteredAndEndsWhole) {
 
   std::set<std::string> expected = {"config.txt", "files.txt"};
   for (const auto& f : files) {
-    EXPECT_EQ(ReadBytes(Resources() + f.name), f.bytes) << f.name;
+    EXPECT_EQ(ReadFile(Resources() + f.name), f.bytes) << f.name;
     expected.insert(f.name);
   }
-  EXPECT_EQ(ReadBytes(Resources() + "files.txt"), ListText(files));
-  EXPECT_EQ(ReadBytes(Resources() + "config.txt"), kServerConfig);
+  EXPECT_EQ(ReadFile(Resources() + "files.txt"), ListText(files));
+  EXPECT_EQ(ReadFile(Resources() + "config.txt"), kServerConfig);
   EXPECT_EQ(FilesBelow(Resources()), expected) << "no temporary is left";
 }
 

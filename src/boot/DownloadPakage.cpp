@@ -115,7 +115,8 @@ void DownloadPakage::StartDown() {
   // name, whatever folders its name (or the server's version text) holds.
   saveZipPath = GetSaveLocalFilePath(fs::path(zipName).filename().string());
   saveZipDir = fs::path(saveZipPath).parent_path().string() + "/";
-  Debug::Log("正在下载：" + downZipUrl + "\n" + saveZipPath + "\n" + saveZipDir);
+  Debug::Log("正在下载：" + platform::LogSafe(downZipUrl) + "\n" + platform::LogSafe(saveZipPath) + "\n" +
+             platform::LogSafe(saveZipDir));
   CheckNext(DownPkgStep::None, true);
 }
 
@@ -199,7 +200,7 @@ platform::Routine DownloadPakage::IE_ClearFiles() {
 platform::Routine DownloadPakage::IE_DownHead() {
   Engine::ReportMark("DownloadPakage DownHead");
   Debug::Log("DownloadPakage DownHead");
-  auto req = platform::WebRequest::Head(downZipUrl);
+  auto req = platform::WebRequest::Head(downZipUrl, platform::WebRequest::Origin::Outside);
   req->Send();
   if (view) view->SetTip(GetRealText(14));
   float lastProgress = req->downloadProgress();
@@ -276,7 +277,7 @@ platform::Routine DownloadPakage::IE_DownZip() {
     }
   }
   if (*failed && donwload && !donwload->error().empty()) {
-    Debug::LogWarning("DownloadPakage DownZip: " + donwload->error());
+    Debug::LogWarning("DownloadPakage DownZip: " + platform::LogSafe(donwload->error()));
   }
   CloseDownload();
   co_await platform::NextFrame{};

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 #include "platform/web/RangedDownload.h"
@@ -97,10 +98,12 @@ class DownloadPakage : public platform::MonoBehaviour {
   // totalLength bytes in MB: single precision, rounded to three decimals.
   static double PackageMB(int64_t totalLength);
 
-  // Tests only: forgets the instance.
+  // Forgets the instance. platform::GlobalState::Reset() runs it; a test may
+  // also run it alone mid-test.
   static void ResetStatics() { instance_ = nullptr; }
 
  private:
   void CloseDownload();
   static inline platform::Ref<DownloadPakage> instance_;
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("DownloadPakage", &ResetStatics);
 };

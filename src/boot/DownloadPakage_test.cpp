@@ -23,7 +23,7 @@
 namespace fs = std::filesystem;
 using boot_test::Fault;
 using boot_test::FilesBelow;
-using boot_test::ReadBytes;
+using platform::testing::ReadFile;
 using engine_utils_test::WriteZip;
 using engine_utils_test::ZipEntry;
 using Strings = std::vector<std::string>;
@@ -38,7 +38,6 @@ class DownloadPakageTest : public boot_test::UpdateTest {
   void SetUp() override {
     UpdateTest::SetUp();
     driver = std::make_unique<platform::FixedStepDriver>(kFrame);
-    DownloadPakage::ResetStatics();
     GameDefine::appType = GameDefine::AppType::GT_Android;
     ServerCfg::packageVersion = "2.0.0";
     platform::PlayerPrefs::SetString("packageVersion", "1.0.0");
@@ -51,15 +50,12 @@ class DownloadPakageTest : public boot_test::UpdateTest {
                {"lua/lua.orbis3d", "return 'packaged code'"},
                {"files.txt", "ui/view/hangar.ab|m|200000\n"},
                {"config.txt", R"({"version":"1.0.1"})"}};
-    const std::string zip = root.path() + "/package.zip";
+    const std::string zip = root.path().string() + "/package.zip";
     WriteZip(zip, entries);
-    package = ReadBytes(zip);
+    package = ReadFile(zip);
     Serve(kZip, package);
   }
-  void TearDown() override {
-    DownloadPakage::ResetStatics();
-    UpdateTest::TearDown();
-  }
+  void TearDown() override { UpdateTest::TearDown(); }
 
   bool RunUntil(const std::function<bool()>& pred, int frames = 20000) {
     return platform::testing::RunFramesUntil(*driver, pred, frames);
@@ -77,7 +73,7 @@ class DownloadPakageTest : public boot_test::UpdateTest {
   }
   bool WindowUp() const { return view->windowTipTr && view->windowTipTr->gameObject()->activeSelf(); }
   void ExpectUnpacked() {
-    for (const ZipEntry& e : entries) EXPECT_EQ(ReadBytes(Persistent(e.name)), e.data) << e.name;
+    for (const ZipEntry& e : entries) EXPECT_EQ(ReadFile(Persistent(e.name)), e.data) << e.name;
     EXPECT_FALSE(fs::exists(Persistent(kZip))) << "the package is deleted at the end";
     EXPECT_EQ(platform::PlayerPrefs::GetString("packageVersion", ""), "2.0.0");
   }

@@ -3,6 +3,10 @@
 // boot values, the boot texts, the entry point of the native SDK layer's
 // messages and the boot chain `StartGame`, which runs from the boot screen
 // to the start of the Lua framework.
+//
+// Engine.cpp holds the component itself; the chain's routines are in
+// StartGame.cpp, ReadConfig.cpp (with the app-upgrade wipe of
+// AppUpgradeWipe.h) and the view helpers in CreateUIView.cpp.
 
 #include <functional>
 #include <optional>
@@ -10,6 +14,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
@@ -87,15 +92,16 @@ class Engine : public platform::MonoBehaviour {
   platform::Routine LoadingGameResource();
   platform::Routine StartCorvane();
 
-  // Tests only: forgets the steps and the instance; with `runChain` false a
-  // new Engine does not run Init when it starts, so that tests can run the
-  // routines one by one.
-  static void ResetStatics(bool runChain = true);
+  // Tests only: with false, a new Engine does not run Init when it starts, so
+  // that tests can run the routines one by one. A global reset puts it back
+  // to true.
+  static void set_runChainOnStart(bool on) { runChainOnStart_ = on; }
 
  private:
-  platform::Routine WipeDownloads(std::string folder, std::string appVersion);
-  platform::Routine ReadVersionFrom(std::string path, std::string url);
-
   static inline platform::Ref<Engine> instance_;
   static inline bool runChainOnStart_ = true;
+  // The instance and the chain switch back to their start (the chain's steps
+  // register their own reset beside them, StartGame.cpp).
+  static void ResetToStart();
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("Engine", &ResetToStart);
 };

@@ -1,7 +1,7 @@
 // Lua sees the start-up driver's objects as the scripts name them: `Engine`
 // (its boot values as fields, its operations), `CameraMgr` and the boot
-// screen `StartGameView` (with `StartGameView.StartStep`), plus the engine's
-// cameras and bundles that those hand out.
+// screen `StartGameView` (with `StartGameView.StartStep`). The cameras and
+// bundles those hand out bind beside their classes in platform/.
 
 #include <memory>
 #include <string>
@@ -13,6 +13,7 @@
 #include "platform/assets/AssetBundle.h"
 #include "platform/assets/Assets.h"
 #include "platform/lua/Bind.h"
+#include "platform/lua/EngineTypes.h"
 #include "platform/render/Camera.h"
 
 namespace {
@@ -20,25 +21,7 @@ namespace {
 namespace lua = platform::lua;
 using Action = std::function<void(const std::string&)>;
 
-// The boot screen lives for the whole run: Lua holds it without owning it.
-std::shared_ptr<StartGameView> View() {
-  return std::shared_ptr<StartGameView>(StartGameView::Instance(), [](StartGameView*) {});
-}
-
 void BindStartUp(lua::LuaState& s) {
-  lua::Class<platform::AssetBundle>(s, "AssetBundle")
-      .Base<platform::Object>()
-      .Method("LoadAsset", [](platform::AssetBundle& b, const std::string& name) { return b.LoadAsset(name); })
-      .Method("GetAllAssetNames", &platform::AssetBundle::GetAllAssetNames)
-      .Method("Unload", &platform::AssetBundle::Unload);
-  lua::Class<platform::TextAsset>(s, "TextAsset").Base<platform::Object>().Property("text", &platform::TextAsset::text);
-
-  using platform::render::Camera;
-  lua::Class<Camera>(s, "Camera")
-      .Base<platform::Behaviour>()
-      .Field("cullingMask", &Camera::cullingMask)
-      .StaticProperty("main", [] { return Camera::main(); });
-
   lua::Class<CameraMgr>(s, "CameraMgr")
       .Base<platform::Behaviour>()
       .Field("MainCamera", &CameraMgr::MainCamera)
@@ -58,6 +41,17 @@ void BindStartUp(lua::LuaState& s) {
       .Method("MsgFromSDK", &Engine::MsgFromSDK)
       .Method("Exit", &Engine::Exit)
       .Method("QuitApplication", &Engine::QuitApplication)
+      // Members of the instance for scripts (engine:GetRealText(2)); C++
+      // keeps them static, so they are on the class table as well.
+      .Method("GetRealText", [](const Engine&, int index) { return Engine::GetRealText(index); })
+      .Method("GetReadTxtFileName", [](const Engine&, const std::string& name) { return Engine::GetReadTxtFileName(name); })
+      .Method("IsInnerHighVersion",
+              [](const Engine&, const std::string& persistent, const std::string& inner) {
+                return Engine::IsInnerHighVersion(persistent, inner);
+              })
+      .Method("ReportMark", [](const Engine&, const std::string& mark) { Engine::ReportMark(mark); })
+      .Method("ReportMarkAndMsg",
+              [](const Engine&, const std::string& mark, const std::string& msg) { Engine::ReportMarkAndMsg(mark, msg); })
       .StaticReadOnly("instance", [] { return Engine::instance(); })
       .StaticProperty("IS_DEBUG", &Engine::IS_DEBUG, &Engine::set_IS_DEBUG)
       .Static("GetRealText", &Engine::GetRealText)
@@ -98,7 +92,8 @@ void BindStartUp(lua::LuaState& s) {
       .Method("OnShilingTipOpen", &V::OnShilingTipOpen)
       .Method("OnShilingTipClose", &V::OnShilingTipClose)
       .Method("RefreshShilingTip", &V::RefreshShilingTip)
-      .StaticReadOnly("Instance", View);
+      // The boot screen belongs to its own slot: Lua borrows it.
+      .StaticReadOnly("Instance", &V::InstanceHandle);
   lua::Enum<V::StartStep>(s, "StartGameView.StartStep",
                           {{"None", V::StartStep::None},
                            {"Logo", V::StartStep::Logo},
@@ -109,6 +104,9 @@ void BindStartUp(lua::LuaState& s) {
 }  // namespace
 
 void RegisterStartUpLua() {
-  static const bool added = (lua::Registry::Add(BindStartUp), true);
-  (void)added;
+  lua::RegisterEngineTypes();
+  platform::RegisterAssetBundleLua();
+  platform::RegisterTextAssetLua();
+  platform::render::RegisterCameraLua();
+  lua::Registry::AddOnce({BindStartUp});
 }

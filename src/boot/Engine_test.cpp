@@ -12,6 +12,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "platform/toolkit/Label.h"
 #include "platform/web/testing/TestHttpServer.h"
 #include "settings/Debug.h"
@@ -32,23 +33,11 @@ class EngineTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
-    Engine::ResetStatics(false);
-    StartGameView::ResetForTests();
+    Engine::set_runChainOnStart(false);
     platform::Application::UseFolders(dir.path());
     platform::Application::version = "1.2.1";
-    PlayerPrefs::Reload();
-    savedDebug = Engine::IS_DEBUG();
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
     engine = platform::GameObject::Create("Engine")->AddComponent<Engine>();
-  }
-  void TearDown() override {
-    platform::PlayerLoop::Reset();
-    Engine::ResetStatics();
-    StartGameView::ResetForTests();
-    Engine::set_IS_DEBUG(savedDebug);
-    platform::Application::version = "1.0.0";
-    SettingsStateTest::TearDown();
   }
 
   // Runs a routine of the engine to its end (or until maxFrames).
@@ -70,16 +59,12 @@ class EngineTest : public settings_test::SettingsStateTest {
   std::string Streaming(std::string_view name) const {
     return platform::Application::ResolveFilePath(GameConsts::StreamingAssetsPath() + std::string(name));
   }
-  void WriteFile(const std::string& path, std::string_view bytes) {
-    fs::create_directories(fs::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
-  }
+  static void WriteFile(const std::string& path, std::string_view bytes) { platform::testing::WriteFile(path, bytes); }
 
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
   std::unique_ptr<platform::FixedStepDriver> driver;
   Engine* engine = nullptr;
   platform::toolkit::Label* tip = nullptr;
-  bool savedDebug = true;
 };
 
 TEST(EngineVersions, IsInnerHighVersionComparesThreeWholeNumbers) {
@@ -160,6 +145,69 @@ TEST_F(EngineTest, TheWipeNeverFollowsALinkOutOfItsFolder) {
   EXPECT_EQ(PlayerPrefs::GetString("bundleVersionStr"), "1.2.2");
 }
 
+TEST_F(EngineTest, TheWipeRemovesNothingWhoseRealPathLiesOutsideThePersistentFolder) {
+  // Paths relative to each case's own folder; "persistent" is the folder the
+  // client is given, "victim" lies beside it.
+  struct Case {
+    const char* name;
+    std::vector<std::pair<const char*, const char*>> links;  // link -> target
+    std::vector<const char*> files;
+    std::vector<const char*> gone;
+    std::vector<const char*> kept;
+    const char* logged;
+  };
+  const std::vector<Case> cases = {
+      {"the OS folder itself links to another folder",
+       {{"persistent/Android/hdlq", "victim"}},
+       {"victim/a.ab", "victim/ui/b.ab", "victim/lua/sub/c.ab"},
+       {},
+       {"victim/a.ab", "victim/ui/b.ab", "victim/lua/sub/c.ab", "persistent/Android/hdlq"},
+       "leads outside"},
+      {"a file in it links to a file outside",
+       {{"persistent/Android/hdlq/link.ab", "victim/a.ab"}},
+       {"persistent/Android/hdlq/old.ab", "persistent/Android/hdlq/ui/x.ab", "victim/a.ab"},
+       {"persistent/Android/hdlq/old.ab", "persistent/Android/hdlq/ui", "persistent/Android/hdlq/link.ab"},
+       {"victim/a.ab", "persistent/Android/hdlq"},
+       nullptr},
+      {"the persistent folder itself is a link: its downloads are the client's",
+       {{"persistent", "real-persistent"}},
+       {"real-persistent/Android/hdlq/old.ab", "real-persistent/Android/hdlq/ui/x.ab"},
+       {"real-persistent/Android/hdlq/old.ab", "real-persistent/Android/hdlq/ui"},
+       {"real-persistent/Android/hdlq"},
+       nullptr},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path base = fs::path(dir.path()) / ("case" + std::to_string(n++));
+    for (const char* f : c.files) WriteFile((base / f).string(), "x");
+    for (const auto& [link, target] : c.links) {
+      fs::create_directories((base / link).parent_path());
+      if (fs::is_regular_file(base / target)) {
+        fs::create_symlink(base / target, base / link);
+      } else {
+        fs::create_directories(base / target);
+        fs::create_directory_symlink(base / target, base / link);
+      }
+    }
+    fs::create_directories(base / "persistent");
+    platform::Application::persistentDataPath = (base / "persistent").string();
+    PlayerPrefs::Reload();
+    PlayerPrefs::SetString("bundleVersionStr", "1.2.1");
+    platform::Application::version = "1.2.2";
+    Engine::set_IS_DEBUG(true);
+    platform::LogCapture log;
+
+    ASSERT_TRUE(Run(engine->ReadConfig()));
+    for (const char* p : c.gone) EXPECT_FALSE(fs::exists(fs::symlink_status(base / p))) << p;
+    for (const char* p : c.kept) EXPECT_TRUE(fs::exists(base / p)) << p;
+    if (c.logged) {
+      EXPECT_TRUE(log.Contains(c.logged));
+    }
+    EXPECT_EQ(PlayerPrefs::GetString("bundleVersionStr"), "1.2.2") << "the start goes on";
+  }
+}
+
 TEST_F(EngineTest, NoWipeForEqualVersionsOrWhenTheEditionDownloadsPackages) {
   const fs::path file = fs::path(platform::Application::persistentDataPath) / GameConsts::GetOS() / "keep.ab";
   WriteFile(file.string(), "x");
@@ -210,6 +258,30 @@ TEST_F(EngineTest, ResourceVersionComesFromTheFirstReadableConfigCopy) {
     EXPECT_EQ(engine->version, c.version);
     EXPECT_EQ(engine->appVersion, "1.2.1");
     EXPECT_EQ(log.Contains("ReadConfig Fail!!!"), c.failLogged);
+  }
+}
+
+// "config.txt" comes with the downloads: its text reaches the log escaped.
+TEST_F(EngineTest, TheLoggedConfigCannotDriveTheTerminalOrForgeALine) {
+  struct Case {
+    std::string text;
+    const char* version;
+  } cases[] = {
+      {"{\"version\":\"1.5.0\",\n\"[Error] forged\":1}", "1.5.0"},
+      {"\x1b[2J\x1b[1;1H[Error] forged\r\n", "1.2.1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    WriteFile(Persistent("config.txt"), c.text);
+    platform::LogCapture log;
+    ASSERT_TRUE(Run(engine->ReadConfig()));
+    EXPECT_EQ(engine->version, c.version);
+    bool logged = false;
+    for (const std::string& line : log.texts()) {
+      EXPECT_EQ(line.find_first_of("\x1b\r\n"), std::string::npos) << line;
+      logged = logged || line.find("[Error] forged") != std::string::npos;
+    }
+    EXPECT_TRUE(logged) << "the text is still shown";
   }
 }
 

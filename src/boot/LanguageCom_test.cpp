@@ -17,6 +17,8 @@
 namespace {
 
 using platform::GameObject;
+using platform::testing::AtlasBundle;
+using platform::testing::TextureBundle;
 using platform::toolkit::Atlas;
 using platform::toolkit::Label;
 using platform::toolkit::Material;
@@ -120,10 +122,8 @@ TEST_F(LanguageComTest, LuaReachesTheControllerAndLanguageCom) {
   GameObject* go = Widgets();
   auto* com = go->AddComponent<LanguageCom>();
   auto mat = Material::Create("word", {"_MainTex"});
-  platform::lua::Convert<LanguageCom*>::Push(lua.L(), com);
-  lua_setglobal(lua.L(), "Com");
-  platform::lua::Convert<Material*>::Push(lua.L(), mat.get());
-  lua_setglobal(lua.L(), "Mat");
+  lua.Globals().Set("Com", com);
+  lua.Globals().Set("Mat", mat.get());
 
   lua.DoString(R"lua(
     local lc = Vexor.Singleton_LanguageContrl.Instance

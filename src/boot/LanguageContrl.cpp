@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "assets/UrlHelp.h"
 #include "framework/Tools.h"
@@ -94,24 +95,9 @@ std::string_view Column(const LanguageContrl::BuiltInRow& row, LanguageContrl::L
 
 // A row member as text: strings and numbers as Lua gives them, booleans in the
 // runtime's form; anything else counts as absent.
-bool FieldText(lua_State* L, const char* name, std::string& out) {
-  lua_pushstring(L, name);
-  // Raw access: a metamethod error here would unwind through C++ frames.
-  lua_rawget(L, -2);
-  bool ok = true;
-  switch (lua_type(L, -1)) {
-    case LUA_TSTRING:
-    case LUA_TNUMBER: {
-      size_t len = 0;
-      const char* s = lua_tolstring(L, -1, &len);
-      out.assign(s, len);
-      break;
-    }
-    case LUA_TBOOLEAN: out = lua_toboolean(L, -1) ? "True" : "False"; break;
-    default: ok = false;
-  }
-  lua_pop(L, 1);
-  return ok;
+std::optional<std::string> FieldText(const platform::lua::LuaTable& row, std::string_view name) {
+  if (std::optional<bool> b = row.TryGet<bool>(name)) return *b ? "True" : "False";
+  return row.TryGet<std::string>(name);
 }
 
 }  // namespace
@@ -198,6 +184,7 @@ std::string LanguageContrl::GetContent(std::string_view str) {
   if (t.key.empty()) return std::string(str);
   auto it = contentDic->find(std::string(t.key));
   if (it == contentDic->end()) return std::string(str);
+  if (t.leading == 0 && t.trailing == 0) return it->second;
   return std::string(t.leading, ' ') + it->second + std::string(t.trailing, ' ');
 }
 
@@ -216,32 +203,21 @@ void LanguageContrl::InitByLuaTableEn(const platform::lua::LuaTable& tb, int32_t
 void LanguageContrl::FillFromLua(const platform::lua::LuaTable& tb, int32_t cfgCount, Dictionary& dic, bool& flag,
                                  EmptyTranslation empty) {
   if (flag) return;
-  platform::lua::LuaState* state = tb.state();
-  if (state == nullptr || tb.type() != LUA_TTABLE) throw platform::lua::LuaException("language rows: not a table", "");
-  lua_State* L = state->L();
-  int top = lua_gettop(L);
-  tb.PushUnchecked(L);
+  if (!tb.isTable()) throw platform::lua::LuaException("language rows: not a table", "");
   for (int32_t key = 1; key <= cfgCount; ++key) {
-    lua_rawgeti(L, -1, key);
-    int type = lua_type(L, -1);
-    if (type == LUA_TNIL) {
-      lua_pop(L, 1);
-      continue;
-    }
-    if (type != LUA_TTABLE) {
-      lua_settop(L, top);
-      throw platform::lua::LuaException("language rows: row " + std::to_string(key) + " is not a table", "");
-    }
-    std::string content, translate;
-    if (FieldText(L, "content", content) && FieldText(L, "translate_content", translate)) {
-      std::string_view source = TrimWhite(content).key;
-      std::string_view translation = TrimWhite(translate).key;
+    // nil when the row is missing; nullopt when it is something else.
+    std::optional<platform::lua::LuaTable> row = tb.TryGet<platform::lua::LuaTable>(key);
+    if (!row) throw platform::lua::LuaException("language rows: row " + std::to_string(key) + " is not a table", "");
+    if (!row->valid()) continue;
+    std::optional<std::string> content = FieldText(*row, "content");
+    std::optional<std::string> translate = FieldText(*row, "translate_content");
+    if (content && translate) {
+      std::string_view source = TrimWhite(*content).key;
+      std::string_view translation = TrimWhite(*translate).key;
       bool wanted = !source.empty() && (empty == EmptyTranslation::Keep || !translation.empty());
       if (wanted) dic.emplace(std::string(source), std::string(translation));
     }
-    lua_pop(L, 1);
   }
-  lua_settop(L, top);
   flag = true;
 }
 

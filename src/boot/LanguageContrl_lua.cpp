@@ -19,9 +19,6 @@ namespace {
 namespace lua = platform::lua;
 using LC = LanguageContrl;
 
-// The singleton lives for the whole run: Lua holds it without owning it.
-std::shared_ptr<LC> Instance() { return std::shared_ptr<LC>(LC::Instance(), [](LC*) {}); }
-
 std::vector<std::string> AllMarks() {
   std::vector<std::string> out;
   for (std::string_view m : LC::GetAllMark()) out.emplace_back(m);
@@ -63,7 +60,8 @@ void BindBoot(lua::LuaState& s) {
                                {"EN", LC::LanguageType::EN},
                                {"KOR", LC::LanguageType::KOR},
                                {"JP", LC::LanguageType::JP}});
-  lua::StaticClass(s, "Vexor.Singleton_LanguageContrl").StaticReadOnly("Instance", Instance);
+  // The controller belongs to its singleton slot: Lua borrows it.
+  lua::StaticClass(s, "Vexor.Singleton_LanguageContrl", typeid(Vexor::Singleton<LC>)).StaticReadOnly("Instance", &LC::InstanceHandle);
 
   lua::Class<LanguageCom>(s, "LanguageCom")
       .Field("wordImageName", &LanguageCom::wordImageName)
@@ -74,11 +72,8 @@ void BindBoot(lua::LuaState& s) {
 }  // namespace
 
 void RegisterBootLua() {
-  static bool added = false;
-  if (added) return;
   platform::lua::RegisterEngineTypes();
   platform::toolkit::RegisterToolkitLua();
-  lua::Registry::Add(BindBoot);
+  lua::Registry::AddOnce({BindBoot});
   RegisterStartUpLua();
-  added = true;
 }

@@ -7,7 +7,9 @@
 
 #include "assets/UrlHelp.h"
 #include "platform/core/Application.h"
+#include "platform/lua/testing/LuaProbe.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "settings/GameDefine.h"
 #include "settings/SettingsTestSupport.h"
 
@@ -27,7 +29,6 @@ class LanguageContrlTest : public settings_test::SettingsStateTest {
   void SetUp() override {
     SettingsStateTest::SetUp();
     platform::Application::UseFolders(dir.path());
-    PlayerPrefs::Reload();
   }
 
   // The edition decides which dictionary is in use, so it is stored before
@@ -37,7 +38,7 @@ class LanguageContrlTest : public settings_test::SettingsStateTest {
     lc.SaveUserLanguage(type);
   }
 
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
 };
 
 TEST_F(LanguageContrlTest, GetContentTranslatesTrimmedTextsUnderEachLanguage) {
@@ -186,7 +187,7 @@ TEST_F(LanguageContrlTest, LuaRowsFillOnceFirstRowWinsAndBuiltInsStay) {
   EXPECT_FALSE(lc.isInit);
   EXPECT_TRUE(lc.isInitJp);
   EXPECT_TRUE(lc.isInitEn);
-  EXPECT_EQ(lua_gettop(lua.L()), 0);
+  EXPECT_EQ(platform::lua::testing::StackTop(lua), 0);
 }
 
 TEST_F(LanguageContrlTest, ANonTableLuaRowRaisesAndKeepsEarlierPairs) {
@@ -199,7 +200,7 @@ TEST_F(LanguageContrlTest, ANonTableLuaRowRaisesAndKeepsEarlierPairs) {
   EXPECT_FALSE(lc.isInitJp);
   EXPECT_EQ(lc.contentJpDic.at("甲"), "A");
   EXPECT_EQ(lc.contentJpDic.count("乙"), 0u);
-  EXPECT_EQ(lua_gettop(lua.L()), 0);
+  EXPECT_EQ(platform::lua::testing::StackTop(lua), 0);
   EXPECT_THROW(lc.InitByLuaTable(platform::lua::LuaTable(), 1), LuaException);
 }
 

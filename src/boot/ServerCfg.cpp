@@ -19,11 +19,23 @@
 #include "settings/DebugConsts.h"
 #include "settings/GameConsts.h"
 #include "settings/GameDefine.h"
+#include "settings/Settings.h"
 
 namespace {
 
 constexpr double kStallSeconds = 5.0;
 constexpr double kRetrySeconds = 1.0;
+
+// The largest configuration answer taken in. The real one is a few KiB; a
+// larger answer is a failed attempt, stopped before it fills the memory.
+constexpr int64_t kDefaultMaxAnswerBytes = 4 * 1024 * 1024;
+
+uint64_t MaxAnswerBytes() {
+  const int64_t limit = BuildSettings::GetInt(ServerCfg::kMaxAnswerBytesKey, kDefaultMaxAnswerBytes);
+  if (limit > 0) return static_cast<uint64_t>(limit);
+  Debug::LogError(std::string("settings: \"") + ServerCfg::kMaxAnswerBytesKey + "\" should be above 0; using its default");
+  return static_cast<uint64_t>(kDefaultMaxAnswerBytes);
+}
 
 struct Field {
   std::string_view key;
@@ -66,9 +78,8 @@ std::optional<std::string> Refusal(const platform::WebRequest& request) {
   if (request.downloadProgress() < 1) return "incomplete answer";
   const int64_t code = request.responseCode();
   if (code < 200 || code > 299) return "status " + std::to_string(code);
-  std::string error;
-  std::optional<platform::JsonData> doc = platform::ParseJson(request.data(), &error);
-  if (!doc) return "answer is not JSON: " + error;
+  platform::Result<platform::JsonData> doc = platform::ParseJson(request.data());
+  if (!doc) return "answer is not JSON: " + doc.error().message();
   if (!doc->is_object()) return "answer is not a JSON object";
   return std::nullopt;
 }
@@ -79,8 +90,9 @@ platform::Routine ServerCfg::Request() {
   InstallLanguageFix();
   const std::string url = platform::Format("{0}{1}?ver={2}", GameDefine::ServercfgStaUrl(),
                                            platform::SystemInfo::deviceUniqueIdentifier(), GameDefine::ServercfgUrl());
-  Debug::LogWarning("ServerCfg request Get:" + url);
+  Debug::LogWarning("ServerCfg request Get:" + platform::LogSafe(url));
   std::shared_ptr<platform::WebRequest> request = platform::WebRequest::Get(url);
+  request->SetMaxBodyBytes(MaxAnswerBytes());
   request->Send();
 
   co_await WaitWithStallTimer(request, kStallSeconds);
@@ -93,7 +105,7 @@ platform::Routine ServerCfg::Request() {
     refused = Refusal(*request);
 
   if (refused) {
-    Debug::LogWarning("ServerCfg request failed: " + *refused);
+    Debug::LogWarning("ServerCfg request failed: " + platform::LogSafe(*refused));
     request->Abort();
     request->Dispose();
     request.reset();
@@ -116,12 +128,12 @@ platform::Routine ServerCfg::Request() {
 }
 
 void ServerCfg::parseData() {
-  Debug::LogWarning("parseData:" + data);
-  std::string error;
-  std::optional<platform::JsonData> doc = platform::ParseJson(data, &error);
+  Debug::LogWarning("parseData:" + platform::LogSafe(data));
+  platform::Result<platform::JsonData> doc = platform::ParseJson(data);
   if (!doc || !doc->is_object()) {
     // Only reachable when someone stored a text Request would have refused.
-    Debug::LogError("ServerCfg parseData: the data is not a JSON object" + (error.empty() ? "" : ": " + error));
+    Debug::LogError("ServerCfg parseData: the data is not a JSON object" +
+                    (doc ? "" : ": " + platform::LogSafe(doc.error().message())));
     return;
   }
   const platform::JsonData* root = &*doc;
@@ -129,7 +141,7 @@ void ServerCfg::parseData() {
   if (mark != LanguageContrl::DefaultMark()) {
     if (const platform::JsonData* section = GetJsonObject(mark, root)) root = section;
   }
-  Debug::LogWarning("jd:" + platform::ToJson(*root));
+  Debug::LogWarning("jd:" + platform::LogSafe(platform::ToJson(*root)));
   parseByLimitData(root);
 }
 
@@ -140,7 +152,8 @@ void ServerCfg::parseByLimitData(const platform::JsonData* jd) {
   ApplySection(jd, {{"ignPayReport", &ignPayReport}, {"isReview", &isReview}, {"isGooglePlayReview", &isGooglePlayReview}});
   const std::string isDebug = GetJsonStrValue("isDebug", jd, "0");
   const std::optional<int32_t> debugValue = platform::ParseInt32(isDebug);
-  if (!debugValue) Debug::LogWarning("ServerCfg: isDebug is not a whole number, read as 0: " + isDebug);
+  if (!debugValue)
+    Debug::LogWarning("ServerCfg: isDebug is not a whole number, read as 0: " + platform::LogSafe(isDebug));
   GameDefine::IsForceDebug = debugValue == 1;
 
   LimitMark = GameDefine::UseLimitServerCfg;
@@ -162,9 +175,9 @@ void ServerCfg::parseByLimitData(const platform::JsonData* jd) {
       Debug::LogWarning("IOS包名是:" + name);
       if (const platform::JsonData* section = GetJsonObject(name, jd))
         ApplySection(section, {{"ignPayReport", &ignPayReport}, {"isReview", &isReview}});
-      Debug::LogWarning("[IOS]Version:" + version);
-      Debug::LogWarning("[IOS]LoginUrl:" + loginUrl);
-      Debug::LogWarning("[IOS]isReview:" + isReview);
+      Debug::LogWarning("[IOS]Version:" + platform::LogSafe(version));
+      Debug::LogWarning("[IOS]LoginUrl:" + platform::LogSafe(loginUrl));
+      Debug::LogWarning("[IOS]isReview:" + platform::LogSafe(isReview));
     }
     if (android) {
       const std::string name = platform::Format("Android_{0}_{1}", GameConsts::FixedAndroidPackageName,
@@ -210,7 +223,7 @@ void ServerCfg::ChangeLimitLanguageSet(LanguageContrl::LanguageType languageType
   }
   Debug::LogWarning("ChangeLimitLanguageSet:" + std::string(kTypeNames[index]));
   if (languageType == LanguageContrl::LanguageType::Default) return;
-  std::optional<platform::JsonData> doc = platform::ParseJson(data);
+  platform::Result<platform::JsonData> doc = platform::ParseJson(data);
   if (!doc) return;
   parseByLimitData(GetJsonObject(LanguageContrl::GetAllMark()[index], &*doc));
 }

@@ -6,14 +6,16 @@
 //
 // Only an answer with a 2xx status whose text is a JSON object is accepted;
 // anything else (a network error, another status, a stall of 5 seconds, a
-// text that is not a JSON object) is a failed attempt, retried after a
-// second. So `data` only ever holds an accepted object's text, and the start
+// text that is not a JSON object, an answer longer than the setting
+// "configMaxAnswerBytes", 4 MiB by default) is a failed attempt, retried
+// after a second. So `data` only ever holds an accepted object's text, and the start
 // never goes on with a configuration that was never applied.
 
 #include <string>
 #include <string_view>
 
 #include "boot/LanguageContrl.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Routine.h"
 #include "platform/json/Json.h"
 
@@ -38,6 +40,9 @@ class ServerCfg {
   // The text of the last accepted answer; the start waits for it.
   static inline std::string data;
 
+  // The setting that caps the answer's size in bytes.
+  static constexpr const char* kMaxAnswerBytesKey = "configMaxAnswerBytes";
+
   // One attempt. A failed attempt starts the next one on Engine::instance()
   // a second later and ends, so exactly one attempt is in flight at a time.
   static platform::Routine Request();
@@ -57,9 +62,11 @@ class ServerCfg {
   static void ChangeLimitLanguageSet(LanguageContrl::LanguageType languageType);
   static std::string GetRealText(int index);
 
-  // Tests only: every value back to "", the limit mark too.
+  // Every value back to "", the limit mark too. platform::GlobalState::Reset()
+  // runs it; a test may also run it alone mid-test.
   static void ResetStatics();
 
  private:
   static inline std::string LimitMark;
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("ServerCfg", &ResetStatics);
 };

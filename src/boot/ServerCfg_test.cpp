@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "platform/core/SystemInfo.h"
 #include "platform/core/Time.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "platform/web/testing/TestHttpServer.h"
 #include "settings/DebugConsts.h"
 #include "settings/GameDefine.h"
@@ -33,12 +35,7 @@ using platform::testing::RunFramesUntil;
 
 namespace {
 
-std::string Fixture(const char* name) {
-  std::ifstream in(std::string(TESTDATA_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string Fixture(const char* name) { return platform::testing::ReadFile(std::filesystem::path(TESTDATA_DIR) / name); }
 
 // What the configuration server answers, one entry per request; the last
 // entry answers every request after it.
@@ -84,10 +81,7 @@ class ServerCfgTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
     platform::Application::UseFolders(dir.path());
-    platform::PlayerPrefs::Reload();
-    ResetCase();
     platform::SystemInfo::SetDeviceUniqueIdentifier("device-1");
 
     server.server().Get(R"(/config/Android/.*)", [this](const httplib::Request& req, httplib::Response& res) {
@@ -108,16 +102,12 @@ class ServerCfgTest : public settings_test::SettingsStateTest {
         dir.Write("settings.json", R"({"configHostInner":"127.0.0.1:)" + std::to_string(server.port()) + "\"}")));
     driver = std::make_unique<platform::FixedStepDriver>(0.05);
     // The host of the attempts only; the boot chain stays off.
-    Engine::ResetStatics(false);
+    Engine::set_runChainOnStart(false);
     engine = platform::GameObject::Create("Engine")->AddComponent<Engine>();
   }
 
   void TearDown() override {
     server.Stop();
-    platform::PlayerLoop::Reset();
-    ResetCase();
-    platform::SystemInfo::SetDeviceUniqueIdentifier("");
-    Engine::ResetStatics();
     SettingsStateTest::TearDown();
   }
 
@@ -153,7 +143,7 @@ class ServerCfgTest : public settings_test::SettingsStateTest {
     return std::count_if(texts.begin(), texts.end(), [&](const std::string& t) { return t.rfind(prefix, 0) == 0; });
   }
 
-  settings_test::TempDir dir;
+  platform::testing::TempDir dir;
   platform::LogCapture log;
   platform::testing::TestHttpServer server;
   std::mutex mutex;
@@ -320,6 +310,70 @@ TEST_F(ServerCfgTest, AnAnswerThatIsNoJsonObjectIsRetriedAndAppliesNothing) {
     EXPECT_EQ(ServerCfg::version, "7");
     EXPECT_EQ(DebugConsts::LoginUrl(), "http://login.good");
   }
+}
+
+TEST_F(ServerCfgTest, AnAnswerAboveTheSizeLimitIsAFailedAttempt) {
+  const std::string good = R"({"version":"7"})";
+  // A JSON object of exactly `size` bytes.
+  const auto objectOf = [](size_t size) { return R"({"pad":")" + std::string(size - 10, 'x') + "\"}"; };
+  struct Case {
+    const char* name;
+    std::optional<int64_t> limit;  // the setting, or the default
+    size_t size;
+    std::optional<std::string> refusal;  // nullopt: accepted
+  };
+  const std::vector<Case> cases = {
+      {"the default limit", std::nullopt, 4 * 1024 * 1024 + 1, "Answer larger than 4194304 bytes"},
+      {"a set limit", 2000, 2001, "Answer larger than 2000 bytes"},
+      {"exactly the limit", 2000, 2000, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ResetCase();
+    log.Clear();
+    std::string settings = R"({"configHostInner":"127.0.0.1:)" + std::to_string(server.port()) + "\"";
+    if (c.limit) settings += R"(,"configMaxAnswerBytes":)" + std::to_string(*c.limit);
+    ASSERT_TRUE(BuildSettings::Load(dir.Write("settings.json", settings + "}")));
+    const std::string body = objectOf(c.size);
+    ASSERT_EQ(body.size(), c.size);
+    Serve({{200, body}, {200, good}});
+    engine->StartCoroutine(ServerCfg::Request());
+    if (!c.refusal) {
+      ASSERT_TRUE(RunFramesUntil(*driver, [] { return !ServerCfg::data.empty(); }));
+      EXPECT_EQ(ServerCfg::data, body);
+      EXPECT_EQ(Count(kFailed), 0u);
+      continue;
+    }
+    ASSERT_TRUE(RunFramesUntil(*driver, [&] { return Count(kFailed) == 1; }));
+    EXPECT_TRUE(log.Contains(std::string(kFailed) + *c.refusal));
+    EXPECT_EQ(ServerCfg::data, "");
+    ASSERT_TRUE(RunFramesUntil(*driver, [] { return !ServerCfg::data.empty(); }));
+    EXPECT_EQ(ServerCfg::data, good) << "the next attempt is the one that counts";
+    for (const std::string& line : log.texts()) EXPECT_LT(line.size(), 8u * 1024u) << line.substr(0, 80);
+  }
+}
+
+// A server's answer is outside text: the log shows it escaped and cut, so it
+// cannot drive the terminal, forge a line or flood the log.
+TEST_F(ServerCfgTest, TheLoggedAnswerIsEscapedAndCut) {
+  const std::string forged = "\x1b[2J\n[Error] forged line";
+  platform::JsonData config = platform::JsonData::object();
+  config["isDebug"] = forged;
+  config["pad"] = std::string(20000, 'p');
+  // JSON's white space may hold raw line breaks too.
+  const std::string body = "{\n" + platform::ToJson(config).substr(1);
+  ServeText(body);
+  ASSERT_TRUE(Fetch());
+  EXPECT_EQ(ServerCfg::data, body);
+  const auto texts = log.texts();
+  for (const std::string& line : texts) {
+    EXPECT_EQ(line.find_first_of("\x1b\n"), std::string::npos) << line.substr(0, 80);
+    EXPECT_LT(line.size(), 8u * 1024u) << line.substr(0, 80);
+  }
+  EXPECT_TRUE(log.Contains("read as 0: \\x1b[2J\\n[Error] forged line"));
+  const auto parsed = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind(kParse, 0) == 0; });
+  ASSERT_NE(parsed, texts.end());
+  EXPECT_NE(parsed->find("(cut, " + std::to_string(body.size()) + " bytes in all)"), std::string::npos);
 }
 
 TEST_F(ServerCfgTest, FailedAttemptsAreRetriedOneAtATimeAfterASecond) {

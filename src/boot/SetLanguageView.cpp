@@ -7,6 +7,7 @@
 #include "boot/ViewParts.h"
 #include "framework/Tools.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/core/GlobalState.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/toolkit/ButtonScale.h"
@@ -36,7 +37,9 @@ SetLanguageView* SetLanguageView::Instance() {
   if (!Slot()) Slot() = std::make_unique<SetLanguageView>();
   return Slot().get();
 }
-void SetLanguageView::ResetForTests() { Slot().reset(); }
+void SetLanguageView::ForgetInstance() { Slot().reset(); }
+const bool SetLanguageView::resetRegistered_ =
+    platform::GlobalState::Register("SetLanguageView", &SetLanguageView::ForgetInstance);
 
 void SetLanguageView::InitGUI() {
   if (LanguageContrl::GetUserLanguage() != L::Default) {

@@ -46,9 +46,10 @@ class SetLanguageView {
   platform::Ref<platform::GameObject> itemTemp;
   platform::Ref<platform::toolkit::ScrollView> scr;
 
-  static void ResetForTests();
-
  private:
+  // A global reset drops the instance; the next Instance() makes a new one.
+  static void ForgetInstance();
+  static const bool resetRegistered_;
   static void RequestView();
   void Build(platform::GameObject* view);
 };

@@ -12,6 +12,7 @@
 #include "framework/Tools.h"
 #include "lua_host/Util.h"
 #include "platform/assets/AssetBundle.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Text.h"
 #include "settings/Debug.h"
 #include "settings/GameConsts.h"
@@ -25,8 +26,8 @@ using platform::toolkit::Texture;
 
 namespace {
 
-std::unique_ptr<StartGameView>& Slot() {
-  static std::unique_ptr<StartGameView> slot;
+std::shared_ptr<StartGameView>& Slot() {
+  static std::shared_ptr<StartGameView> slot;
   return slot;
 }
 
@@ -37,10 +38,17 @@ float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 }  // namespace
 
 StartGameView* StartGameView::Instance() {
-  if (!Slot()) Slot() = std::make_unique<StartGameView>();
+  if (!Slot()) Slot() = std::make_shared<StartGameView>();
   return Slot().get();
 }
-void StartGameView::ResetForTests() { Slot().reset(); }
+std::weak_ptr<StartGameView> StartGameView::InstanceHandle() {
+  Instance();
+  return Slot();
+}
+void StartGameView::ResetForTests() { ForgetInstance(); }
+void StartGameView::ForgetInstance() { Slot().reset(); }
+const bool StartGameView::resetRegistered_ =
+    platform::GlobalState::Register("StartGameView", &StartGameView::ForgetInstance);
 
 void StartGameView::InitGUI() {
   step = StartStep::None;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/core/GameObject.h"
@@ -21,6 +22,13 @@ class StartGameView {
   enum class StartStep : int32_t { None = 0, Logo = 1, CheckUpdate = 2, Loading = 3 };
 
   static StartGameView* Instance();
+  // The instance as a handle for those who do not own it (Lua): it reads
+  // empty once the instance is gone.
+  static std::weak_ptr<StartGameView> InstanceHandle();
+  // Tests only, for this instance alone in the middle of a test (everything
+  // else resets through platform::GlobalState::Reset): destroys it; the next
+  // Instance() makes a new one.
+  static void ResetForTests();
 
   platform::Ref<platform::GameObject> curViewGo;
   StartStep step = StartStep::None;
@@ -65,9 +73,10 @@ class StartGameView {
   bool isShowWcntip = false;
   bool isLookWcntipOnce = false;
 
-  static void ResetForTests();
-
  private:
+  // A global reset drops the instance; the next Instance() makes a new one.
+  static void ForgetInstance();
+  static const bool resetRegistered_;
   platform::Routine StartLoadAssets();
   void Build(platform::GameObject* view);
 };

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "boot/Engine.h"
+#include "boot/LanguageContrl.h"
 #include "boot/ServerCfg.h"
+#include "boot/SetLanguageView.h"
 #include "boot/StartGameView.h"
 #include "boot/testing/BootViewFixture.h"
 #include "lua_host/Facade.h"
@@ -26,6 +30,7 @@
 #include "platform/crash/CrashReport.h"
 #include "platform/json/Json.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/toolkit/ButtonScale.h"
 #include "platform/web/testing/TestHttpServer.h"
 #include "settings/GameDefine.h"
 #include "settings/Settings.h"
@@ -82,8 +87,6 @@ class StartGameTest : public boot_test::BootViewTest {
     BootViewTest::SetUp();
     driver.reset();
     driver = std::make_unique<platform::FixedStepDriver>(kFrame);
-    platform::android::Interop::Reset();
-    SDK::Instance = std::make_shared<SDK>();
     platform::SystemInfo::SetDeviceUniqueIdentifier("device-1");
     // The stored edition keeps the language start from choosing an overseas one.
     platform::PlayerPrefs::SetString(GameDefine::PrefsLanguageKey, "1");
@@ -94,8 +97,8 @@ class StartGameTest : public boot_test::BootViewTest {
         std::lock_guard<std::mutex> lock(mutex);
         targets.push_back(req.path + "?ver=" + req.get_param_value("ver"));
         config["hotFix"] = hotFix;
+        config["loginUrl"] = loginUrl.empty() ? server.Url("") : loginUrl;
       }
-      config["loginUrl"] = server.Url("");
       config["isDebug"] = "1";  // keeps the gated lines the timeline reads
       res.set_content(platform::ToJson(config), "application/json");
     });
@@ -116,11 +119,7 @@ class StartGameTest : public boot_test::BootViewTest {
   }
   void TearDown() override {
     server.Stop();
-    platform::SystemInfo::SetDeviceUniqueIdentifier("");
     BootViewTest::TearDown();
-    platform::android::Interop::Reset();
-    SDK::Instance = std::make_shared<SDK>();
-    platform::crash::CrashReport::Reset();
   }
 
   // Screen states, read once per frame.
@@ -128,6 +127,7 @@ class StartGameTest : public boot_test::BootViewTest {
     StartGameView& view = *StartGameView::Instance();
     if (view.step == Step::CheckUpdate) timeline.Mark("built");
     if (view.step == Step::Loading) timeline.Mark("loading");
+    if (SetLanguageView::Instance()->step == SetLanguageView::SetStep::WaitSet) timeline.Mark("picker");
     if (auto* tip = view.tip_lb.get(); tip && !tip->text().empty()) timeline.Mark("tip " + tip->text());
     if (reportArrived) timeline.Mark("report arrived");
   }
@@ -146,6 +146,7 @@ class StartGameTest : public boot_test::BootViewTest {
   std::mutex mutex;
   std::vector<std::string> targets;
   std::string hotFix = "0";  // under the mutex
+  std::string loginUrl;      // under the mutex; empty: this server
   std::atomic<bool> reportArrived{false};
   std::atomic<bool> stallReport{false};
   Timeline timeline;
@@ -239,6 +240,67 @@ TEST_F(StartGameTest, AStalledFirstRunReportFailsAfterFiveSecondsAndTheStartGoes
   EXPECT_LE(failed - timeline.At("report arrived"), 5.0 + kFrame + kEps);
   EXPECT_NEAR(timeline.At("CheckDownloadPkg") - failed, kFrame, kEps);
   EXPECT_TRUE(timeline.Has("loading"));
+}
+
+// The login address comes from the server: one that names the device's files
+// must not turn the first-run report into a read of them.
+TEST_F(StartGameTest, ALoginAddressOfAnotherSchemeReadsNoLocalFile) {
+  const std::string victim = (root / "victim").string();
+  std::filesystem::create_directories(victim);
+  std::ofstream(victim + "/firstRunApp") << "a local file";
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    loginUrl = "file://" + victim;
+  }
+  engine->Init();
+  ASSERT_TRUE(RunUntil("CheckDownloadPkg", 3000));
+  EXPECT_TRUE(log.Contains("RequestRunApp Fail"));
+  EXPECT_FALSE(log.Contains("RequestRunApp Success"));
+  EXPECT_TRUE(log.Contains("Refused address: an address from outside must be http or https"));
+}
+
+TEST_F(StartGameTest, WithSeveralLanguagesAndNoneChosenThePickerHoldsTheStartUntilAChoiceIsSaved) {
+  GameDefine::IsUseMultLanguage = true;
+  ASSERT_FALSE(platform::PlayerPrefs::HasKey(LanguageContrl::PrefsKey));
+  engine->Init();
+  ASSERT_TRUE(RunUntil("picker"));
+  StartGameView& view = *StartGameView::Instance();
+  SetLanguageView& picker = *SetLanguageView::Instance();
+  EXPECT_GE(timeline.At("picker") - timeline.At("CheckDownloadPkg"), 2 * kFrame - kEps)
+      << "the picker comes after the checks and their two frames";
+  ASSERT_NE(picker.curViewGo.get(), nullptr);
+  EXPECT_EQ(picker.curViewGo->name(), "CheckLanguage");
+  EXPECT_FALSE(view.curViewGo->activeSelf()) << "the boot screen is hidden under the picker";
+
+  // Nothing moves while the player has not chosen.
+  for (int i = 0; i < 60; ++i) {
+    driver->Step();
+    Sample();
+  }
+  EXPECT_FALSE(timeline.Has("tip " + kTipEntering));
+  EXPECT_FALSE(timeline.Has("loading"));
+  EXPECT_FALSE(timeline.Has("input handler"));
+
+  // English, the first row, then OK.
+  platform::Transform* list = picker.itemTemp->transform()->parent();
+  ASSERT_GT(list->childCount(), 0);
+  list->GetChild(0)->gameObject()->GetComponent<platform::toolkit::ButtonScale>()->Click();
+  picker.curViewGo->transform()->Find("ui_windowTip/languages/ok_btn")->gameObject()
+      ->GetComponent<platform::toolkit::ButtonScale>()->Click();
+  const double savedAt = platform::Time::time();
+  EXPECT_EQ(LanguageContrl::GetUserLanguage(), LanguageContrl::LanguageType::EN);
+  EXPECT_EQ(platform::PlayerPrefs::GetString(LanguageContrl::PrefsKey), "3");
+
+  // The start goes on in the chosen language, on the boot screen again.
+  const std::string entering = "Entering game";
+  ASSERT_EQ(Engine::GetRealText(3), entering);
+  ASSERT_TRUE(RunUntil("input handler"));
+  EXPECT_EQ(picker.curViewGo.get(), nullptr);
+  EXPECT_TRUE(view.curViewGo->activeSelf());
+  EXPECT_LE(timeline.At("tip " + entering) - savedAt, kFrame + kEps) << "the picker is polled once a frame";
+  EXPECT_GE(timeline.At("loading") - timeline.At("tip " + entering), 0.3 - kEps);
+  EXPECT_FALSE(timeline.Has("tip " + kTipEntering));
+  EXPECT_NE(AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua), nullptr);
 }
 
 // The package check on its own, on the edition that downloads whole packages.

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "assets/testing/Bundles.h"
 #include "boot/BootLua.h"
 #include "boot/testing/WidgetFixture.h"
 #include "lua_host/LuaManager.h"
@@ -22,6 +21,9 @@ using boot_test::kEnApp;
 using boot_test::kJpApp;
 using platform::GameObject;
 using platform::Vector3;
+using platform::testing::AtlasBundle;
+using platform::testing::TextBundle;
+using platform::testing::TextureBundle;
 using platform::physics::BoxCollider;
 using platform::toolkit::ButtonScale;
 using platform::toolkit::Label;
@@ -103,11 +105,10 @@ class ButtonTest : public ToolkitServicesTest {
     RegisterBootLua();
     // Scene objects cross to Lua once the engine's classes are bound; bind
     // the bare class for this test if nothing else has.
-    static const int binder = platform::lua::Registry::Add([](platform::lua::LuaState& s) {
+    platform::lua::Registry::AddOnce({[](platform::lua::LuaState& s) {
       if (platform::lua::detail::ClassOf<GameObject>(s.L()) == nullptr)
         platform::lua::Class<GameObject>(s, "GameObject");
-    });
-    (void)binder;
+    }});
     AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
     Lua().DoString(R"(
       Calls = {}
@@ -125,8 +126,7 @@ class ButtonTest : public ToolkitServicesTest {
   platform::lua::LuaState& Lua() { return *AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua)->lua; }
   std::string Dump() { return std::get<std::string>(Lua().GetFunction("Dump").CallResult()); }
   void SetPressed(GameObject* go) {
-    platform::lua::Convert<GameObject*>::Push(Lua().L(), go);
-    lua_setglobal(Lua().L(), "Pressed");
+    Lua().Globals().Set("Pressed", go);
   }
 };
 
@@ -165,7 +165,7 @@ TEST_F(ButtonTest, ClickSendsEventThenCallbackThenSoundInOrder) {
   EXPECT_TRUE(log.Contains("the event handler broke"));
 
   // Without a Lua host the button still runs its callback.
-  Facade::ResetForTests();
+  AppFacade::Instance()->RemoveManager(ManagerName::Lua);
   GameObject* go = GameObject::Create("ok_btn");
   auto* button = go->AddComponent<ButtonScale>();
   button->evtKey = "buy";
@@ -210,7 +210,7 @@ TEST_F(ToolkitServicesTest, SpriteAtlasNameLoadsTheNamedAtlasEveryTime) {
 
 TEST_F(ToolkitServicesTest, SetTextureByNameShowsTexturesFromPooledBundles) {
   Put("ui/art/texture/bg.ab", TextureBundle("bg", 4, 2));
-  Put("ui/art/texture/notes.ab", assets_test::TextBundle({{"notes", "not a picture"}}));
+  Put("ui/art/texture/notes.ab", TextBundle({{"notes", "not a picture"}}));
   GameObject* go = GameObject::Create("bg");
   auto* texture = go->AddComponent<Texture>();
 

@@ -17,16 +17,17 @@ namespace update_files {
 
 namespace {
 
-bool MakeFolderOf(const std::string& path, std::string& why) {
+platform::Status MakeFolderOf(const std::string& path) {
   const fs::path folder = fs::path(path).parent_path();
-  if (folder.empty()) return true;
+  if (folder.empty()) return {};
   std::error_code ec;
   fs::create_directories(folder, ec);
-  if (ec) {
-    why = "cannot create " + folder.string() + ": " + ec.message();
-    return false;
-  }
-  return true;
+  if (ec) return platform::Error("cannot create " + folder.string() + ": " + ec.message(), ec);
+  return {};
+}
+
+platform::Error FromErrno(std::string what, int error) {
+  return platform::Error(what + ": " + std::strerror(error), std::error_code(error, std::generic_category()));
 }
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -43,61 +44,56 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 std::string DownloadTemp() { return GameConsts::PersistentDataPath() + std::string(kDownloadTemp); }
 
-bool WriteWhole(const std::string& path, std::string_view bytes, std::string& why) {
-  if (!MakeFolderOf(path, why)) return false;
+platform::Status WriteWhole(const std::string& path, std::string_view bytes) {
+  if (platform::Status folder = MakeFolderOf(path); !folder) return folder;
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = "cannot create " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  if (fd < 0) return FromErrno("cannot create " + path, errno);
   // Space taken first: a file whose blocks are already allocated is renamed
   // over the old one without the file system stopping to write it out.
   if (!bytes.empty()) (void)::fallocate(fd, 0, 0, static_cast<off_t>(bytes.size()));
   const char* data = bytes.data();
   size_t left = bytes.size();
-  bool ok = true;
+  int error = 0;
   while (left > 0) {
     const ssize_t n = ::write(fd, data, left);
     if (n < 0) {
       if (errno == EINTR) continue;
-      ok = false;
+      error = errno;
       break;
     }
     data += n;
     left -= static_cast<size_t>(n);
   }
-  if (!ok) why = "cannot write " + path + ": " + std::strerror(errno);
-  if (::close(fd) != 0 && ok) {
-    why = "cannot write " + path + ": " + std::strerror(errno);
-    ok = false;
-  }
-  if (!ok) ::unlink(path.c_str());
-  return ok;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  if (error == 0) return {};
+  ::unlink(path.c_str());
+  return FromErrno("cannot write " + path, error);
 }
 
-bool Swap(const std::string& temp, const std::string& target, std::string& why) {
-  if (!MakeFolderOf(target, why)) return false;
+platform::Status Swap(const std::string& temp, const std::string& target) {
+  if (platform::Status folder = MakeFolderOf(target); !folder) return folder;
   if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    why = "cannot put " + target + " in place: " + std::strerror(errno);
+    const int error = errno;
     ::unlink(temp.c_str());
-    return false;
+    return FromErrno("cannot put " + target + " in place", error);
   }
-  return true;
+  return {};
 }
 
-bool FlushToDisk(const std::string& folder, std::string& why) {
+platform::Status FlushToDisk(const std::string& folder) {
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0 || ::syncfs(fd) != 0) {
-    why = "cannot flush " + folder + ": " + std::strerror(errno);
+    const int error = errno;
     if (fd >= 0) ::close(fd);
-    return false;
+    return FromErrno("cannot flush " + folder, error);
   }
   ::close(fd);
-  return true;
+  return {};
 }
 
-bool WriteAndSwap(const std::string& temp, const std::string& target, std::string_view bytes, std::string& why) {
-  return WriteWhole(temp, bytes, why) && Swap(temp, target, why);
+platform::Status WriteAndSwap(const std::string& temp, const std::string& target, std::string_view bytes) {
+  if (platform::Status written = WriteWhole(temp, bytes); !written) return written;
+  return Swap(temp, target);
 }
 
 bool IsWebAddress(std::string_view url) {

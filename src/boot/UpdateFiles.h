@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
+
 namespace update_files {
 
 // The one temporary a download is written to before it is renamed into
@@ -18,15 +20,16 @@ std::string DownloadTemp();
 // Creates `path` anew (and its folder) with `bytes`. Not flushed one by one:
 // a killed process loses nothing the rename did not publish, and one flush
 // of the whole folder (FlushToDisk) comes before the version is stored.
-bool WriteWhole(const std::string& path, std::string_view bytes, std::string& why);
+// A failure names the file; its errno is the error's code().
+platform::Status WriteWhole(const std::string& path, std::string_view bytes);
 // Everything written to the folder's file system so far, on the disk.
-bool FlushToDisk(const std::string& folder, std::string& why);
+platform::Status FlushToDisk(const std::string& folder);
 // Renames `temp` over `target` (creating target's folder): atomic.
-bool Swap(const std::string& temp, const std::string& target, std::string& why);
+platform::Status Swap(const std::string& temp, const std::string& target);
 // WriteWhole(temp) then Swap(temp, target); the temporary is gone either way.
-bool WriteAndSwap(const std::string& temp, const std::string& target, std::string_view bytes, std::string& why);
+platform::Status WriteAndSwap(const std::string& temp, const std::string& target, std::string_view bytes);
 
 // An http or https address with a host and no blank or control bytes.
-bool IsWebAddress(std::string_view url);
+[[nodiscard]] bool IsWebAddress(std::string_view url);
 
 }  // namespace update_files

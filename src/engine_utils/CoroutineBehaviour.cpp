@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 
 namespace com::engine {
@@ -11,6 +12,8 @@ std::map<std::string, CoroutineBehaviour::RoutineFactory, std::less<>>& Registry
   static auto* registry = new std::map<std::string, CoroutineBehaviour::RoutineFactory, std::less<>>;
   return *registry;
 }
+[[maybe_unused]] const bool kResetRegistered =
+    platform::GlobalState::Register("CoroutineBehaviour", [] { Registry().clear(); });
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "engine_utils/CoroutineBehaviour.h"
 #include "engine_utils/CoroutineTask.h"
 #include "engine_utils/TaskRoutine.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
 
 namespace com::engine {
@@ -41,6 +42,11 @@ class CoroutineManager {
   static platform::Coroutine StartCoroutine(std::string_view methodName, const std::any& value);
   // Stops the routines started under methodName; nothing before the first start.
   static void StopCoroutine(std::string_view methodName);
+
+ private:
+  // The world's reset has ended every task's routine; the list goes too.
+  static void ResetToStart() { taskList.clear(); }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("CoroutineManager", &ResetToStart);
 };
 
 }  // namespace com::engine

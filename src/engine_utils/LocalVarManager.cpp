@@ -51,24 +51,39 @@ void Cache(std::string_view key, std::string text) {
 
 // ---- The password key, through the secure credential store.
 
+// The setting's 16 key bytes, or why there are none.
+struct CredentialKey {
+  std::optional<std::string> bytes;
+  std::string problem;
+};
+
+CredentialKey ReadCredentialKey() {
+  CredentialKey k;
+  std::string hex = BuildSettings::GetText(kKeySetting, "");
+  const bool missing = hex.empty();
+  if (!missing) {
+    if (platform::Result<std::string> bytes = platform::FromHex(hex)) k.bytes = std::move(*bytes);
+  }
+  platform::Wipe(hex);
+  if (k.bytes && k.bytes->size() == 16) return k;
+  if (k.bytes) platform::Wipe(*k.bytes);
+  k.bytes.reset();
+  k.problem = "the setting '" + std::string(kKeySetting) +
+              (missing ? "' is not set" : "' is not 32 hexadecimal digits");
+  return k;
+}
+
 // Hands the setting's key to the secure store each time, so that a settings
 // reload (or its removal) takes effect. False, logged, without a usable key.
 bool UseCredentialKey(std::string_view key, std::string_view refused) {
-  std::string hex = BuildSettings::GetText(kKeySetting, "");
-  const bool missing = hex.empty();
-  std::optional<std::string> bytes;
-  if (!missing) bytes = platform::FromHex(hex);
-  platform::Wipe(hex);
-  if (bytes && bytes->size() == 16) {
-    SecureStore::SetKey(*bytes);
-    platform::Wipe(*bytes);
+  CredentialKey k = ReadCredentialKey();
+  if (k.bytes) {
+    SecureStore::SetKey(*k.bytes);
+    platform::Wipe(*k.bytes);
     return true;
   }
-  if (bytes) platform::Wipe(*bytes);
   SecureStore::SetKey("");
-  Debug::LogError("LocalVarManager: '" + std::string(key) + "' " + std::string(refused) + ": the setting '" +
-                  std::string(kKeySetting) +
-                  (missing ? "' is not set" : "' is not 32 hexadecimal digits"));
+  Debug::LogError("LocalVarManager: '" + std::string(key) + "' " + std::string(refused) + ": " + k.problem);
   return false;
 }
 
@@ -113,6 +128,12 @@ T ReadSecretAs(std::string_view key, T defaultValue, Convert convert) {
 }
 
 }  // namespace
+
+std::string LocalVarManager::CredentialKeyProblem() {
+  CredentialKey k = ReadCredentialKey();
+  if (k.bytes) platform::Wipe(*k.bytes);
+  return k.problem;
+}
 
 void LocalVarManager::SetInt(std::string_view key, int32_t value) {
   if (IsSecret(key)) return WriteSecret(key, IntText(value));

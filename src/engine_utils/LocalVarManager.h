@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GlobalState.h"
+
 namespace com::engine {
 
 struct LocalVarConst {
@@ -48,10 +50,23 @@ class LocalVarManager {
   static void SetFloat(std::string_view key, float value);
   static float GetFloat(std::string_view key, float defaultValue = 0);
 
+  // Why the setting "credentialKey" cannot key the secure store ("the
+  // setting 'credentialKey' is not set" or "... is not 32 hexadecimal
+  // digits"), or "" when it can. The executable asks at start, so that a
+  // missing key is one clear error there rather than a refused first save.
+  [[nodiscard]] static std::string CredentialKeyProblem();
+
   // Deletes every key of the preference store and every secure credential.
   // The cache stays: values read or written earlier in the run are still
   // returned until the process ends.
   static void ClearData();
+
+ private:
+  static void ResetToStart() {
+    cache.clear();
+    useUserIdKey = true;
+  }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("LocalVarManager", &ResetToStart);
 };
 
 }  // namespace com::engine

@@ -8,7 +8,7 @@ using com::engine::LocalVarManager;
 
 void engine_utils_lua::BindLocalVarManager(lua::LuaState& s) {
   // The cache crosses as a copy of its texts; the password never enters it.
-  lua::StaticClass(s, "com.engine.LocalVarManager")
+  lua::StaticClass(s, "com.engine.LocalVarManager", typeid(LocalVarManager))
       .Static("SetInt", &LocalVarManager::SetInt)
       .Static("GetInt", &LocalVarManager::GetInt, lua::Defaults(0))
       .Static("SetBool", &LocalVarManager::SetBool)
@@ -20,7 +20,7 @@ void engine_utils_lua::BindLocalVarManager(lua::LuaState& s) {
       .Static("ClearData", &LocalVarManager::ClearData)
       .StaticField("useUserIdKey", &LocalVarManager::useUserIdKey)
       .StaticField("cache", &LocalVarManager::cache);
-  lua::StaticClass(s, "com.engine.LocalVarConst")
+  lua::StaticClass(s, "com.engine.LocalVarConst", typeid(LocalVarConst))
       .StaticReadOnly("LoginName", &LocalVarConst::LoginName)
       .StaticReadOnly("LoginPsw", &LocalVarConst::LoginPsw)
       .StaticReadOnly("LoginServer", &LocalVarConst::LoginServer);

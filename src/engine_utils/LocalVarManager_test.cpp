@@ -15,11 +15,13 @@
 #include "engine_utils/LuaBindings.h"
 #include "framework/Tools.h"
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/crypto/Hex.h"
 #include "platform/lua/LuaState.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/storage/SecureStore.h"
+#include "platform/testing/TempDir.h"
 #include "settings/Settings.h"
 
 namespace fs = std::filesystem;
@@ -29,44 +31,25 @@ using platform::Application;
 using platform::LogCapture;
 using platform::PlayerPrefs;
 using platform::SecureStore;
+using platform::testing::ReadFile;
+using platform::testing::TempDir;
 
 namespace {
 
 const std::string kPassword = "s3cret-Pässwort";
 const std::string kCredentialKey = "00112233445566778899aabbccddeeff";
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
 class LocalVarTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    static std::atomic<int> counter{0};
-    saved_ = Application::persistentDataPath;
-    dir_ = fs::temp_directory_path() / ("localvar_test_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(dir_);
+    platform::GlobalState::Reset();
     fs::create_directories(dir_ / "persistent");
     Application::persistentDataPath = (dir_ / "persistent").string();
     UseSettings(R"({"credentialKey": ")" + kCredentialKey + R"("})");
-    NextRun();
   }
-  void TearDown() override {
-    NextRun();
-    BuildSettings::Reset();
-    SecureStore::SetKey("");
-    Application::persistentDataPath = saved_;
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
+  void TearDown() override { platform::GlobalState::Reset(); }
 
-  void UseSettings(const std::string& json) {
-    std::ofstream(dir_ / "settings.json") << json;
-    ASSERT_TRUE(BuildSettings::Load((dir_ / "settings.json").string()));
-  }
+  void UseSettings(const std::string& json) { ASSERT_TRUE(BuildSettings::Load(tmp_.Write("settings.json", json))); }
   // What a new process sees: an empty cache and the stores read from their files.
   static void NextRun() {
     LocalVarManager::cache.clear();
@@ -86,8 +69,8 @@ class LocalVarTest : public ::testing::Test {
     EXPECT_FALSE(LocalVarManager::cache.contains(LocalVarConst::LoginPsw));
   }
 
-  fs::path dir_;
-  std::string saved_;
+  const TempDir tmp_;
+  const fs::path& dir_ = tmp_.path();
 };
 
 TEST_F(LocalVarTest, EachTypeHasItsCacheTextAndItsStoreType) {

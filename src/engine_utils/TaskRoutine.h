@@ -99,7 +99,7 @@ class TaskRoutine {
   // Runs the next step. Returns what it waits for, or nullopt once the body
   // has ended (or for an empty TaskRoutine). An exception that ends the body
   // is thrown from here.
-  std::optional<TaskWait> Advance();
+  [[nodiscard]] std::optional<TaskWait> Advance();
 
   // Drives the whole body as an engine routine, one step per wait.
   static platform::Routine RunOnEngine(TaskRoutine body);

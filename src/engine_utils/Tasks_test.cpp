@@ -12,6 +12,7 @@
 #include "engine_utils/CoroutineTask.h"
 #include "engine_utils/TaskManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
@@ -50,16 +51,11 @@ class TaskTest : public ::testing::Test {
   void SetUp() override { Restart(); }
   // A fresh engine at frame 0.
   void Restart() {
-    PlayerLoop::Reset();
-    EngineHost::Register(nullptr);
-    CoroutineManager::taskList.clear();
+    GlobalState::Reset();
     g_trace.clear();
     driver.emplace(0.1);
   }
-  void TearDown() override {
-    CoroutineManager::taskList.clear();
-    PlayerLoop::Reset();
-  }
+  void TearDown() override { GlobalState::Reset(); }
   std::optional<FixedStepDriver> driver;
 };
 

@@ -10,7 +10,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Application.h"
 #include "platform/core/Screen.h"
-#include "platform/input/Input.h"
+#include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 
 namespace com::engine {
@@ -171,20 +171,22 @@ std::vector<int32_t> Tools::ToGridPos(platform::Vector3 pos, int32_t offsetX, in
 std::vector<platform::anim::AnimationClip*> Tools::GetAnimationClips(const platform::anim::Animation* ani) {
   std::vector<platform::anim::AnimationClip*> clips;
   if (ani == nullptr) return clips;
-  for (const auto& s : ani->states()) clips.push_back(s->clip.get());
+  for (const auto* s : ani->states()) clips.push_back(s->clip());
   return clips;
 }
 
-std::vector<std::shared_ptr<platform::anim::AnimationState>> Tools::GetAnimationStates(
-    const platform::anim::Animation* ani) {
+std::vector<platform::anim::AnimationState*> Tools::GetAnimationStates(const platform::anim::Animation* ani) {
   if (ani == nullptr) return {};
   return ani->states();
 }
 
 void Tools::ExtraCopyClips(platform::anim::Animation* ani, platform::anim::Animation* aniSr, bool isDestorySr) {
   if (ani != nullptr && aniSr != nullptr) {
-    for (const auto& s : aniSr->states()) {
-      if (s->clip && ani->GetClip(s->clip->name()) == nullptr) ani->AddClip(s->clip, s->clip->name());
+    for (const auto* s : aniSr->states()) {
+      platform::anim::AnimationClip* clip = s->clip();
+      if (clip == nullptr || ani->GetClip(clip->name()) != nullptr) continue;
+      // Shared, not copied: the clip must outlive the source's destruction.
+      ani->AddClip(std::static_pointer_cast<platform::anim::AnimationClip>(clip->shared_from_this()), clip->name());
     }
   }
   if (isDestorySr && aniSr != nullptr) platform::Object::Destroy(aniSr->gameObject());

@@ -19,7 +19,7 @@
 namespace platform::anim {
 class Animation;
 class AnimationClip;
-struct AnimationState;
+class AnimationState;
 }  // namespace platform::anim
 namespace platform::render {
 class Camera;
@@ -69,8 +69,7 @@ class Tools {
 
   // ---- Animation clips
   static std::vector<platform::anim::AnimationClip*> GetAnimationClips(const platform::anim::Animation* ani);
-  static std::vector<std::shared_ptr<platform::anim::AnimationState>> GetAnimationStates(
-      const platform::anim::Animation* ani);
+  static std::vector<platform::anim::AnimationState*> GetAnimationStates(const platform::anim::Animation* ani);
   // Adds to ani every clip of aniSr whose name ani lacks, then destroys
   // aniSr's object when isDestorySr is set.
   static void ExtraCopyClips(platform::anim::Animation* ani, platform::anim::Animation* aniSr, bool isDestorySr);

@@ -66,7 +66,13 @@ void engine_utils_lua::BindTools(lua::LuaState& s) {
       .Static("GetShortVector3", &Tools::GetShortVector3)
       .Static("ToGridPos", &Tools::ToGridPos)
       .Static("GetAnimationClips", [](Animation* ani) { return Tools::GetAnimationClips(ani); })
-      .Static("GetAnimationStates", [](Animation* ani) { return Tools::GetAnimationStates(ani); })
+      .Static("GetAnimationStates",
+              [](Animation* ani) {
+                // Borrowed from the player, so a state read after its player is gone reads as destroyed.
+                std::vector<std::weak_ptr<platform::anim::AnimationState>> states;
+                for (const auto* st : Tools::GetAnimationStates(ani)) states.push_back(ani->StateHandle(st->name()));
+                return states;
+              })
       .Static("ExtraCopyClips", &Tools::ExtraCopyClips)
       .Static("DestroyAllChilds", &Tools::DestroyAllChilds)
       .Static("GetStrLen", [](const OptText& str) { return Tools::GetStrLen(str); })

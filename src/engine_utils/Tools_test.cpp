@@ -13,8 +13,9 @@
 #include "platform/anim/Animation.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
+#include "platform/core/Input.h"
 #include "platform/core/PlayerLoop.h"
-#include "platform/input/Input.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/EngineTypes.h"
 #include "platform/lua/LuaState.h"
@@ -139,12 +140,12 @@ TEST(EngineTools, ShortFloatsAndGridCells) {
 class EngineToolsScene : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
   }
   void TearDown() override {
-    platform::Input::ResetForTests();
-    platform::PlayerLoop::Reset();
+    driver.reset();
+    platform::GlobalState::Reset();
   }
   std::unique_ptr<platform::FixedStepDriver> driver;
 };
@@ -244,7 +245,7 @@ TEST_F(EngineToolsScene, ClipsAreListedAndCopiedByName) {
   EXPECT_EQ(clips[2]->name(), "hit");
   const auto states = Tools::GetAnimationStates(ani);
   ASSERT_EQ(states.size(), 3u);
-  EXPECT_EQ(states[2]->name, "hit");
+  EXPECT_EQ(states[2]->name(), "hit");
   driver->Step();
   EXPECT_FALSE(sourceRef) << "the source's object is destroyed";
   EXPECT_EQ(Tools::GetAnimationClips(ani)[1]->name(), "attack") << "copied clips outlive their source";
@@ -255,9 +256,16 @@ TEST_F(EngineToolsScene, ClipsAreListedAndCopiedByName) {
 TEST_F(EngineToolsScene, TheInputPositionIsTheFirstTouch) {
   EXPECT_EQ(Tools::GetInputPos().x, -1);
   EXPECT_EQ(Tools::GetInputPos().y, -1);
-  platform::Input::SetTouches({{3, {100, 200}}, {4, {5, 6}}});
+  platform::Input::TouchDown(3, {100, 200});
+  platform::Input::TouchDown(4, {5, 6});
+  driver->Step();
   EXPECT_EQ(Tools::GetInputPos().x, 100);
   EXPECT_EQ(Tools::GetInputPos().y, 200);
+  platform::Input::TouchUp(3);
+  driver->Step();
+  EXPECT_EQ(Tools::GetInputPos().x, 100) << "an ending touch is still the first one in its last frame";
+  driver->Step();
+  EXPECT_EQ(Tools::GetInputPos().x, 5) << "the first finger still down";
 }
 
 TEST_F(EngineToolsScene, LuaSeesEveryHelperUnderItsOwnName) {
@@ -294,8 +302,7 @@ TEST_F(EngineToolsScene, LuaSeesEveryHelperUnderItsOwnName) {
   GameObject* model = GameObject::Create("model");
   auto* ani = model->AddComponent<Animation>();
   ani->AddClip(platform::anim::AnimationClip::Create("run", 0.5f), "run");
-  platform::lua::Convert<Animation*>::Push(lua.L(), ani);
-  lua_setglobal(lua.L(), "ani");
+  lua.Globals().Set("ani", ani);
   lua.DoString(R"lua(
     local clips = com.engine.Tools.GetAnimationClips(ani)
     local states = com.engine.Tools.GetAnimationStates(ani)

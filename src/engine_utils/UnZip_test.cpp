@@ -14,11 +14,14 @@
 #include "engine_utils/Tools.h"
 #include "engine_utils/testing/ZipWriter.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
 #include "platform/lua/LuaRoutineHost.h"
 #include "platform/lua/LuaState.h"
+#include "platform/testing/Files.h"
+#include "platform/testing/TempDir.h"
 #include "settings/SettingsTestSupport.h"
 
 namespace fs = std::filesystem;
@@ -31,12 +34,7 @@ namespace {
 
 struct Host : platform::MonoBehaviour {};
 
-std::string ReadFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using platform::testing::ReadFile;
 
 // Every path below `root`, relative, folders with a trailing "/"; links are
 // listed, never followed.
@@ -60,11 +58,14 @@ struct Reports {
 class UnZipTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
     host = platform::GameObject::Create("host")->AddComponent<Host>();
   }
-  void TearDown() override { platform::PlayerLoop::Reset(); }
+  void TearDown() override {
+    driver.reset();
+    platform::GlobalState::Reset();
+  }
 
   std::string Zip(const std::vector<ZipEntry>& entries, const std::string& name = "pack.zip") {
     const std::string path = (fs::path(root.path()) / name).string();
@@ -89,7 +90,7 @@ class UnZipTest : public ::testing::Test {
 
   std::string Out() const { return (fs::path(root.path()) / "out").string(); }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   std::unique_ptr<platform::FixedStepDriver> driver;
   Host* host = nullptr;
   platform::LogCapture log;
@@ -228,7 +229,7 @@ TEST_F(UnZipTest, AMissingOrDamagedArchiveReportsTheErrorOnce) {
   struct Case {
     std::string zip;
     const char* message;
-  } cases[] = {{"", "压缩文件不能为空！"}, {root.path() + "/none.zip", "压缩文件不存在！"}};
+  } cases[] = {{"", "压缩文件不能为空！"}, {root.path().string() + "/none.zip", "压缩文件不存在！"}};
   for (const Case& c : cases) {
     log.Clear();
     Reports r = Run(c.zip, Out());
@@ -240,7 +241,7 @@ TEST_F(UnZipTest, AMissingOrDamagedArchiveReportsTheErrorOnce) {
 
   // Not a zip at all.
   log.Clear();
-  const std::string junk = root.Write("junk.zip", "this is not an archive");
+  const std::string junk = root.Write("junk.zip", "this is not an archive").string();
   Reports r = Run(junk, Out());
   EXPECT_EQ(r.errors, 1);
   EXPECT_TRUE(r.progress.empty());
@@ -252,7 +253,7 @@ TEST_F(UnZipTest, AMissingOrDamagedArchiveReportsTheErrorOnce) {
   const size_t at = bytes.find(data);
   ASSERT_NE(at, std::string::npos);
   bytes[at + 100] = 'Z';
-  const std::string damaged = root.Write("damaged.zip", bytes);
+  const std::string damaged = root.Write("damaged.zip", bytes).string();
   log.Clear();
   fs::remove_all(Out());
   r = Run(damaged, Out());
@@ -307,19 +308,15 @@ TEST_F(UnZipTest, LuaRunsTheExtractionAsARoutineWithItsCallbacks) {
                "r = StartRoutine(com.engine.Tools.UnZip('" + zip + "', '" + Out() + "', '',\n"
                "  function(done, total) seen[#seen + 1] = done .. '/' .. total end,\n"
                "  function() failed = failed + 1 end))\n"
-               "bad = StartRoutine(com.engine.Tools.UnZip('" + root.path() + "/none.zip', '', '', nil,\n"
+               "bad = StartRoutine(com.engine.Tools.UnZip('" + root.path().string() + "/none.zip', '', '', nil,\n"
                "  function() failed = failed + 10 end))");
   for (int i = 0; i < 20; ++i) driver->Step();
   lua.DoString("assert(not r.running and not bad.running)");
-  lua_State* L = lua.L();
-  lua.DoString("count, last = #seen, seen[#seen]");
-  lua_getglobal(L, "count");
-  EXPECT_EQ(lua_tointeger(L, -1), 3);
-  lua_getglobal(L, "last");
-  EXPECT_EQ(std::string(lua_tostring(L, -1)), std::to_string(size) + "/" + std::to_string(size));
-  lua_getglobal(L, "failed");
-  EXPECT_EQ(lua_tointeger(L, -1), 10);
-  lua_pop(L, 3);
+  platform::lua::LuaTable globals = lua.Globals();
+  EXPECT_EQ(globals.Get<platform::lua::LuaTable>("seen").Length(), 3);
+  EXPECT_EQ(globals.Get<platform::lua::LuaTable>("seen").Get<std::string>(3),
+            std::to_string(size) + "/" + std::to_string(size));
+  EXPECT_EQ(globals.Get<int64_t>("failed"), 10);
   EXPECT_EQ(ReadFile(Out() + "/b.txt"), "beta");
 }
 

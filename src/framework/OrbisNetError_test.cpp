@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/Tools.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/web/WebRequest.h"
@@ -25,10 +26,8 @@ namespace {
 class OrbisNetErrorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     driver_ = std::make_unique<FixedStepDriver>();
-    savedSwitch_ = LogSwitch::IS_DEBUG.load();
-    LogSwitch::IS_DEBUG = true;
     server_.server().Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
       res.status = std::stoi(req.matches[1]);
       res.set_content("status", "text/plain");
@@ -37,8 +36,7 @@ class OrbisNetErrorTest : public ::testing::Test {
   }
   void TearDown() override {
     server_.Stop();
-    LogSwitch::IS_DEBUG = savedSwitch_;
-    PlayerLoop::Reset();
+    platform::GlobalState::Reset();
   }
 
   std::shared_ptr<WebRequest> Finished(std::shared_ptr<WebRequest> r) {
@@ -49,7 +47,6 @@ class OrbisNetErrorTest : public ::testing::Test {
 
   TestHttpServer server_;
   std::unique_ptr<FixedStepDriver> driver_;
-  bool savedSwitch_ = true;
 };
 
 TEST_F(OrbisNetErrorTest, MissingAddressIsReportedWithTheRequestFilledIn) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/Singleton.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 
@@ -25,7 +26,7 @@ struct MapEditorEngine : Vexor::MapEditor::SingletonMono<MapEditorEngine> {};
 struct GameHost : Vexor::SingletonMono<GameHost> {};
 
 TEST(SingletonMonoTest, LivesOnItsOwnPersistentObjectAndIsRemadeAfterDestroy) {
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
   platform::FixedStepDriver driver(0.1);
   MapEditorEngine* first = MapEditorEngine::Instance();
   ASSERT_NE(first, nullptr);
@@ -47,7 +48,7 @@ TEST(SingletonMonoTest, LivesOnItsOwnPersistentObjectAndIsRemadeAfterDestroy) {
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(second->gameObject()->name(), "MapEditorEngine");
   EXPECT_NE(platform::GameObject::Find("MapEditorEngine"), nullptr);
-  platform::PlayerLoop::Reset();
+  platform::GlobalState::Reset();
 }
 
 }  // namespace

@@ -168,23 +168,22 @@ std::string Tools::md5(std::string_view bytes) { return platform::Md5::Hex(bytes
 std::string Tools::md5(std::span<const uint8_t> bytes) { return platform::Md5::Hex(bytes); }
 
 std::string Tools::md5file(const std::filesystem::path& file) {
-  try {
-    return platform::Md5::FileHex(file);
-  } catch (const std::system_error& e) {
-    throw std::runtime_error(std::string("md5file() fail, error:") + e.what());
-  }
+  platform::Result<std::string> digest = platform::Md5::FileHex(file);
+  if (!digest) throw std::runtime_error("md5file() fail, error:" + digest.error().message());
+  return std::move(digest).value();
 }
 
 bool Tools::OrbisNetError(const platform::WebRequest* request) {
   if (request == nullptr) return false;
   if (request->responseCode() == 404) {
-    Debug::LogErrorFormat("地址不存在 URL={0},responseCode={1},error={2},method={3}", request->url(),
-                          request->responseCode(), request->error(), request->method());
+    Debug::LogErrorFormat("地址不存在 URL={0},responseCode={1},error={2},method={3}", platform::LogSafe(request->url()),
+                          request->responseCode(), platform::LogSafe(request->error()), request->method());
     return true;
   }
   if (request->isNetworkError()) {
-    Debug::LogErrorFormat("网络错误请检查网络连接 URL={0},responseCode={1},error={2},method={3}", request->url(),
-                          request->responseCode(), request->error(), request->method());
+    Debug::LogErrorFormat("网络错误请检查网络连接 URL={0},responseCode={1},error={2},method={3}",
+                          platform::LogSafe(request->url()), request->responseCode(),
+                          platform::LogSafe(request->error()), request->method());
     return true;
   }
   return false;

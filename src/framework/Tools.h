@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/assets/EditorAssets.h"
 #include "platform/core/Math.h"
 #include "platform/json/Json.h"
 
@@ -62,13 +63,18 @@ class ToolsShared {
   // the zero vector; a part that does not parse reads as 0.
   static platform::Vector3 StrToVector3(std::string_view _vector_str);
 
-  // Development-environment hooks: nothing to load, refresh or show here.
+  // Development-environment hooks (platform::EditorAssets): the shipped
+  // client loads nothing by project path, refreshes nothing and shows no
+  // dialog (it is kept, for the tools and tests that read it); a tool's host
+  // or a test installs the asset source.
   template <class T>
-  static T* LoadAssetAtPath(std::string_view /*assetPath*/) {
-    return nullptr;
+  static T* LoadAssetAtPath(std::string_view assetPath) {
+    return platform::EditorAssets::LoadAssetAtPath<T>(assetPath);
   }
-  static void AssetRefresh() {}
-  static void DisplayDialog(std::string_view /*title*/, std::string_view /*message*/, std::string_view /*ok*/) {}
+  static void AssetRefresh() { platform::EditorAssets::Refresh(); }
+  static void DisplayDialog(std::string_view title, std::string_view message, std::string_view ok) {
+    platform::EditorAssets::DisplayDialog(title, message, ok);
+  }
 };
 
 }  // namespace framework_detail

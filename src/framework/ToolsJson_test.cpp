@@ -16,8 +16,9 @@ class Doc {
  public:
   explicit Doc(const char* text) {
     if (text != nullptr) {
-      data_ = platform::ParseJson(text);
-      EXPECT_TRUE(data_) << "fixture does not parse: " << text;
+      auto doc = platform::ParseJson(text);
+      EXPECT_TRUE(doc) << "fixture does not parse: " << text;
+      if (doc) data_ = std::move(*doc);
     }
   }
   const JsonData* get() const { return data_ ? &*data_ : nullptr; }

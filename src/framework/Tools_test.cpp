@@ -5,18 +5,21 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <random>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "framework/Tools.h"
+#include "platform/assets/EditorAssets.h"
+#include "platform/assets/Sprite.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Transform.h"
+#include "platform/testing/TempDir.h"
 
 using platform::Color;
 using platform::Vector3;
@@ -112,7 +115,7 @@ TEST(ColorTest, HexTextToOpaqueColour) {
   };
   for (const auto& c : cases) EXPECT_EQ(Tools::StringToColor(c.text, fallback), c.expected) << c.text;
 
-  for (const char* bad : {"#FF0000", "0xFF", " FF", "FF ", "GG", "-1", "123456789"}) {
+  for (const char* bad : {"#FF0000", "#ff8000", "0xFF", " FF", "FF ", "GG", "-1", "123456789"}) {
     EXPECT_THROW(Tools::StringToColor(bad, fallback), Vexor::FormatError) << bad;
   }
 }
@@ -196,29 +199,39 @@ TEST(DevelopmentHooksTest, NothingToLoad) {
   EXPECT_EQ(EditorTools::LoadAssetAtPath<platform::GameObject>("Assets/a.prefab"), nullptr);
 }
 
-// A directory of its own below the system's temporary folder, removed after.
-class TempDir {
- public:
-  TempDir() {
-    std::random_device rd;
-    path_ = fs::temp_directory_path() / ("vexor-tools-" + std::to_string(rd()) + std::to_string(rd()));
-    fs::create_directories(path_);
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-  fs::path Write(const fs::path& relative, const std::string& content) const {
-    fs::path p = path_ / relative;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << content;
-    return p;
-  }
+TEST(DevelopmentHooksTest, AnInstalledSourceAnswersByPathAndKindAndDialogsAreKept) {
+  platform::GlobalState::Reset();
+  // A fixture registry of project assets that counts what it is asked.
+  std::map<std::string, std::shared_ptr<platform::Object>> assets;
+  assets["Assets/Effect/boom.prefab"] = platform::GameObject::CreateDetached("boom");
+  assets["Assets/Sound/hit.ogg"] = platform::AudioClip::Create("hit", 0.5f);
+  std::vector<std::string> asked;
+  platform::EditorAssets::SetSource([&](std::string_view path) -> platform::Object* {
+    asked.emplace_back(path);
+    auto it = assets.find(std::string(path));
+    return it == assets.end() ? nullptr : it->second.get();
+  });
+  EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/Effect/boom.prefab"),
+            assets["Assets/Effect/boom.prefab"].get());
+  EXPECT_EQ(EditorTools::LoadAssetAtPath<platform::AudioClip>("Assets/Sound/hit.ogg"), assets["Assets/Sound/hit.ogg"].get());
+  EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/Sound/hit.ogg"), nullptr) << "of another kind";
+  EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/none.prefab"), nullptr);
+  EXPECT_EQ(asked.size(), 4u);
 
- private:
-  fs::path path_;
-};
+  Tools::AssetRefresh();
+  EditorTools::AssetRefresh();
+  EXPECT_EQ(platform::EditorAssets::refreshCount(), 2);
+  Tools::DisplayDialog("title", "message", "ok");
+  ASSERT_EQ(platform::EditorAssets::dialogs().size(), 1u);
+  EXPECT_EQ(platform::EditorAssets::dialogs()[0].message, "message");
+
+  platform::GlobalState::Reset();
+  EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/Effect/boom.prefab"), nullptr) << "the stub again";
+  EXPECT_TRUE(platform::EditorAssets::dialogs().empty());
+  EXPECT_EQ(asked.size(), 4u);
+}
+
+using platform::testing::TempDir;
 
 TEST(Md5Test, KnownDigests) {
   struct Case {
@@ -350,7 +363,7 @@ TEST(TimeTest, TimeStampIsUnixMilliseconds) {
 class ChildOpsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::PlayerLoop::Reset();
+    platform::GlobalState::Reset();
     parent_ = platform::GameObject::Create("parent");
     for (const char* name : {"c0", "c1", "c2"}) {
       platform::GameObject* child = platform::GameObject::Create(name);
@@ -360,7 +373,7 @@ class ChildOpsTest : public ::testing::Test {
     grandchild_ = platform::GameObject::Create("g");
     grandchild_->transform()->SetParent(children_[1]->transform());
   }
-  void TearDown() override { platform::PlayerLoop::Reset(); }
+  void TearDown() override { platform::GlobalState::Reset(); }
 
   template <class T>
   void HideChildKeepsParentAndGrandchildren() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GlobalState.h"
+
 namespace Corvane {
 
 struct AppConst {
@@ -24,13 +26,25 @@ struct AppConst {
   // "StreamingAssets/" + the OS folder + "/".
   static inline std::string AssetDir;
   static inline std::string UserId;
+  // The gate of the game server: the settings "socketAddress" and
+  // "socketPort" at Init (empty and 0 without them); scripts may replace them.
   static inline int SocketPort = 0;
   static inline std::string SocketAddress;
   // The engine's data folder + "/Scripts/Corvane".
   static std::string FrameworkRoot();
 
-  // Class initialisation: AssetDir from the OS folder of this moment.
+  // Class initialisation: AssetDir from the OS folder of this moment, the
+  // gate from the settings.
   static void Init();
+
+ private:
+  static void ResetToStart() {
+    AssetDir.clear();
+    UserId.clear();
+    SocketPort = 0;
+    SocketAddress.clear();
+  }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("AppConst", &ResetToStart);
 };
 
 }  // namespace Corvane

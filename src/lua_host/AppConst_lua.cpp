@@ -6,7 +6,7 @@ namespace lua = platform::lua;
 using Corvane::AppConst;
 
 void lua_host_lua::BindAppConst(lua::LuaState& s) {
-  lua::StaticClass(s, "Corvane.AppConst")
+  lua::StaticClass(s, "Corvane.AppConst", typeid(AppConst))
       .StaticReadOnly("DebugMode", &AppConst::DebugMode)
       .StaticReadOnly("ExampleMode", &AppConst::ExampleMode)
       .StaticReadOnly("UpdateMode", &AppConst::UpdateMode)

@@ -1,9 +1,13 @@
 #include "lua_host/Facade.h"
 
+#include "lua_host/EffectManager.h"
 #include "lua_host/GameManager.h"
 #include "lua_host/LuaManager.h"
 #include "lua_host/Managers.h"
+#include "lua_host/NetworkManager.h"
+#include "lua_host/PanelManager.h"
 #include "lua_host/TimerManager.h"
+#include "platform/core/GlobalState.h"
 #include "settings/EngineHost.h"
 
 namespace {
@@ -58,10 +62,12 @@ platform::GameObject* Facade::AppGameManager() {
   return go.get();
 }
 
-void Facade::ResetForTests() {
+void Facade::ForgetManagers() {
   m_Managers().clear();
   HostObject() = nullptr;
 }
+
+const bool Facade::resetRegistered_ = platform::GlobalState::Register("Facade", &Facade::ForgetManagers);
 
 AppFacade* AppFacade::Instance() {
   static AppFacade* instance = new AppFacade();

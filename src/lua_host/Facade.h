@@ -52,14 +52,14 @@ class Facade {
   // "Engine", found by name on first use or made.
   static platform::GameObject* AppGameManager();
 
-  // Forgets every registration (tests; the running client never does).
-  static void ResetForTests();
-
  protected:
   static std::map<std::string, platform::Ref<platform::Object>, std::less<>>& m_Managers();
 
  private:
   static platform::Ref<platform::Object>* Lookup(std::string_view typeName);
+  // A global reset forgets every registration (the running client never resets).
+  static void ForgetManagers();
+  static const bool resetRegistered_;
   template <class T>
   static T* Cast(platform::Ref<platform::Object>& ref, std::string_view typeName) {
     platform::Object* o = ref.get();

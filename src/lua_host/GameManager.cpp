@@ -17,6 +17,13 @@ namespace Corvane {
 
 void GameManager::SetReportMark(std::function<void(const std::string&)> mark) { Mark() = std::move(mark); }
 
+void GameManager::ResetToStart() {
+  loginData.clear();
+  enterBattleData.clear();
+  battleBackRollData.clear();
+  Mark() = nullptr;
+}
+
 void GameManager::Start() {
   if (!initialize) StartLua();
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lua_host/Managers.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Routine.h"
 
 namespace Corvane {
@@ -26,6 +27,9 @@ class GameManager : public Manager {
 
  private:
   platform::Routine EnterAfterMain();
+  // The three texts and the mark hook back to their start.
+  static void ResetToStart();
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("GameManager", &ResetToStart);
 };
 
 }  // namespace Corvane
@@ -36,4 +40,11 @@ struct LuaConst {
   static std::string streamDir();
   static inline bool openLuaSocket = true;
   static inline bool openLuaDebugger = false;
+
+ private:
+  static void ResetToStart() {
+    openLuaSocket = true;
+    openLuaDebugger = false;
+  }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("LuaConst", &ResetToStart);
 };

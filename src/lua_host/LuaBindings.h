@@ -1,5 +1,6 @@
 #pragma once
-// What Lua sees of the Lua host (namespace Corvane): the managers, the bridge
+// What Lua sees of the Lua host (namespace Corvane): the managers (NetworkManager
+// with the game-server connection's classes of lua_host/net), the bridge
 // Corvane.Util, TimerManager and TimerInfo, ByteBuffer, AppConst, LuaHelper
 // and LuaBehaviour; and the one call that registers every binding of the
 // system's layers up to here.
@@ -11,6 +12,14 @@ class LuaState;
 // Adds the Lua host's bindings to every Lua state created afterwards. Call it
 // before the state is made; calling it again adds nothing.
 void RegisterLuaHostLua();
+
+// The channel SDK's bindings (SDK_lua.cpp); once, like the others.
+void RegisterSDKLua();
+// The input handler's bindings (InputEventHandler_lua.cpp), with the
+// physics' hit record they hand over.
+void RegisterInputLua();
+// The panel and effect managers' bindings (PanelManager_lua.cpp).
+void RegisterPanelsLua();
 
 namespace Corvane {
 // The bindings of settings, assets, engine_utils and the Lua host, in that
@@ -27,4 +36,5 @@ void BindByteBuffer(platform::lua::LuaState& state);
 void BindAppConst(platform::lua::LuaState& state);
 void BindLuaHelper(platform::lua::LuaState& state);
 void BindLuaBehaviour(platform::lua::LuaState& state);
+void BindNetworkManager(platform::lua::LuaState& state);  // NetworkManager_lua.cpp
 }  // namespace lua_host_lua

@@ -29,23 +29,14 @@ class LuaHostLuaTest : public lua_host_test::LuaHostFixture {
     LuaHostFixture::SetUp();
     LuaManager::AddStateHook([](lua::LuaState& s) { lua::Class<Ticker>(s, "test.Ticker"); });
   }
-  void TearDown() override {
-    AppConst::UserId.clear();
-    AppConst::SocketPort = 0;
-    GameManager::loginData.clear();
-    LuaHostFixture::TearDown();
-  }
 };
 
 TEST_F(LuaHostLuaTest, TheStateOpensItsModulesThenBindsThenServesRoutines) {
   int topAtBinding = -1;
   bool modulesAtBinding = false;
   int id = lua::Registry::Add([&](lua::LuaState& s) {
-    topAtBinding = lua_gettop(s.L());
-    lua_getfield(s.L(), LUA_REGISTRYINDEX, "_LOADED");
-    lua_getfield(s.L(), -1, "cjson.safe");
-    modulesAtBinding = lua_istable(s.L(), -1);
-    lua_pop(s.L(), 2);
+    topAtBinding = lua::testing::StackTop(s);
+    modulesAtBinding = s.GetTable("package.loaded").Get<lua::LuaTable>("cjson.safe").isTable();
   });
   StartLua();
   lua::Registry::Remove(id);
@@ -105,7 +96,7 @@ TEST_F(LuaHostLuaTest, UtilIsTheBridgeFromLuaToo) {
       {"Corvane.Util.CallMethodResult('M', 'answer', 1, 2)", "no overload of 'Util.CallMethodResult' takes"},
       {"Corvane.Util.CallMethod('M', 'fail')", "lua says no"},
       {"Corvane.Util.DataPath = '/tmp'", "Util.DataPath is read-only"},
-      {"return Corvane.Util.key", "Util has no static member 'key'"},
+      {"return Corvane.Util.Add", "Util has no static member 'Add'"},
   };
   for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.code), HasSubstr(c.error)) << c.code;
 }

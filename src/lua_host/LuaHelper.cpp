@@ -1,65 +1,30 @@
 #include "lua_host/LuaHelper.h"
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 
-#include "assets/LoaderHelp.h"
-#include "assets/MassLoader.h"
-#include "assets/ResourcePool.h"
-#include "engine_utils/LocalVarManager.h"
-#include "lua_host/AppConst.h"
-#include "lua_host/ByteBuffer.h"
-#include "lua_host/GameManager.h"
-#include "lua_host/LuaBehaviour.h"
+#include "lua_host/EffectManager.h"
 #include "lua_host/LuaManager.h"
-#include "lua_host/TimerManager.h"
-#include "lua_host/Util.h"
-#include "platform/lua/Convert.h"
-#include "settings/Channel.h"
+#include "lua_host/NetworkManager.h"
+#include "lua_host/PanelManager.h"
+#include "platform/core/GlobalState.h"
+#include "platform/lua/Bind.h"
 #include "settings/Debug.h"
-#include "settings/GameConsts.h"
-#include "settings/GameDefine.h"
 
 namespace Corvane {
 
 namespace {
 
-using Types = std::map<std::string, std::shared_ptr<const SystemType>, std::less<>>;
-
-Types& KnownTypes() {
-  static Types types = [] {
-    namespace massload = com::engine::massload;
-    const std::pair<const char*, std::type_index> known[] = {
-        {"GameConsts", typeid(GameConsts)},
-        {"GameDefine", typeid(GameDefine)},
-        {"Channel", typeid(Channel)},
-        {"TheChannel", typeid(TheChannel)},
-        {"com.engine.massload.LoaderHelp", typeid(massload::LoaderHelp)},
-        {"com.engine.massload.LoaderItem", typeid(massload::LoaderItem)},
-        {"com.engine.massload.MassLoader", typeid(massload::MassLoader)},
-        {"com.engine.massload.ResourcePool", typeid(massload::ResourcePool)},
-        {"com.engine.LocalVarManager", typeid(com::engine::LocalVarManager)},
-        {"com.engine.LocalVarConst", typeid(com::engine::LocalVarConst)},
-        {"Corvane.LuaManager", typeid(LuaManager)},
-        {"Corvane.GameManager", typeid(GameManager)},
-        {"Corvane.EffectManager", typeid(EffectManager)},
-        {"Corvane.PanelManager", typeid(PanelManager)},
-        {"Corvane.NetworkManager", typeid(NetworkManager)},
-        {"Corvane.ResourceManager", typeid(ResourceManager)},
-        {"Corvane.TimerManager", typeid(TimerManager)},
-        {"Corvane.TimerInfo", typeid(TimerInfo)},
-        {"Corvane.ByteBuffer", typeid(ByteBuffer)},
-        {"Corvane.AppConst", typeid(AppConst)},
-        {"Corvane.Util", typeid(Util)},
-        {"Corvane.LuaHelper", typeid(LuaHelper)},
-        {"Corvane.LuaBehaviour", typeid(LuaBehaviour)},
-    };
-    Types t;
-    for (const auto& [name, type] : known) t.emplace(name, std::make_shared<const SystemType>(name, type));
-    return t;
-  }();
+// Classes that layers above name without binding them for Lua.
+LuaHelper::Types& RegisteredTypes() {
+  static LuaHelper::Types types;
   return types;
 }
+// The per-state cache goes with the Lua manager, which the world's reset
+// destroys; the classes registered from above are forgotten here.
+[[maybe_unused]] const bool kResetRegistered =
+    platform::GlobalState::Register("LuaHelper", [] { RegisteredTypes().clear(); });
 
 // UTF-16 units of UTF-8 text: one per sequence, two for those beyond the
 // basic plane; a stray byte counts as the one replacement it decodes to.
@@ -75,19 +40,28 @@ size_t Utf16Length(std::string_view text) {
 }  // namespace
 
 std::shared_ptr<const SystemType> LuaHelper::GetType(std::string_view classname) {
-  auto& types = KnownTypes();
-  auto it = types.find(classname);
-  return it == types.end() ? nullptr : it->second;
+  const Types& registered = RegisteredTypes();
+  if (auto it = registered.find(classname); it != registered.end()) return it->second;
+  // Every class bound for Lua declares itself to the binding layer; the
+  // state's manager keeps one object per name for as long as the state lives.
+  LuaManager* manager = AppFacade::Instance()->GetManager<LuaManager>(ManagerName::Lua);
+  if (manager == nullptr || !manager->lua || manager->lua->disposed()) return nullptr;
+  Types& seen = manager->systemTypes;
+  if (auto it = seen.find(classname); it != seen.end()) return it->second;
+  std::optional<platform::lua::BoundClass> bound = platform::lua::FindBoundClass(*manager->lua, classname);
+  if (!bound) return nullptr;
+  auto type = std::make_shared<const SystemType>(bound->fullName, bound->type);
+  seen.emplace(bound->fullName, type);
+  return type;
 }
 
 void LuaHelper::RegisterType(std::string fullName, std::type_index type) {
-  auto& types = KnownTypes();
-  if (auto it = types.find(fullName); it != types.end()) {
-    if (it->second->type() == type) return;
+  if (std::shared_ptr<const SystemType> known = GetType(fullName)) {
+    if (known->type() == type) return;
     throw std::logic_error("LuaHelper.RegisterType: '" + fullName + "' is already another class");
   }
   auto entry = std::make_shared<const SystemType>(fullName, type);
-  types.emplace(std::move(fullName), std::move(entry));
+  RegisteredTypes().emplace(std::move(fullName), std::move(entry));
 }
 
 PanelManager* LuaHelper::GetPanelManager() { return AppFacade::Instance()->GetManager<PanelManager>(ManagerName::Panel); }
@@ -115,7 +89,7 @@ void LuaHelper::OnCallLuaFunc(const platform::lua::LuaByteBuffer& data, platform
 }
 
 void LuaHelper::OnJsonCallFunc(const std::string& data, platform::lua::LuaFunction func) {
-  Debug::LogWarning("OnJsonCallback data:>>" + data + " lenght:>>" + std::to_string(Utf16Length(data)));
+  Debug::LogWarning("OnJsonCallback data:>>" + platform::LogSafe(data) + " lenght:>>" + std::to_string(Utf16Length(data)));
   if (func.valid()) func.Call(data);
 }
 

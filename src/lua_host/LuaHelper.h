@@ -3,6 +3,7 @@
 // name, the managers scripts reach, and C++ delegates over Lua functions.
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,11 +32,14 @@ class SystemType {
 
 class LuaHelper {
  public:
-  // The class of that full name, or nullptr. Known from the start: the
-  // system's classes up to the Lua host that scripts see; layers above add
-  // theirs with RegisterType.
+  using Types = std::map<std::string, std::shared_ptr<const SystemType>, std::less<>>;
+
+  // The class of that full name, or nullptr: every class bound for Lua in
+  // the Lua manager's state (each binding declares itself), and those added
+  // with RegisterType.
   static std::shared_ptr<const SystemType> GetType(std::string_view classname);
-  // A second class under a name already known is refused (std::logic_error).
+  // For a class scripts name but Lua does not see. A second class under a
+  // name already known is refused (std::logic_error).
   static void RegisterType(std::string fullName, std::type_index type);
 
   static PanelManager* GetPanelManager();

@@ -13,12 +13,13 @@
 #include "lua_host/Util.h"
 #include "platform/assets/AssetBundle.h"
 #include "platform/core/LogCapture.h"
-#include "platform/lua/Bind.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
+#include "platform/lua/Bind.h"
+#include "platform/lua/testing/LuaProbe.h"
+#include "platform/testing/TempDir.h"
 #include "settings/GameConsts.h"
 #include "settings/SettingsTestSupport.h"
-#include "platform/lua/testing/LuaProbe.h"
 
 namespace fs = std::filesystem;
 using Corvane::GameManager;
@@ -33,9 +34,6 @@ class LuaHostTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    com::engine::massload::ResourcePool::Instance()->pool.clear();
     platform::Application::UseFolders(root.path());
     const std::string luaDir = GameConsts::StreamingAssetsUrl() + "lua/";
     fs::create_directories(luaDir);
@@ -45,21 +43,13 @@ class LuaHostTest : public settings_test::SettingsStateTest {
     com::engine::massload::MassLoader::Instance()->init();
     LuaManager::SetLoadDisplay([this](float v) { display.push_back(v); });
   }
-  void TearDown() override {
-    LuaManager::SetLoadDisplay(nullptr);
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    com::engine::massload::ResourcePool::Instance()->pool.clear();
-    SettingsStateTest::TearDown();
-  }
 
   LuaManager* Lua() { return AppFacade::Instance()->GetManager<LuaManager>(ManagerName::Lua); }
-  lua_State* L() { return Lua()->lua->L(); }
 
   double Number(const char* expr) { return platform::lua::testing::Number(*Lua()->lua, expr); }
   std::string Text(const char* expr) { return platform::lua::testing::Text(*Lua()->lua, expr); }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   std::unique_ptr<platform::FixedStepDriver> driver;
   std::vector<float> display;
   platform::LogCapture log;
@@ -179,7 +169,7 @@ TEST_F(LuaHostTest, TheStateOpensTheNativeModules) {
     assert(require('bit').band(0xF0, 0x3C) == 0x30)
     assert(type(require('pb').load) == 'function')
   )");
-  EXPECT_EQ(lua_gettop(L()), 0);
+  EXPECT_EQ(platform::lua::testing::StackTop(*Lua()->lua), 0);
 }
 
 TEST_F(LuaHostTest, ADestroyedSceneObjectReadsAsNilInLua) {

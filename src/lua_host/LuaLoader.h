@@ -20,7 +20,7 @@ class LuaLoader {
   // Under the lower-case file name of `path` without its extension; a second
   // bundle under one name replaces the first.
   void AddLuaBundle(std::string_view path, platform::AssetBundle* bundle);
-  std::optional<std::string> ReadFile(std::string_view fileName);
+  [[nodiscard]] std::optional<std::string> ReadFile(std::string_view fileName);
 
   // "lua", or the configuration bundle's name for configuration tables.
   static std::string BundleNameFor(std::string_view fileName);

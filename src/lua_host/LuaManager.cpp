@@ -6,6 +6,7 @@
 #include "lua_host/AppConst.h"
 #include "lua_host/LuaBindings.h"
 #include "lua_host/LuaMono.h"
+#include "platform/core/GlobalState.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/Modules.h"
 #include "platform/core/Time.h"
@@ -39,27 +40,36 @@ void LuaManager::AddStateHook(StateHook hook) { Hooks().push_back(std::move(hook
 void LuaManager::ClearStateHooks() { Hooks().clear(); }
 void LuaManager::SetLoadDisplay(std::function<void(float)> display) { Display() = std::move(display); }
 
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("LuaManager", [] {
+  Hooks().clear();
+  Display() = nullptr;
+});
+}  // namespace
+
 void LuaManager::Awake() {
   AppConst::Init();
   RegisterSystemLua();
   loader = std::make_unique<LuaLoader>();
   funcs.clear();
+  systemTypes.clear();
   // The native modules come before the class bindings: the state is made
   // without them and this manager applies them itself.
   lua = std::make_unique<platform::lua::LuaState>(platform::lua::LuaState::Bindings::ByOwner);
   LuaLoader* l = loader.get();
   lua->SetFileLoader([l](std::string_view name) { return l->ReadFile(name); });
   platform::lua::OpenNativeModules(*lua);
-  lua_settop(lua->L(), 0);
   // Every class of the system; the delegate factory is part of these
   // bindings and needs nothing more.
   platform::lua::Registry::Apply(*lua);
-  for (const auto& hook : Hooks()) hook(*lua);
+  for (const auto& hook : Hooks()) {
+    platform::lua::LuaState::StackGuard guard(lua->L(), 0);  // a hook leaves the stack as it found it
+    hook(*lua);
+  }
   if (platform::GameObject* host = gameObject()) {
     routines = host->AddComponent<platform::lua::LuaRoutineHost>();
     routines->ServeGlobals(*lua);
   }
-  lua_settop(lua->L(), 0);
 }
 
 void LuaManager::OnDestroy() { Close(); }
@@ -154,6 +164,7 @@ void LuaManager::Close() {
   if (auto* pump = loop.get()) pump->Release();
   loop = nullptr;
   funcs.clear();
+  systemTypes.clear();
   if (auto* host = routines.get()) platform::Object::Destroy(host);
   routines = nullptr;
   if (lua) lua->Dispose();

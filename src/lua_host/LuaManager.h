@@ -19,6 +19,8 @@ class LuaMono;
 
 namespace Corvane {
 
+class SystemType;
+
 class LuaManager : public Manager {
  public:
   std::unique_ptr<platform::lua::LuaState> lua;
@@ -28,9 +30,12 @@ class LuaManager : public Manager {
   // The component on "Engine" that runs the scripts' resumable routines
   // (StartRoutine); it serves this state's globals.
   platform::Ref<platform::lua::LuaRoutineHost> routines;
+  // What LuaHelper::GetType answered for this state, one object per name.
+  std::map<std::string, std::shared_ptr<const SystemType>, std::less<>> systemTypes;
 
   // Hooks of the state's creation: each runs once on the new state, in the
-  // order added, after the native modules and the class bindings.
+  // order added, after the native modules and the class bindings. A global
+  // reset (platform::GlobalState::Reset) removes them.
   using StateHook = std::function<void(platform::lua::LuaState&)>;
   static void AddStateHook(StateHook hook);
   static void ClearStateHooks();

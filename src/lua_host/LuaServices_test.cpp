@@ -1,13 +1,37 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <typeindex>
+#include <utility>
+#include <vector>
 
+#include "assets/LoaderHelp.h"
+#include "assets/MassLoader.h"
+#include "assets/ResourcePool.h"
+#include "engine_utils/LocalVarManager.h"
+#include "lua_host/AppConst.h"
+#include "lua_host/ByteBuffer.h"
+#include "lua_host/EffectManager.h"
+#include "lua_host/GameManager.h"
+#include "lua_host/PanelManager.h"
 #include "lua_host/LuaBehaviour.h"
+#include "lua_host/TimerManager.h"
 #include "lua_host/LuaHelper.h"
+#include "lua_host/NetworkManager.h"
+#include "lua_host/Util.h"
 #include "lua_host/testing/LuaHostFixture.h"
 #include "platform/gui/Button.h"
+#include "platform/lua/Bind.h"
+#include "settings/Channel.h"
+#include "settings/GameConsts.h"
+#include "settings/GameDefine.h"
 
 using namespace Corvane;
 using platform::GameObject;
@@ -37,6 +61,56 @@ TEST_F(LuaHelperTest, GetTypeKnowsTheSystemsClassesByFullName) {
   EXPECT_EQ(LuaHelper::GetType("test.Later")->type(), std::type_index(typeid(Later)));
   EXPECT_THROW(LuaHelper::RegisterType("test.Later", typeid(int)), std::logic_error);
   EXPECT_THROW(LuaHelper::RegisterType("GameConsts", typeid(int)), std::logic_error);
+}
+
+TEST_F(LuaHelperTest, GetTypeAnswersForEveryClassLuaSeesWithItsCppClass) {
+  StartLua();
+  const std::vector<std::string> bound = platform::lua::BoundClassNames(*Lua()->lua);
+  for (const char* name : {"test.GameObject", "Vector3", "LuaRoutineHost", "Corvane.SystemType"})
+    EXPECT_NE(std::find(bound.begin(), bound.end(), name), bound.end()) << name << " is bound";
+  for (const std::string& name : bound) {
+    auto type = LuaHelper::GetType(name);
+    ASSERT_NE(type, nullptr) << name;
+    EXPECT_EQ(type->FullName(), name);
+  }
+  EXPECT_EQ(LuaHelper::GetType("test.GameObject")->type(), std::type_index(typeid(GameObject)))
+      << "a binding added by a later layer answers too";
+
+  namespace massload = com::engine::massload;
+  const std::pair<const char*, std::type_index> system[] = {
+      {"GameConsts", typeid(GameConsts)},
+      {"GameDefine", typeid(GameDefine)},
+      {"Channel", typeid(Channel)},
+      {"TheChannel", typeid(TheChannel)},
+      {"com.engine.massload.LoaderHelp", typeid(massload::LoaderHelp)},
+      {"com.engine.massload.LoaderItem", typeid(massload::LoaderItem)},
+      {"com.engine.massload.MassLoader", typeid(massload::MassLoader)},
+      {"com.engine.massload.ResourcePool", typeid(massload::ResourcePool)},
+      {"com.engine.LocalVarManager", typeid(com::engine::LocalVarManager)},
+      {"com.engine.LocalVarConst", typeid(com::engine::LocalVarConst)},
+      {"Corvane.LuaManager", typeid(LuaManager)},
+      {"Corvane.GameManager", typeid(GameManager)},
+      {"Corvane.EffectManager", typeid(EffectManager)},
+      {"Corvane.PanelManager", typeid(PanelManager)},
+      {"Corvane.NetworkManager", typeid(NetworkManager)},
+      {"Corvane.ResourceManager", typeid(ResourceManager)},
+      {"Corvane.TimerManager", typeid(TimerManager)},
+      {"Corvane.TimerInfo", typeid(TimerInfo)},
+      {"Corvane.ByteBuffer", typeid(ByteBuffer)},
+      {"Corvane.AppConst", typeid(AppConst)},
+      {"Corvane.Util", typeid(Util)},
+      {"Corvane.LuaHelper", typeid(LuaHelper)},
+      {"Corvane.LuaBehaviour", typeid(LuaBehaviour)},
+  };
+  for (const auto& [name, type] : system) {
+    auto found = LuaHelper::GetType(name);
+    ASSERT_NE(found, nullptr) << name;
+    EXPECT_EQ(found->type(), type) << name;
+  }
+
+  // The answers go with the state.
+  Lua()->Close();
+  EXPECT_EQ(LuaHelper::GetType("Corvane.Util"), nullptr) << "no state, no bound classes";
 }
 
 TEST_F(LuaHelperTest, ManagersByTheirRegisteredNames) {
@@ -97,6 +171,82 @@ TEST_F(LuaHelperTest, CallbackHelpersLogTheirWarningsAroundTheCall) {
   EXPECT_FALSE(log.Contains("OnCallLuaFunc length:"));
   EXPECT_THAT(ErrorOf("Corvane.LuaHelper.OnJsonCallFunc('{}', Fail)"), HasSubstr("callback failed"));
   EXPECT_TRUE(log.Contains("OnJsonCallback data:>>{} lenght:>>2"));
+}
+
+// Every way C++ calls into Lua takes the same road: the binding layer's
+// conversions under a stack guard. Each value below goes through each path.
+enum class Path { Call, CallResult, CallFast, Delegate, DelegateResult, CallMethod, CallMethodResult };
+constexpr std::pair<Path, const char*> kPaths[] = {
+    {Path::Call, "Call"},         {Path::CallResult, "CallResult"},         {Path::CallFast, "CallFast"},
+    {Path::Delegate, "Delegate"}, {Path::DelegateResult, "DelegateResult"}, {Path::CallMethod, "CallMethod"},
+    {Path::CallMethodResult, "CallMethodResult"}};
+
+struct NotBound {};
+
+class CallPathTest : public lua_host_test::LuaHostFixture {
+ protected:
+  void SetUp() override {
+    LuaHostFixture::SetUp();
+    StartLua();
+    Run(R"lua(
+      Calls = 0
+      Probe = { Take = function(x) Calls = Calls + 1; Seen = x; return x end }
+    )lua");
+  }
+
+  template <class V>
+  void Through(Path path, const V& v) {
+    using platform::lua::LuaValue;
+    platform::lua::LuaFunction take = Lua()->lua->GetFunction("Probe.Take");
+    switch (path) {
+      case Path::Call: take.Call(v); break;
+      case Path::CallResult: take.CallResult(v); break;
+      case Path::CallFast: take.CallFast(v); break;
+      case Path::Delegate: platform::lua::MakeDelegate<void(const V&)>(take)(v); break;
+      case Path::DelegateResult: platform::lua::MakeDelegate<LuaValue(const V&)>(take)(v); break;
+      case Path::CallMethod: Util::CallMethod("Probe", "Take", v); break;
+      case Path::CallMethodResult: Util::CallMethodResult("Probe", "Take", v); break;
+    }
+  }
+
+  // What Lua saw of the value through each path ("<error: ...>" when the call
+  // raised before reaching Lua), checking each leaves the stack as it was.
+  template <class V>
+  std::vector<std::string> SeenThroughEachPath(const V& v) {
+    std::vector<std::string> seen;
+    for (const auto& [path, name] : kPaths) {
+      Run("Seen, Calls = 'unset', 0");
+      std::string error;
+      try {
+        Through(path, v);
+      } catch (const std::exception& e) {
+        error = e.what();
+      }
+      EXPECT_EQ(platform::lua::testing::StackTop(*Lua()->lua), 0) << name;
+      if (!error.empty())
+        seen.push_back("<error: " + error + ">" + (Number("Calls") == 0 ? "" : " after a call"));
+      else
+        seen.push_back(Text("type(Seen) == 'userdata' and 'Int64 ' .. Int64.ToString(Seen) or "
+                            "type(Seen) .. ' ' .. tostring(Seen)"));
+    }
+    return seen;
+  }
+};
+
+TEST_F(CallPathTest, EveryPathConvertsTheSameWayAndLeavesTheStackAsItWas) {
+  GameObject* gone = GameObject::Create("gone");
+  std::shared_ptr<platform::Object> memory = gone->shared_from_this();  // destroyed, not yet freed
+  platform::Object::DestroyImmediate(gone);
+  const auto each = [](const std::string& s) { return std::vector<std::string>(std::size(kPaths), s); };
+
+  EXPECT_EQ(SeenThroughEachPath(int64_t{9007199254740993LL}), each("Int64 9007199254740993")) << "2^53 + 1, no loss";
+  EXPECT_EQ(SeenThroughEachPath(int64_t{-9007199254740993LL}), each("Int64 -9007199254740993"));
+  EXPECT_EQ(SeenThroughEachPath(std::numeric_limits<uint64_t>::max()), each("Int64 18446744073709551615"));
+  EXPECT_EQ(SeenThroughEachPath(int64_t{9007199254740992LL}), each("number 9.007199254741e+15")) << "2^53 is a number";
+  EXPECT_EQ(SeenThroughEachPath(gone), each("nil nil")) << "a destroyed object arrives as nil";
+  EXPECT_EQ(SeenThroughEachPath(platform::Ref<GameObject>(gone)), each("nil nil"));
+  EXPECT_EQ(SeenThroughEachPath(std::make_shared<NotBound>()), each("<error: no Lua binding for NotBound>"))
+      << "refused before Lua runs";
 }
 
 // A panel "Panel" with two buttons and a plain child; its script records the

@@ -1,6 +1,7 @@
 #include "lua_host/Managers.h"
 
 #include "lua_host/LuaManager.h"
+#include "lua_host/NetworkManager.h"
 #include "lua_host/TimerManager.h"
 
 namespace {

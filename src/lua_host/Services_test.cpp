@@ -6,6 +6,7 @@
 #include "lua_host/ByteBuffer.h"
 #include "lua_host/Facade.h"
 #include "lua_host/TimerManager.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 
@@ -79,8 +80,7 @@ struct Ticker : platform::MonoBehaviour, Corvane::ITimerBehaviour {
 };
 
 TEST(TimerManagerTest, StopRemoveAndResumeRules) {
-  platform::PlayerLoop::Reset();
-  Facade::ResetForTests();
+  platform::GlobalState::Reset();
   platform::FixedStepDriver driver(0.5);
   auto* timers = AppFacade::Instance()->AddManager<Corvane::TimerManager>(ManagerName::Timer);
   auto* go = platform::GameObject::Create("t");
@@ -117,8 +117,7 @@ TEST(TimerManagerTest, StopRemoveAndResumeRules) {
   timers->Run();
   EXPECT_TRUE(log.Contains("not a timer behaviour"));
   EXPECT_EQ(b->runs, before) << "the run stops at the bad event";
-  platform::PlayerLoop::Reset();
-  Facade::ResetForTests();
+  platform::GlobalState::Reset();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/core/GlobalState.h"
 #include "settings/GameConsts.h"
 #include "settings/Settings.h"
 
@@ -114,3 +115,7 @@ void Channel::ResetStatics() {
   s.ios.clear();
   s.ready.store(false, std::memory_order_release);
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("Channel", &Channel::ResetStatics);
+}  // namespace

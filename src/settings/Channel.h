@@ -85,7 +85,8 @@ class Channel {
   // (chosen by GameConsts::GetOS()), or nullptr.
   static std::shared_ptr<TheChannel> GetChannelInfo(std::string_view _channel);
 
-  // Tests only: drops both lists; the next use builds them again from the
-  // current settings.
+  // Drops both lists; the next use builds them again from the current
+  // settings. platform::GlobalState::Reset() runs it; a test may also run it
+  // alone mid-test.
   static void ResetStatics();
 };

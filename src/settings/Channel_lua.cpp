@@ -15,7 +15,7 @@ void settings_lua::BindChannel(lua::LuaState& s) {
       .Field("selected", &TheChannel::selected)
       .Field("bundleIdentifier", &TheChannel::bundleIdentifier);
 
-  lua::StaticClass c(s, "Channel");
+  lua::StaticClass c(s, "Channel", typeid(Channel));
   c.Static("GetChannelInfo", &Channel::GetChannelInfo)
       .StaticProperty(
           "androidlist", [] { return Channel::androidlist(); },

@@ -7,8 +7,10 @@
 
 #include <atomic>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/DebugDraw.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
@@ -19,6 +21,10 @@
 struct LogSwitch {
   static inline std::atomic<bool> IS_DEBUG{true};
   static bool IsOn() { return IS_DEBUG.load(std::memory_order_relaxed); }
+
+ private:
+  static void ResetToStart() { IS_DEBUG.store(true, std::memory_order_relaxed); }
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("LogSwitch", &ResetToStart);
 };
 
 class Debug {
@@ -79,7 +85,12 @@ class Debug {
  private:
   template <class T>
   static void Write(platform::LogType type, const T& message, const platform::Object* context) {
-    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+    // A character pointer may be null (an absent message): the engine's text
+    // form takes it as it is, where a text view of it would read address zero.
+    if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<T>) {
+      using platform::ToText;
+      platform::LogSink::Write(type, ToText(message), context);
+    } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
       platform::LogSink::Write(type, std::string_view(message), context);
     } else {
       using platform::ToText;  // types of the system's own give their text form by an overload found by ADL

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GlobalState.h"
+
 class DebugConsts {
  public:
   enum class Mode : int { PUBLISH = 1, DEBUG = 2 };
@@ -28,7 +30,11 @@ class DebugConsts {
   // server configuration replaces it with its "loginUrl".
   static std::string& LoginUrl();
 
-  // Tests only: puts every static back to its initial value; LoginUrl is
-  // computed again, from the current settings, on its next use.
+  // Puts every static back to its initial value; LoginUrl is computed again,
+  // from the current settings, on its next use. platform::GlobalState::Reset()
+  // runs it; a test may also run it alone mid-test.
   static void ResetStatics();
+
+ private:
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("DebugConsts", &ResetStatics);
 };

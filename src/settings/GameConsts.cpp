@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/core/Application.h"
+#include "platform/core/GlobalState.h"
 #include "settings/GameDefine.h"
 
 namespace {
@@ -62,3 +63,7 @@ void GameConsts::ResetStatics() {
   s.folders = Folders{};
   s.ready.store(false, std::memory_order_release);
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("GameConsts", &GameConsts::ResetStatics);
+}  // namespace

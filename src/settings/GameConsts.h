@@ -36,8 +36,9 @@ class GameConsts {
   static std::string GetOS() { return osDir(); }
   static std::string IOSBindBtn() { return "1"; }
 
-  // Tests only: forgets the computed folders (and anything Lua wrote into
-  // them); the next use computes them again from the current switch and
-  // engine folders.
+  // Forgets the computed folders (and anything Lua wrote into them); the next
+  // use computes them again from the current switch and engine folders.
+  // platform::GlobalState::Reset() runs it; a test that changes the switch
+  // mid-test runs it alone.
   static void ResetStatics();
 };

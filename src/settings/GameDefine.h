@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GlobalState.h"
+
 class GameDefine {
  public:
   // The edition. Stored as decimal text under PrefsLanguageKey; a stored
@@ -114,7 +116,11 @@ class GameDefine {
   // The server configuration's name, sent as "?ver=".
   static std::string ServercfgUrl();
 
-  // Tests only: puts every static back to its initial value and removes the
-  // languageFix source.
+  // Puts every static back to its initial value and removes the languageFix
+  // source. platform::GlobalState::Reset() runs it; a test may also run it
+  // alone to start the statics afresh mid-test.
   static void ResetStatics();
+
+ private:
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("GameDefine", &ResetStatics);
 };

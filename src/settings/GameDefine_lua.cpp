@@ -7,7 +7,7 @@ namespace lua = platform::lua;
 void settings_lua::BindGameDefine(lua::LuaState& s) {
   // Scripts see only the click-sound kinds; the class table is there so that
   // any other name raises instead of reading nil.
-  lua::StaticClass(s, "GameDefine");
+  lua::StaticClass(s, "GameDefine", typeid(GameDefine));
   using T = GameDefine::UISoundType;
   lua::Enum<T>(s, "GameDefine.UISoundType",
                {{"None", T::None},

@@ -8,6 +8,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/storage/PlayerPrefs.h"
+#include "platform/testing/TempDir.h"
 #include "settings/DebugConsts.h"
 #include "settings/Settings.h"
 #include "settings/SettingsTestSupport.h"
@@ -15,7 +16,7 @@
 namespace {
 
 using settings_test::SettingsStateTest;
-using settings_test::TempDir;
+using platform::testing::TempDir;
 using A = GameDefine::AppType;
 using S = GameDefine::ServerType;
 using P = GameDefine::ProductType;
@@ -111,7 +112,6 @@ class UserLanguageTest : public SettingsStateTest {
   void SetUp() override {
     SettingsStateTest::SetUp();
     platform::Application::UseFolders(dir.path());
-    platform::PlayerPrefs::Reload();
   }
   TempDir dir;
 };

@@ -8,6 +8,7 @@
 
 #include "platform/core/DebugDraw.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "settings/Debug.h"
@@ -18,12 +19,8 @@ namespace {
 
 class LogGateTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    LogSwitch::IS_DEBUG = true;
-    LogUtils::active = true;
-    LogUtils::SetFilterSource(nullptr);
-  }
-  void TearDown() override { SetUp(); }
+  void SetUp() override { platform::GlobalState::Reset(); }
+  void TearDown() override { platform::GlobalState::Reset(); }
   platform::LogCapture log;
 };
 
@@ -38,7 +35,6 @@ std::string ToText(const Costly&) {
 
 
 TEST_F(LogGateTest, WritesAtEachSeverityOnlyWhileOpen) {
-  platform::PlayerLoop::Reset();
   platform::GameObject* ctx = platform::GameObject::Create("Engine");
   Debug::Log("info");
   Debug::LogWarning(std::string("warn"));
@@ -66,6 +62,33 @@ TEST_F(LogGateTest, WritesAtEachSeverityOnlyWhileOpen) {
   auto lines = platform::DebugDraw::Lines();
   ASSERT_EQ(lines.size(), 2u) << "drawing is not gated";
   EXPECT_EQ(lines[1].end, (platform::Vector3{0, 2, 0}));
+}
+
+TEST_F(LogGateTest, AnAbsentMessageIsPassedOnAtEverySeverity) {
+  platform::PlayerLoop::Reset();
+  platform::GameObject* ctx = platform::GameObject::Create("Engine");
+  const char* absentText = nullptr;
+  char* absentMutable = nullptr;
+  const platform::GameObject* absentObject = nullptr;
+  Debug::Log(absentText);
+  Debug::LogWarning(absentMutable, ctx);
+  Debug::LogError(nullptr);
+  Debug::LogError(absentObject, ctx);
+  LogUtils::LogWarning(absentText, LogUtilsTag::Net);
+  LogUtils::SetFilterSource([] { return std::optional<std::string>("[Net] "); });
+  LogUtils::LogError(absentText, LogUtilsTag::Net);
+
+  const auto records = log.records();
+  ASSERT_EQ(records.size(), 6u);
+  const std::vector<std::pair<platform::LogType, std::string>> expected = {
+      {platform::LogType::Log, ""},     {platform::LogType::Warning, ""}, {platform::LogType::Error, ""},
+      {platform::LogType::Error, "Null"}, {platform::LogType::Warning, ""}, {platform::LogType::Error, "[Net] :"},
+  };
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(records[i].type, expected[i].first) << i;
+    EXPECT_EQ(records[i].text, expected[i].second) << i;
+  }
+  EXPECT_EQ(records[1].contextName, "Engine");
   platform::PlayerLoop::Reset();
 }
 

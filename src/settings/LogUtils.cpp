@@ -9,6 +9,13 @@ LogUtils::FilterSource& Source() {
 
 void LogUtils::SetFilterSource(FilterSource source) { Source() = std::move(source); }
 
+void LogUtils::ResetToStart() {
+  active = true;
+  LogUtilsTag::Load = "[Load] ";
+  LogUtilsTag::Net = "[Net] ";
+  Source() = nullptr;
+}
+
 bool LogUtils::TagFilter(std::string_view tag, std::string& message) {
   if (!active || !LogSwitch::IsOn()) return false;
   std::optional<std::string> filter;

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/GlobalState.h"
 #include "settings/Debug.h"
 
 struct LogUtilsTag {
@@ -38,7 +39,7 @@ class LogUtils {
 
   // Whether a line with this tag may be written; with a filter set the
   // message becomes tag + ":" + message.
-  static bool TagFilter(std::string_view tag, std::string& message);
+  [[nodiscard]] static bool TagFilter(std::string_view tag, std::string& message);
 
  private:
   template <class T>
@@ -53,4 +54,8 @@ class LogUtils {
       case platform::LogType::Error: Debug::LogError(text); break;
     }
   }
+
+  // The switch, the tags and the filter source back to their start.
+  static void ResetToStart();
+  static inline const bool resetRegistered_ = platform::GlobalState::Register("LogUtils", &ResetToStart);
 };

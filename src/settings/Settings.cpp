@@ -1,12 +1,13 @@
 #include "settings/Settings.h"
 
+#include <atomic>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <mutex>
 #include <system_error>
 
+#include "platform/core/Files.h"
+#include "platform/core/GlobalState.h"
 #include "platform/json/Json.h"
 #include "settings/Debug.h"
 
@@ -15,6 +16,11 @@ namespace {
 std::mutex& StoreMutex() {
   static std::mutex m;
   return m;
+}
+
+std::atomic<uint64_t>& StoreGeneration() {
+  static std::atomic<uint64_t> generation{1};
+  return generation;
 }
 
 // Always an object; empty until a load succeeds.
@@ -35,39 +41,47 @@ void ReportWrongKind(std::string_view key, std::string_view expected) {
   Debug::LogErrorFormat("settings: \"{0}\" should be {1}; using its default", key, expected);
 }
 
-BuildSettings::LoadResult Fail(const std::string& path, std::string_view cause) {
-  BuildSettings::LoadResult r;
-  r.error = "settings file \"" + path + "\": " + std::string(cause);
-  return r;
+platform::Error Fail(const std::string& path, std::string_view cause) {
+  return platform::Error("settings file \"" + path + "\": " + std::string(cause));
 }
 
 }  // namespace
 
-BuildSettings::LoadResult BuildSettings::Load(const std::string& path) {
+platform::Status BuildSettings::Load(const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (!fs::exists(path, ec)) return Fail(path, "not found");
   if (!fs::is_regular_file(path, ec)) return Fail(path, "not a regular file");
 
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail(path, "cannot be read");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return Fail(path, "cannot be read");
+  platform::Result<std::string> text = platform::ReadWholeFile(path);
+  if (!text) return Fail(path, "cannot be read");
 
-  std::string parseError;
-  auto doc = platform::ParseJson(text, &parseError);
-  if (!doc) return Fail(path, "malformed JSON: " + parseError);
+  // The reader's own message quotes the text around the fault, which may be
+  // a key: the place is named, never the text.
+  platform::Result<platform::JsonData> doc = platform::ParseJson(*text);
+  if (!doc) {
+    const platform::TextPosition at = platform::JsonErrorPosition(*text);
+    return Fail(path, "malformed JSON at line " + std::to_string(at.line) + ", column " + std::to_string(at.column));
+  }
   if (!doc->is_object()) return Fail(path, "the top level is not a JSON object");
 
   std::lock_guard lock(StoreMutex());
   Store() = std::move(*doc);
-  return LoadResult{true, {}};
+  StoreGeneration().fetch_add(1);
+  return {};
 }
 
 void BuildSettings::Reset() {
   std::lock_guard lock(StoreMutex());
   Store() = platform::JsonData::object();
+  StoreGeneration().fetch_add(1);
 }
+
+namespace {
+[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("BuildSettings", &BuildSettings::Reset);
+}  // namespace
+
+uint64_t BuildSettings::Generation() { return StoreGeneration().load(); }
 
 bool BuildSettings::Has(std::string_view key) {
   std::lock_guard lock(StoreMutex());

@@ -13,22 +13,23 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/Result.h"
+
 class BuildSettings {
  public:
-  struct LoadResult {
-    bool ok = false;
-    std::string error;  // empty when ok
-    explicit operator bool() const { return ok; }
-  };
-
   // Replaces the store with the file's members. A missing or unreadable file,
   // malformed JSON or a top level that is not an object fails with a message
   // naming the path and the cause, and leaves the store as it was (the
   // built-in defaults, unless an earlier load succeeded).
-  static LoadResult Load(const std::string& path);
+  static platform::Status Load(const std::string& path);
 
   // Forgets every loaded value, so that all readers see their defaults again.
+  // platform::GlobalState::Reset() runs it.
   static void Reset();
+
+  // Changes whenever Load or Reset replaces the store: a reader may keep what
+  // it derived from a setting (a cipher built from a key) while it is the same.
+  static uint64_t Generation();
 
   // Whether the file gave the key a value (a JSON null counts as no value).
   static bool Has(std::string_view key);

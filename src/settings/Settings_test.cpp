@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/LogCapture.h"
+#include "platform/testing/TempDir.h"
 #include "settings/Channel.h"
 #include "settings/DebugConsts.h"
 #include "settings/GameDefine.h"
@@ -14,7 +15,7 @@
 namespace {
 
 using settings_test::SettingsStateTest;
-using settings_test::TempDir;
+using platform::testing::TempDir;
 
 class SettingsFileTest : public SettingsStateTest {
  protected:
@@ -67,8 +68,7 @@ TEST_F(SettingsFileTest, LoadedValuesOverrideDefaultsAndAbsentKeysKeepThem) {
     "negative": -3
   })");
   auto r = BuildSettings::Load(file);
-  ASSERT_TRUE(r) << r.error;
-  EXPECT_TRUE(r.error.empty());
+  ASSERT_TRUE(r) << r.error();
 
   EXPECT_EQ(SettingKeys::configHostRelease.Get(), "cfg.example.test");
   EXPECT_EQ(SettingKeys::configHostHK.Get(), "hk-config.invalid");
@@ -122,8 +122,8 @@ TEST_F(SettingsFileTest, AFailedLoadExplainsAndKeepsTheStore) {
     std::string cause;
   };
   const std::vector<Row> rows = {
-      {"missing", dir.path() + "/absent.json", "not found"},
-      {"directory", dir.path(), "not a regular file"},
+      {"missing", (dir / "absent.json").string(), "not found"},
+      {"directory", dir.path().string(), "not a regular file"},
       {"empty", dir.Write("empty.json", ""), "malformed JSON"},
       {"truncated", dir.Write("truncated.json", R"({"loginHost": "x")"), "malformed JSON"},
       {"trailing comma", dir.Write("comma.json", R"({"loginHost": "x",})"), "malformed JSON"},
@@ -133,10 +133,37 @@ TEST_F(SettingsFileTest, AFailedLoadExplainsAndKeepsTheStore) {
   for (const auto& row : rows) {
     SCOPED_TRACE(row.name);
     auto r = BuildSettings::Load(row.path);
-    EXPECT_FALSE(r);
-    EXPECT_NE(r.error.find(row.path), std::string::npos) << r.error;
-    EXPECT_NE(r.error.find(row.cause), std::string::npos) << r.error;
+    ASSERT_FALSE(r);
+    EXPECT_NE(r.error().message().find(row.path), std::string::npos) << r.error();
+    EXPECT_NE(r.error().message().find(row.cause), std::string::npos) << r.error();
     EXPECT_EQ(SettingKeys::loginHost.Get(), "10.0.0.1:6001");
+  }
+}
+
+// The file holds keys: a syntax error names where it is, never what is there.
+TEST_F(SettingsFileTest, ASyntaxErrorNamesTheLineAndColumnButNoText) {
+  const std::string secret = "9f8e7d6c5b4a39281706f5e4d3c2b1a0";
+  struct Row {
+    std::string name;
+    std::string text;
+    std::string place;
+  };
+  const std::vector<Row> rows = {
+      {"an open text", "{\n  \"credentialKey\": \"" + secret, "line 2, column 53"},
+      {"a raw line break in a text", "{\"assetCipherKey\": \"" + secret + "\n\"}", "line 1, column 53"},
+      {"a missing comma", "{\"a\": \"b\"\n \"credentialKey\": \"" + secret + "\"}", "line 2, column 16"},
+      {"a bare word", "{\"credentialKey\": " + secret + "}", "line 1, column 21"},
+      {"a number out of range", "{\"credentialKey\": 1e999" + secret.substr(0, 8) + "}", "line 1, column"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    const std::string path = dir.Write("secret.json", row.text);
+    auto r = BuildSettings::Load(path);
+    ASSERT_FALSE(r);
+    const std::string& message = r.error().message();
+    EXPECT_EQ(message.rfind("settings file \"" + path + "\": malformed JSON at " + row.place, 0), 0u) << message;
+    for (size_t at = 0; at + 6 <= secret.size(); ++at)
+      ASSERT_EQ(message.find(secret.substr(at, 6)), std::string::npos) << "the key reached the message: " << message;
   }
 }
 

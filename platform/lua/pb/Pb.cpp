@@ -59,9 +59,9 @@ void PushString(lua_State* L, const std::string& s) { lua_pushlstring(L, s.data(
 bool DoLoad(lua_State* L, Registry& registry, std::string_view bytes) {
   std::string error;
   try {
-    auto failure = registry.Load(bytes);
-    if (!failure) return true;
-    error = "pb.load: " + *failure;
+    platform::Status loaded = registry.Load(bytes);
+    if (loaded) return true;
+    error = "pb.load: " + loaded.error().message();
   } catch (const std::exception& e) {
     error = std::string("pb.load: ") + e.what();
   }
@@ -109,22 +109,12 @@ bool DoDecode(lua_State* L, Registry& registry, std::string_view typeName, std::
   std::string error = "pb.decode(" + std::string(typeName) + "): ";
   int top = lua_gettop(L);
   try {
-    const gp::Descriptor* type = registry.FindMessage(typeName);
-    if (type == nullptr) {
-      error += "unknown message type";
-    } else if (bytes.size() > static_cast<size_t>(INT_MAX)) {
-      error += "input larger than 2 GiB";
-    } else {
-      std::unique_ptr<gp::Message> message = registry.New(type);
-      if (!message->ParsePartialFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
-        error += "the bytes are not a valid " + type->full_name();
-      } else if (!message->IsInitialized()) {
-        error += "missing required field(s): " + message->InitializationErrorString();
-      } else {
-        platform::lua::pb::PushMessage(L, *message, options);
-        return true;
-      }
+    platform::Result<std::unique_ptr<gp::Message>> message = registry.Decode(typeName, bytes);
+    if (message) {
+      platform::lua::pb::PushMessage(L, **message, options);
+      return true;
     }
+    error += message.error().message();
   } catch (const std::exception& e) {
     error += e.what();
   }

@@ -3,26 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "platform/lua/LuaState.h"
 #include "platform/lua/pb/Pb.h"
 #include "platform/lua/testing/LuaProbe.h"
+#include "platform/testing/Files.h"
 
 using platform::lua::LuaException;
+using platform::testing::ReadFile;
 using platform::lua::LuaState;
 using ::testing::HasSubstr;
 
 namespace {
-
-std::string ReadFile(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 google::protobuf::FileDescriptorSet TestSet() {
   google::protobuf::FileDescriptorSet set;

@@ -9,9 +9,10 @@
 
 #include <map>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Result.h"
 
 namespace platform::lua::pb {
 
@@ -23,19 +24,24 @@ class Registry {
   Registry& operator=(const Registry&) = delete;
 
   // Adds the files of a serialized FileDescriptorSet to those loaded before.
-  // On failure returns why, and the types loaded before stay as they were.
-  std::optional<std::string> Load(std::string_view bytes);
+  // On failure the error says why, and the types loaded before stay as they were.
+  Status Load(std::string_view bytes);
   void Clear();
 
   // By full name ("pkg.Msg", a leading dot allowed); nullptr when unknown.
-  const google::protobuf::Descriptor* FindMessage(std::string_view name) const;
-  std::unique_ptr<google::protobuf::Message> New(const google::protobuf::Descriptor* type);
+  [[nodiscard]] const google::protobuf::Descriptor* FindMessage(std::string_view name) const;
+  [[nodiscard]] std::unique_ptr<google::protobuf::Message> New(const google::protobuf::Descriptor* type);
+
+  // The message of type `typeName` in `bytes`, its required fields present;
+  // otherwise an error: an unknown type, input over 2 GiB, bytes that are not
+  // that message, or the required fields that are missing.
+  Result<std::unique_ptr<google::protobuf::Message>> Decode(std::string_view typeName, std::string_view bytes);
 
  private:
   using FileMap = std::map<std::string, google::protobuf::FileDescriptorProto, std::less<>>;
   // Builds a pool of all of `files`, each after its imports; may add imports
   // found in the generated pool (the well-known types) to `files`.
-  static std::optional<std::string> Build(FileMap& files, google::protobuf::DescriptorPool& pool);
+  static Status Build(FileMap& files, google::protobuf::DescriptorPool& pool);
 
   FileMap files_;
   // The pool is rebuilt whole on every load (pools only grow, and a failed

@@ -1,6 +1,7 @@
 #pragma once
 // Test-only probes into a Lua state: run code and read back the error it
-// raised, or the value of an expression as text, number or truth.
+// raised, or the value of an expression as text, number or truth, and the
+// height of its stack.
 
 #include <string>
 #include <string_view>
@@ -47,5 +48,9 @@ inline bool IsTrue(LuaState& state, std::string_view expr) {
   lua_pop(L, 1);
   return v;
 }
+
+// How many values the state's main stack holds: calls from C++ leave it as
+// they found it.
+inline int StackTop(const LuaState& state) { return lua_gettop(state.L()); }
 
 }  // namespace platform::lua::testing

@@ -1,8 +1,8 @@
 #pragma once
-// Test-only helpers for code that sends web requests: a real HTTP server
-// (cpp-httplib) on 127.0.0.1 with an ephemeral port, a gate for handlers that
-// play a stalled server, and frame drivers that wait for requests. Link the
-// CMake target platform_web_testing.
+// Test-only helpers for code that sends web requests: a real HTTP or HTTPS
+// server (cpp-httplib) on 127.0.0.1 with an ephemeral port, a gate for
+// handlers that play a stalled server, and frame drivers that wait for
+// requests. Link the CMake target platform_web_testing.
 
 #include <httplib.h>
 
@@ -14,6 +14,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -22,6 +23,7 @@
 
 #include "platform/core/PlayerLoop.h"
 #include "platform/web/WebRequest.h"
+#include "platform/web/testing/TestCertificate.h"
 
 namespace platform::testing {
 
@@ -50,38 +52,44 @@ class Gate {
 
 class TestHttpServer {
  public:
-  TestHttpServer() = default;
+  TestHttpServer() : server_(std::make_unique<httplib::Server>()) {}
+  // An HTTPS server presenting the certificate (give its authority to
+  // WebRequest::SetTrustedAuthorities).
+  explicit TestHttpServer(const TestCertificate& tls)
+      : server_(std::make_unique<httplib::SSLServer>(tls.certFile.c_str(), tls.keyFile.c_str())), tls_(true) {
+    if (!server_->is_valid()) throw std::runtime_error("test server: the certificate does not load");
+  }
   ~TestHttpServer() { Stop(); }
   TestHttpServer(const TestHttpServer&) = delete;
   TestHttpServer& operator=(const TestHttpServer&) = delete;
 
   // Register handlers here before Start.
-  httplib::Server& server() { return server_; }
+  httplib::Server& server() { return *server_; }
   Gate& gate() { return gate_; }
 
   void Start() {
     // One request per connection: a kept-alive connection would hold stop()
     // for the whole keep-alive timeout.
-    server_.set_keep_alive_max_count(1);
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    server_->set_keep_alive_max_count(1);
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("test server: cannot bind 127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
     // stop() only stops a server that has started running.
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    if (!server_.is_running()) throw std::runtime_error("test server: did not start");
+    for (int i = 0; i < 5000 && !server_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!server_->is_running()) throw std::runtime_error("test server: did not start");
   }
 
   void Stop() {
     gate_.Open();
     if (thread_.joinable()) {
-      server_.stop();
+      server_->stop();
       thread_.join();
     }
   }
 
   int port() const { return port_; }
   std::string Url(std::string_view path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + std::string(path);
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + std::string(path);
   }
 
   // A loopback port that nothing listens on (bound, read back, closed), for
@@ -104,7 +112,8 @@ class TestHttpServer {
   }
 
  private:
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
+  bool tls_ = false;
   Gate gate_;
   std::thread thread_;
   int port_ = 0;

@@ -16,6 +16,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/testing/TempDir.h"
 #include "settings/GameConsts.h"
 #include "settings/SettingsTestSupport.h"
 
@@ -25,28 +26,17 @@ class QueueTest : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    com::engine::massload::ResourcePool::Instance()->pool.clear();
     platform::Application::UseFolders(root.path());
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
     com::engine::massload::MassLoader::Instance()->init();
   }
-  void TearDown() override {
-    com::engine::massload::ResourcePool::Instance()->pool.clear();
-    platform::AssetBundle::UnloadAllAssetBundles(true);
-    platform::PlayerLoop::Reset();
-    SettingsStateTest::TearDown();
-  }
 
   // A file under the streaming assets, by its bundle key.
   void PutStreaming(const std::string& key, const std::string& bytes) {
-    const std::string file = GameConsts::StreamingAssetsUrl() + key;
-    std::filesystem::create_directories(std::filesystem::path(file).parent_path());
-    std::ofstream(file, std::ios::binary) << bytes;
+    platform::testing::WriteFile(GameConsts::StreamingAssetsUrl() + key, bytes);
   }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   std::unique_ptr<platform::FixedStepDriver> driver;
   platform::LogCapture log;
 };

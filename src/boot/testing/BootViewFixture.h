@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "boot/Engine.h"
@@ -18,25 +16,19 @@
 #include "boot/testing/WidgetFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/testing/Files.h"
 
 namespace boot_test {
 
 inline std::string PackedBundle(const std::string& file) {
-  std::ifstream in(std::filesystem::path(TEST_BUNDLES_DIR) / file, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  return platform::testing::ReadFile(std::filesystem::path(TEST_BUNDLES_DIR) / file);
 }
 
 class BootViewTest : public WidgetTest {
  protected:
   void SetUp() override {
     WidgetTest::SetUp();
-    Engine::ResetStatics(false);
-    StartGameView::ResetForTests();
-    SetLanguageView::ResetForTests();
-    ServerCfg::ResetStatics();
-    savedDebug = Engine::IS_DEBUG();
+    Engine::set_runChainOnStart(false);
     Engine::set_IS_DEBUG(true);
     PutPacked("ui/art/atlas/atlas_common(new).ab", "atlas_common(new).ab");
     PutPacked("ui/art/font/notosanshans-black.ab", "notosanshans-black.ab");
@@ -46,14 +38,6 @@ class BootViewTest : public WidgetTest {
     container = platform::GameObject::Create("Container_Load");
     container->transform()->SetParent(uiRoot->transform(), false);
     engine = platform::GameObject::Create("Engine")->AddComponent<Engine>();
-  }
-  void TearDown() override {
-    WidgetTest::TearDown();
-    StartGameView::ResetForTests();
-    SetLanguageView::ResetForTests();
-    ServerCfg::ResetStatics();
-    Engine::ResetStatics();
-    Engine::set_IS_DEBUG(savedDebug);
   }
 
   void PutPacked(const std::string& key, const std::string& file) {
@@ -72,7 +56,6 @@ class BootViewTest : public WidgetTest {
 
   platform::GameObject* container = nullptr;
   Engine* engine = nullptr;
-  bool savedDebug = true;
 };
 
 }  // namespace boot_test

@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +17,7 @@
 #include "boot/testing/ResourceServer.h"
 #include "framework/Tools.h"
 #include "platform/core/Application.h"
+#include "platform/testing/Files.h"
 #include "settings/GameConsts.h"
 
 namespace boot_test {
@@ -35,13 +34,6 @@ inline std::string ListText(const std::vector<ListedFile>& files) {
     out += f.name + "|" + Vexor::Tools::md5(f.bytes) + "|" + std::to_string(f.bytes.size()) + "\n";
   }
   return out;
-}
-
-inline std::string ReadBytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
 }
 
 // Every file below `root`, relative ("a/b.ab").
@@ -86,9 +78,7 @@ class UpdateTest : public BootViewTest {
   }
   std::string Persistent(const std::string& name) const { return GameConsts::PersistentDataPath() + name; }
   void PutPersistent(const std::string& name, const std::string& bytes) {
-    const std::string path = Persistent(name);
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    platform::testing::WriteFile(Persistent(name), bytes);
   }
 
   ResourceServer server;

@@ -19,7 +19,7 @@
 #include "boot/ToolkitServices.h"
 #include "lua_host/Facade.h"
 #include "platform/assets/AssetBundle.h"
-#include "platform/assets/BundleFormat.h"
+#include "platform/assets/testing/Bundles.h"
 #include "platform/core/Application.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
@@ -41,15 +41,8 @@ class WidgetTest : public assets_test::QueueTest {
 
   void SetUp() override {
     QueueTest::SetUp();
-    Facade::ResetForTests();
-    platform::PlayerPrefs::Reload();
     RegisterBootComponents();
     InstallToolkitServices();
-  }
-  void TearDown() override {
-    platform::toolkit::Services::Reset();
-    QueueTest::TearDown();
-    Facade::ResetForTests();
   }
 
   // The edition decides the dictionary in use, so it is stored first.
@@ -60,16 +53,6 @@ class WidgetTest : public assets_test::QueueTest {
 
   // A bundle file under the streaming assets, by its bundle key.
   void Put(const std::string& key, const std::string& bytes) { PutStreaming(key, bytes); }
-  static std::string AtlasBundle(const std::string& atlasName) {
-    platform::BundleWriter w;
-    w.AddTemplate(atlasName, {{"name", atlasName}, {"components", {{{"type", "Atlas"}}}}});
-    return w.Finish();
-  }
-  static std::string TextureBundle(const std::string& textureName, uint32_t width, uint32_t height) {
-    platform::BundleWriter w;
-    w.AddTexture(textureName, width, height, std::string(width * height * 4, '\x7f'));
-    return w.Finish();
-  }
 
   bool Settle(const std::function<bool()>& done) { return platform::testing::RunFramesUntil(*driver, done, 100); }
   void Frames(int n) { driver->Step(n); }

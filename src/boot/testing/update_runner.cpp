@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
   ServerCfg::resourceUrl = url;
   ServerCfg::version = version;
   ServerCfg::hotFix.assign(1, '1');  // (assigning the literal trips a false -Wrestrict of GCC 12)
-  Engine::ResetStatics(false);
+  Engine::set_runChainOnStart(false);
   Engine* engine = platform::GameObject::Create("Engine")->AddComponent<Engine>();
   engine->version = local;
   InstallUpdateSteps();

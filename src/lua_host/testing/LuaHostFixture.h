@@ -15,8 +15,9 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/lua/Bind.h"
-#include "settings/SettingsTestSupport.h"
 #include "platform/lua/testing/LuaProbe.h"
+#include "platform/testing/TempDir.h"
+#include "settings/SettingsTestSupport.h"
 
 namespace lua_host_test {
 
@@ -24,8 +25,6 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
  protected:
   void SetUp() override {
     SettingsStateTest::SetUp();
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
     platform::Application::UseFolders(root.path());
     driver = std::make_unique<platform::FixedStepDriver>(0.1);
     Corvane::LuaManager::AddStateHook([](platform::lua::LuaState& s) {
@@ -33,18 +32,11 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
           .Property("name", [](const platform::GameObject& g) { return g.name(); });
     });
   }
-  void TearDown() override {
-    platform::PlayerLoop::Reset();
-    Facade::ResetForTests();
-    Corvane::LuaManager::ClearStateHooks();
-    SettingsStateTest::TearDown();
-  }
 
   Corvane::LuaManager* StartLua() {
     return AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
   }
   Corvane::LuaManager* Lua() { return AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua); }
-  lua_State* L() { return Lua()->lua->L(); }
 
   void Run(std::string_view code) { Lua()->lua->DoString(code); }
   std::string ErrorOf(std::string_view code) { return platform::lua::testing::ErrorOf(*Lua()->lua, code); }
@@ -52,11 +44,10 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
   double Number(const char* expr) { return platform::lua::testing::Number(*Lua()->lua, expr); }
   template <class T>
   void SetGlobal(const char* name, const T& v) {
-    platform::lua::Convert<T>::Push(L(), v);
-    lua_setglobal(L(), name);
+    Lua()->lua->Globals().Set(name, v);
   }
 
-  settings_test::TempDir root;
+  platform::testing::TempDir root;
   std::unique_ptr<platform::FixedStepDriver> driver;
   platform::LogCapture log;
 };

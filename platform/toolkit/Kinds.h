@@ -1,0 +1,34 @@
+#pragma once
+// The toolkit's widget and behaviour kinds that hold no behaviour of their
+// own yet: views from bundles can carry them, code finds them by class, and
+// their members arrive with the system's UI widgets. The class names are the
+// names Lua asks for (README, "Component kinds").
+
+#include "platform/core/Component.h"
+
+namespace platform::toolkit {
+
+class Button : public MonoBehaviour {};
+class Toggle : public MonoBehaviour {};
+// The base of the bars that show one value: sliders and scroll bars.
+class ProgressBar : public MonoBehaviour {};
+class ScrollBar : public ProgressBar {};
+class InputField : public MonoBehaviour {};
+class PopupList : public MonoBehaviour {};
+class Panel : public MonoBehaviour {};
+class Grid : public MonoBehaviour {};
+class Table : public MonoBehaviour {};
+class WrapContent : public MonoBehaviour {};
+class CenterOnChild : public MonoBehaviour {};
+class DragScrollView : public MonoBehaviour {};
+class DragDropItem : public MonoBehaviour {};
+class SpriteAnimation : public MonoBehaviour {};
+// The base of the tweeners.
+class Tweener : public MonoBehaviour {};
+class TweenAlpha : public Tweener {};
+class TweenScale : public Tweener {};
+class TweenPosition : public Tweener {};
+class TweenColor : public Tweener {};
+class TweenRotation : public Tweener {};
+
+}  // namespace platform::toolkit

@@ -1,0 +1,161 @@
+#include "platform/toolkit/UICamera.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/assets/ComponentRegistry.h"
+#include "platform/core/GlobalState.h"
+#include "platform/core/Input.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/toolkit/ButtonScale.h"
+#include "platform/toolkit/EventListener.h"
+#include "platform/toolkit/Kinds.h"
+#include "platform/toolkit/Slider.h"
+#include "platform/toolkit/Toolkit.h"
+#include "platform/toolkit/UIRoot.h"
+
+using namespace platform;
+using namespace platform::toolkit;
+
+namespace {
+
+constexpr int kUILayer = 5;
+
+// A UI root with an orthographic UI camera of one unit a pixel, and a button
+// of 200 x 100 pixels in the middle of the screen.
+class UICameraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobalState::Reset();
+    RegisterComponents();
+    Screen::width = 1920;
+    Screen::height = 1080;
+    driver = std::make_unique<FixedStepDriver>(0.1);
+    root = GameObject::Create("UIRoot");
+    root->set_layer(kUILayer);
+    root->AddComponent<UIRoot>();
+    GameObject* camGo = root->CreateChild("Camera");
+    camGo->transform()->set_localPosition({0, 0, -100});
+    auto* cam = camGo->AddComponent<render::Camera>();
+    cam->orthographic = true;
+    cam->orthographicSize = 540;
+    cam->cullingMask = 1 << kUILayer;
+    camGo->AddComponent<UICamera>();
+    UICamera::SetUIRoot(root);
+
+    button = root->CreateChild("ui_button");
+    button->set_layer(kUILayer);
+    button->AddComponent<physics::BoxCollider>()->size = {200, 100, 1};
+    auto* scale = button->AddComponent<ButtonScale>();
+    scale->soundType = ButtonScale::kSoundNone;
+    scale->clickCallBack = [this](const std::string&) { clicks.push_back("button"); };
+    EventListener::Get(button)->onClick.push_back([this](GameObject* go) { clicks.push_back("listener " + go->name()); });
+  }
+  void TearDown() override { GlobalState::Reset(); }
+
+  std::unique_ptr<FixedStepDriver> driver;
+  GameObject* root = nullptr;
+  GameObject* button = nullptr;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(UICameraTest, ATapOnAWidgetSelectsItAndClicksItOnRelease) {
+  Input::TouchDown(0, {960, 540});
+  driver->Step();
+  EXPECT_EQ(UICamera::selectedObject(), button);
+  EXPECT_EQ(UICamera::hoveredObject(), button);
+  EXPECT_TRUE(UICamera::IsOnUI());
+  EXPECT_TRUE(UICamera::IsPointerOverUI());
+  EXPECT_TRUE(clicks.empty());
+  Input::TouchMove(0, {1000, 560});  // still on the button
+  driver->Step();
+  Input::TouchUp(0);
+  driver->Step();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"button", "listener ui_button"}));
+  driver->Step();
+  EXPECT_EQ(UICamera::hoveredObject(), nullptr) << "no touch, nothing hovered";
+  EXPECT_EQ(UICamera::selectedObject(), button) << "the selection stays until the next press";
+}
+
+TEST_F(UICameraTest, APressOutsideEveryWidgetLandsOnTheRootAndNothingIsClicked) {
+  struct Case {
+    const char* name;
+    Vector2 down;
+    Vector2 up;
+    bool selectsButton;  // else the root
+    bool clicked;
+  } cases[] = {
+      {"off every widget", {100, 100}, {100, 100}, false, false},
+      {"began on the button, ended off it", {960, 540}, {100, 100}, true, false},
+      {"began off it, ended on it", {100, 100}, {960, 540}, false, false},
+      {"on the edge of the button", {1059, 589}, {1059, 589}, true, true},
+  };
+  for (const auto& c : cases) {
+    clicks.clear();
+    Input::TouchDown(0, c.down);
+    driver->Step();
+    EXPECT_EQ(UICamera::selectedObject(), c.selectsButton ? button : root) << c.name;
+    EXPECT_EQ(UICamera::IsOnUI(), c.selectsButton) << c.name;
+    Input::TouchMove(0, c.up);
+    driver->Step();
+    Input::TouchUp(0);
+    driver->Step();
+    EXPECT_EQ(!clicks.empty(), c.clicked) << c.name;
+    driver->Step();
+  }
+}
+
+TEST_F(UICameraTest, AHiddenOrDisabledWidgetTakesNoTouch) {
+  button->GetComponent<physics::BoxCollider>()->set_enabled(false);
+  Input::TouchDown(0, {960, 540});
+  driver->Step();
+  EXPECT_EQ(UICamera::selectedObject(), root);
+  Input::TouchUp(0);
+  driver->Step();
+  EXPECT_TRUE(clicks.empty());
+
+  button->GetComponent<physics::BoxCollider>()->set_enabled(true);
+  button->GetComponent<ButtonScale>()->set_enabled(false);
+  Input::TouchDown(0, {960, 540});
+  driver->Step();
+  Input::TouchUp(0);
+  driver->Step();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"listener ui_button"})) << "a disabled button does not click";
+}
+
+class ToolkitKindsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GlobalState::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
+};
+
+TEST_F(ToolkitKindsTest, EveryKindIsFoundByItsClassNameAndSubclassesByTheirBases) {
+  RegisterComponents();
+  const char* names[] = {"Button",      "ButtonScale",   "Toggle",        "Slider",      "ProgressBar",
+                         "ScrollBar",   "InputField",    "PopupList",     "Label",       "Sprite",
+                         "Texture",     "Widget",        "Panel",         "Grid",        "Table",
+                         "WrapContent", "CenterOnChild", "ScrollView",    "DragScrollView", "DragDropItem",
+                         "SpriteAnimation", "TweenAlpha", "TweenScale",   "TweenPosition", "TweenColor",
+                         "TweenRotation", "Click",       "LongPress",     "UIFold",      "Polygon",
+                         "BoxCollider", "UIRoot",        "EventListener", "UICamera"};
+  for (const char* name : names) {
+    GameObject* go = GameObject::Create(name);
+    Component* added = AddComponent(go, name);
+    ASSERT_NE(added, nullptr) << name;
+    EXPECT_EQ(GetComponent(go, name), added) << name;
+  }
+  GameObject* slider = GameObject::Create("slider");
+  Slider* s = slider->AddComponent<Slider>();
+  EXPECT_EQ(GetComponent(slider, "ProgressBar"), s) << "a slider is a progress bar";
+  GameObject* tween = GameObject::Create("tween");
+  TweenScale* scale = tween->AddComponent<TweenScale>();
+  EXPECT_EQ(tween->GetComponent<Tweener>(), scale);
+}
+
+}  // namespace
