@@ -10,6 +10,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Application.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 
@@ -25,29 +26,9 @@ struct Char {
 };
 
 Char NextChar(std::string_view s, size_t i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  if (b < 0x80) return {1, b};
-  size_t n = 0;
-  char32_t code = 0;
-  if ((b & 0xE0) == 0xC0) {
-    n = 2;
-    code = b & 0x1F;
-  } else if ((b & 0xF0) == 0xE0) {
-    n = 3;
-    code = b & 0x0F;
-  } else if ((b & 0xF8) == 0xF0) {
-    n = 4;
-    code = b & 0x07;
-  } else {
-    return {1, 0xFFFD};
-  }
-  if (i + n > s.size()) return {1, 0xFFFD};
-  for (size_t k = 1; k < n; ++k) {
-    const auto c = static_cast<unsigned char>(s[i + k]);
-    if ((c & 0xC0) != 0x80) return {1, 0xFFFD};
-    code = (code << 6) | (c & 0x3F);
-  }
-  return {n, code};
+  size_t next = i;
+  const char32_t code = platform::utf8::Next(s, next);
+  return {next - i, code};
 }
 
 // Byte offsets of the characters, with the text's end as the last element.
