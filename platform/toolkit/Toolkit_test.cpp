@@ -73,7 +73,7 @@ TEST_F(ToolkitTest, ViewTemplateFromABundleWakesWithItsSavedFields) {
   EXPECT_EQ(button->evtKey, "pick");
   EXPECT_EQ(button->arg, "3");
   EXPECT_EQ(button->soundType, ButtonScale::kSoundNone);
-  EXPECT_EQ(button->soundArg, "tab");
+  EXPECT_EQ(button->soundArg, 7);
   for (const char* maker : {"Click", "LongPress", "UIFold", "Polygon"}) {
     Component* c = GetComponent(row, maker);
     ASSERT_NE(c, nullptr) << maker << " was not copied: its class is not registered";

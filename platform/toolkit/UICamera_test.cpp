@@ -54,6 +54,9 @@ class UICameraTest : public ::testing::Test {
     button->AddComponent<physics::BoxCollider>()->size = {200, 100, 1};
     auto* scale = button->AddComponent<ButtonScale>();
     scale->soundType = ButtonScale::kSoundNone;
+    // The press would shrink the button, and with it its box, under the
+    // edge cases below.
+    scale->isUseScale = false;
     scale->clickCallBack = [this](const std::string&) { clicks.push_back("button"); };
     EventListener::Get(button)->onClick.push_back([this](GameObject* go) { clicks.push_back("listener " + go->name()); });
   }
