@@ -69,7 +69,8 @@ struct Layout {
   int lines = 0;
 };
 
-Layout LayOut(std::string_view text, const TextSettings& s, bool wrap) {
+// Measuring needs only the sizes; the link lookup keeps every glyph.
+Layout LayOut(std::string_view text, const TextSettings& s, bool wrap, bool keepGlyphs = false) {
   Layout out;
   if (text.empty()) return out;
   const float full = static_cast<float>(s.fontSize);
@@ -102,7 +103,7 @@ Layout LayOut(std::string_view text, const TextSettings& s, bool wrap) {
     const float advance = (count > 0 ? spacing : 0) + w;
     if (wraps && count > 0 && line + advance > s.regionWidth) breakLine();
     const float x = line + (count > 0 ? spacing : 0);
-    out.glyphs.push_back({out.lines - 1, x, w, url});
+    if (keepGlyphs) out.glyphs.push_back({out.lines - 1, x, w, url});
     line = x + w;
     ++count;
     i += len == 0 ? 1 : len;
@@ -208,7 +209,8 @@ std::string Label::GetUrlAtPosition(Vector3 worldPoint) const {
   s.spacingY = spacingY;
   s.regionWidth = static_cast<float>(width);
   s.regionHeight = static_cast<float>(height);
-  const Layout layout = LayOut(text_, s, overflowMethod != Overflow::ResizeFreely);
+  const Layout layout =
+      LayOut(text_, s, overflowMethod == Overflow::ShrinkContent || overflowMethod == Overflow::ResizeHeight, true);
   // Lines are printed from the top left of the box down.
   const Vector3 local = transform()->InverseTransformPoint(worldPoint);
   const Edges box = drawingDimensions();
