@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/Transform.h"
+#include "platform/core/Utf8.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/toolkit/Services.h"
 
@@ -17,16 +18,6 @@ namespace {
 std::string Filtered(std::string_view value) {
   const auto& filter = Services::Installed().textFilter;
   return filter ? filter(value) : std::string(value);
-}
-
-// Bytes of the UTF-8 sequence at s[i]; 0 when none starts there.
-size_t SequenceAt(std::string_view s, size_t i) {
-  auto b = static_cast<unsigned char>(s[i]);
-  size_t len = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-  if (len == 0 || i + len > s.size()) return 0;
-  for (size_t k = 1; k < len; ++k)
-    if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return 0;
-  return len;
 }
 
 bool IsHex(std::string_view s) {
@@ -98,15 +89,15 @@ Layout LayOut(std::string_view text, const TextSettings& s, bool wrap, bool keep
       i += code;
       continue;
     }
-    const size_t len = SequenceAt(text, i);
-    const float w = len == 1 ? full / 2 : full;
+    // A byte that starts no valid sequence reads as U+FFFD: one full character.
+    const char32_t cp = utf8::Next(text, i);
+    const float w = cp < 0x80 ? full / 2 : full;
     const float advance = (count > 0 ? spacing : 0) + w;
     if (wraps && count > 0 && line + advance > s.regionWidth) breakLine();
     const float x = line + (count > 0 ? spacing : 0);
     if (keepGlyphs) out.glyphs.push_back({out.lines - 1, x, w, url});
     line = x + w;
     ++count;
-    i += len == 0 ? 1 : len;
   }
   out.widest = std::max(out.widest, line);
   return out;
