@@ -104,7 +104,7 @@ void BM_Baseline_BareRayCasts(benchmark::State& state) {
     for (const Vector2& p : s.points) {
       platform::physics::RaycastHit hit;
       hits += platform::physics::Physics::Raycast(s.camera->ScreenPointToRay({p.x, p.y, 0}), hit,
-                                                   s.camera->farClipPlane, s.camera->cullingMask);
+                                                  s.camera->farClipPlane, s.camera->cullingMask);
     }
   }
   benchmark::DoNotOptimize(hits);

@@ -41,8 +41,7 @@ void Button::OnClick() {
         const auto& get = Services::Installed().methodGetter;
         if (get) eventCall_luaFunc = get("EventHandle", "Call");
       }
-      if (eventCall_luaFunc.valid())
-        eventCall_luaFunc.Call(std::make_shared<EventArgs>(evtKey, arg, gameObject()));
+      if (eventCall_luaFunc.valid()) eventCall_luaFunc.Call(std::make_shared<EventArgs>(evtKey, arg, gameObject()));
     } catch (const std::exception& e) {
       Log(LogType::Error, "Button.OnClick: the Lua event '" + evtKey + "' failed: " + e.what(), this);
     }

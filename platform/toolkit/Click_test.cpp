@@ -77,7 +77,10 @@ TEST_F(ClickTest, ALinkOfTheLabelUnderTheTouchIsReportedWhenItIsAnEventObject) {
     Vector2 tap;
     V reports;
   } cases[] = {
-      {"on the link", "[u]look[/u] [url={\"evtKey\":\"item\",\"arg\":7}]here![/url]", {925, 550}, {"event item 7 link"}},
+      {"on the link",
+       "[u]look[/u] [url={\"evtKey\":\"item\",\"arg\":7}]here![/url]",
+       {925, 550},
+       {"event item 7 link"}},
       {"beside the link", "[u]look[/u] [url={\"evtKey\":\"item\",\"arg\":7}]here![/url]", {870, 550}, {}},
       {"a link that is no event object", "[url=http://x]linklinklink[/url]", {870, 550}, {}},
       {"a link with one key only", "[url={\"evtKey\":\"item\"}]linklinklink[/url]", {870, 550}, {}},

@@ -31,11 +31,9 @@ TEST_F(LabelTest, GetTextSizeMeasuresWithTheLabelsSettingsAndRounds) {
     int32_t spacingX;
     Vector2 size;
   } cases[] = {
-      {"", 0, {0, 0}},
-      {"abc", 0, {32, 21}},                     // 31.5 rounds up
-      {"ab", 0, {21, 21}},
-      {"[ff0000]红[-][u]字[/u]", 0, {42, 21}},  // codes take no room
-      {"abc", 3, {38, 21}},                     // 31.5 + 2 x 3
+      {"", 0, {0, 0}},        {"abc", 0, {32, 21}},                     // 31.5 rounds up
+      {"ab", 0, {21, 21}},    {"[ff0000]红[-][u]字[/u]", 0, {42, 21}},  // codes take no room
+      {"abc", 3, {38, 21}},                                             // 31.5 + 2 x 3
       {"a\nbb", 0, {21, 42}},
   };
   for (const auto& c : cases) {

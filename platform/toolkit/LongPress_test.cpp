@@ -44,8 +44,8 @@ TEST_F(LongPressTest, AMoveOfMoreThanTwoPixelsCancelsThePressWithoutLua) {
     Vector2 to;
     V calls;
   } cases[] = {
-      {{963, 540}, {}},                                     // 3 pixels: cancelled
-      {{961, 541}, {"SquadView.InLongPress 17 slot"}},     // 1.4 pixels: kept
+      {{963, 540}, {}},                                 // 3 pixels: cancelled
+      {{961, 541}, {"SquadView.InLongPress 17 slot"}},  // 1.4 pixels: kept
   };
   for (const auto& c : cases) {
     Input::TouchDown(0, {960, 540});

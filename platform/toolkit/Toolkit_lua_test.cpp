@@ -35,17 +35,18 @@ class ToolkitLuaTest : public uitest::UIStage {
 TEST_F(ToolkitLuaTest, EventArgsIsMadeWithNoneOrFourArguments) {
   GameObject* go = GameObject::Create("btn");
   lua->Globals().Set("go", go);
-  EXPECT_EQ(Text(*lua, "(function() local e = EventArgs.New('k', 'a', go, {1}) "
-                       "return e.evtKey .. e.arg .. e.obj.name .. e.luaTbl[1] end)()"),
+  EXPECT_EQ(Text(*lua,
+                 "(function() local e = EventArgs.New('k', 'a', go, {1}) "
+                 "return e.evtKey .. e.arg .. e.obj.name .. e.luaTbl[1] end)()"),
             "kabtn1");
-  EXPECT_EQ(Text(*lua, "(function() local e = EventArgs.New() "
-                       "return tostring(e.evtKey) .. tostring(e.obj) .. tostring(e.luaTbl) end)()"),
+  EXPECT_EQ(Text(*lua,
+                 "(function() local e = EventArgs.New() "
+                 "return tostring(e.evtKey) .. tostring(e.obj) .. tostring(e.luaTbl) end)()"),
             "nilnil")
       << "all fields none (the texts read empty)";
   for (const char* call : {"EventArgs.New('k')", "EventArgs.New('k', 'a')", "EventArgs.New('k', 'a', go)",
                            "EventArgs.New('k', 'a', go, nil, 5)"}) {
-    EXPECT_NE(ErrorOf(*lua, call).find("invalid arguments to ctor method: EventArgs.New"), std::string::npos)
-        << call;
+    EXPECT_NE(ErrorOf(*lua, call).find("invalid arguments to ctor method: EventArgs.New"), std::string::npos) << call;
   }
   lua->DoString("e = EventArgs.New() e.evtKey = 'set' e.arg = 'x'");
   EXPECT_EQ(Text(*lua, "e.evtKey .. e.arg"), "setx");

@@ -42,8 +42,8 @@ bool UIRectOnClick::Inside(Vector3 screenPoint) const {
   const Ray ray = camera->ScreenPointToRay(screenPoint);
   const Vector3 world = ray.origin - ray.direction * camera->nearClipPlane;
   const Vector3 local = transform()->InverseTransformPoint(world);
-  const bool inside = -checkArea.x < local.x && local.x <= checkArea.x && -checkArea.y < local.y &&
-                      local.y <= checkArea.y;
+  const bool inside =
+      -checkArea.x < local.x && local.x <= checkArea.x && -checkArea.y < local.y && local.y <= checkArea.y;
   if (inside) Log(LogType::Log, "pos2:" + Text(local), this);
   return inside;
 }

@@ -65,20 +65,22 @@ TEST_F(UIRectOnClickTest, GestureTable) {
     V statuses;                                 // "frame status"
   };
   const std::vector<Case> cases = {
-      {"a tap: Press, then Click and None in one frame", {down({960, 540}), up()},
-       {"1 Press", "2 Click", "2 None"}},
-      {"released at exactly 0.15 s: still a click", {down({960, 540}), hold(), hold(), up()},
+      {"a tap: Press, then Click and None in one frame", {down({960, 540}), up()}, {"1 Press", "2 Click", "2 None"}},
+      {"released at exactly 0.15 s: still a click",
+       {down({960, 540}), hold(), hold(), up()},
        {"1 Press", "4 Click", "4 None"}},
-      {"released at 0.2 s: straight to None", {down({960, 540}), hold(), hold(), hold(), up()},
-       {"1 Press", "5 None"}},
-      {"held past 0.15 s: a long press, released to None", {down({960, 540}), hold(), hold(), hold(), hold(), up()},
+      {"released at 0.2 s: straight to None", {down({960, 540}), hold(), hold(), hold(), up()}, {"1 Press", "5 None"}},
+      {"held past 0.15 s: a long press, released to None",
+       {down({960, 540}), hold(), hold(), hold(), hold(), up()},
        {"1 Press", "5 LongPress", "6 None"}},
       {"a move in a long press: Drag then LongPress in one frame",
        {down({960, 540}), hold(), hold(), hold(), hold(), move({980, 540}), up()},
        {"1 Press", "5 LongPress", "6 Drag", "6 LongPress", "7 None"}},
-      {"sliding in from outside presses once inside", {down({500, 540}), move({700, 540}), move({960, 540}), up()},
+      {"sliding in from outside presses once inside",
+       {down({500, 540}), move({700, 540}), move({960, 540}), up()},
        {"3 Press", "4 Click", "4 None"}},
-      {"a vanished touch counts as released", {down({960, 540}), [] { Input::TouchVanish(0); }},
+      {"a vanished touch counts as released",
+       {down({960, 540}), [] { Input::TouchVanish(0); }},
        {"1 Press", "2 Click", "2 None"}},
       {"a cancelled touch counts as held in its last frame",
        {down({960, 540}), hold(), hold(), hold(), [] { Input::TouchCancel(0); }},
@@ -122,7 +124,7 @@ TEST_F(UIRectOnClickTest, InsideExcludesTheLowerEdgeAndIncludesTheUpper) {
     Vector3 screen;
     bool inside;
   } cases[] = {
-      {{412, 512, 0}, false}, {{412.5f, 512, 0}, true}, {{612, 512, 0}, true}, {{612.5f, 512, 0}, false},
+      {{412, 512, 0}, false}, {{412.5f, 512, 0}, true}, {{612, 512, 0}, true},     {{612.5f, 512, 0}, false},
       {{512, 462, 0}, false}, {{512, 562, 0}, true},    {{512, 562.5f, 0}, false},
   };
   for (const auto& c : cases) EXPECT_EQ(rect->Inside(c.screen), c.inside) << Text(c.screen);
