@@ -35,6 +35,8 @@ void ButtonColor::OnPress(bool isPressed) {
 
 void Button::OnClick() {
   const bool on = isEnabled();
+  // A handler may destroy the button: the sound is read first.
+  const int32_t sound = soundType, soundValue = soundArg;
   if (!evtKey.empty() && on) {
     try {
       if (!eventCall_luaFunc.valid()) {
@@ -43,12 +45,12 @@ void Button::OnClick() {
       }
       if (eventCall_luaFunc.valid()) eventCall_luaFunc.Call(std::make_shared<EventArgs>(evtKey, arg, gameObject()));
     } catch (const std::exception& e) {
-      Log(LogType::Error, "Button.OnClick: the Lua event '" + evtKey + "' failed: " + e.what(), this);
+      Log(LogType::Error, std::string("Button.OnClick: the Lua event failed: ") + e.what());
     }
   }
-  if (current_ == nullptr && on) {
+  Ref<Button> self(this);
+  if (self && current_ == nullptr && on) {
     current_ = this;
-    Ref<Button> self(this);
     auto handlers = onClick;
     for (auto& h : handlers) {
       try {
@@ -59,7 +61,7 @@ void Button::OnClick() {
     }
     current_ = nullptr;
   }
-  PlayClickSound(soundType, soundArg);
+  PlayClickSound(sound, soundValue);
 }
 
 }  // namespace platform::toolkit

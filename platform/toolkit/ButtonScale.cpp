@@ -103,16 +103,15 @@ void ButtonScale::OnHover(bool isOver) {
 
 void ButtonScale::OnClick() {
   const Services& services = Services::Installed();
-  if (!evtKey.empty() && enabled() && services.eventSender)
-    Step("the Lua event", this, [&] { SendEvent(evtKey, arg, gameObject()); });
-  if (clickCallBack) {
-    // The callback may replace itself or destroy this button: call a copy
-    // with a copy of the argument.
-    auto callback = clickCallBack;
-    std::string a = arg;
-    Step("clickCallBack", this, [&] { callback(a); });
-  }
-  PlayClickSound(soundType, soundArg);
+  // Lua or the callback may destroy the button or change it: every step
+  // works from what the button held when it was clicked.
+  const int32_t sound = soundType, soundValue = soundArg;
+  const auto callback = clickCallBack;
+  const std::string key = evtKey, a = arg;
+  if (!key.empty() && enabled() && services.eventSender)
+    Step("the Lua event", this, [&] { SendEvent(key, a, gameObject()); });
+  if (callback) Step("clickCallBack", nullptr, [&] { callback(a); });
+  PlayClickSound(sound, soundValue);
 }
 
 }  // namespace platform::toolkit

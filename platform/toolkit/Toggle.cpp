@@ -23,13 +23,15 @@ void Toggle::set_value(bool v) {
 }
 
 void Toggle::OnClick() {
+  // A change handler may destroy the toggle: the sound is read first.
+  const int32_t sound = soundType, soundValue = soundArg;
   auto* collider = GetComponent<physics::Collider>();
   if (enabled() && (collider == nullptr || collider->enabled())) {
     Ref<Toggle> self(this);
     set_value(!value_);
     if (self && !evtKey.empty()) SendEvent(evtKey, arg, gameObject());
   }
-  PlayClickSound(soundType, soundArg);
+  PlayClickSound(sound, soundValue);
 }
 
 }  // namespace platform::toolkit
