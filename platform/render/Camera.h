@@ -8,13 +8,18 @@
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ray.h"
+#include "platform/render/RenderTexture.h"
 
 namespace platform::render {
+
+// What a camera clears before it draws, with the engine's values.
+enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public MonoBehaviour {
  public:
   // Bit i set: the camera draws layer i. All layers by default.
   int cullingMask = ~0;
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
 
   // The projection. A camera looks along its transform's forward (+z),
   // with +y up. Perspective: fieldOfView is the vertical angle in degrees.
@@ -24,6 +29,13 @@ class Camera : public MonoBehaviour {
   float orthographicSize = 5.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
+  // Where the camera draws: its target, or the screen when none.
+  Ref<RenderTexture> targetTexture;
+  Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
+
+  // One render now (RenderTexture.cpp): fills the target with the
+  // background colour; nothing without a target.
+  void Render();
 
   // The camera draws the whole screen (platform::Screen), in pixels.
   int pixelWidth() const;
