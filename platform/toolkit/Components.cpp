@@ -126,7 +126,14 @@ void RegisterComponents() {
       .Field("soundArg", &Toggle::soundArg)
       .Field("soundType", &Toggle::soundType)
       .Field("value", &Toggle::value_);
-  ComponentRegistry::Register<ProgressBar>("ProgressBar");
+  ComponentRegistry::Register<ProgressBar>("ProgressBar")
+      .Field("value", &ProgressBar::value_)
+      .Field("arg", &ProgressBar::arg)
+      .Field("evtKey", &ProgressBar::evtKey)
+      .Field("smoothSpeed", &ProgressBar::smoothSpeed)
+      .Reference("thumb", &ProgressBar::thumb)
+      .Reference("foregroundWidget", &ProgressBar::foregroundWidget)
+      .Reference("backgroundWidget", &ProgressBar::backgroundWidget);
   ComponentRegistry::Register<ScrollBar>("ScrollBar");
   ComponentRegistry::Register<InputField>("InputField");
   ComponentRegistry::Register<PopupList>("PopupList");
@@ -141,12 +148,61 @@ void RegisterComponents() {
   ComponentRegistry::Register<CenterOnChild>("CenterOnChild");
   ComponentRegistry::Register<DragScrollView>("DragScrollView");
   ComponentRegistry::Register<DragDropItem>("DragDropItem");
-  ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation");
-  ComponentRegistry::Register<TweenAlpha>("TweenAlpha");
-  ComponentRegistry::Register<TweenScale>("TweenScale");
-  ComponentRegistry::Register<TweenPosition>("TweenPosition");
-  ComponentRegistry::Register<TweenColor>("TweenColor");
-  ComponentRegistry::Register<TweenRotation>("TweenRotation");
+  ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation")
+      .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)
+      .Field("loop", &SpriteAnimation::loop)
+      .Field("arg", &SpriteAnimation::arg)
+      .Field("evtKey", &SpriteAnimation::evtKey);
+  ComponentRegistry::Register<TweenAlpha>("TweenAlpha")
+      .Field("from", &TweenAlpha::from)
+      .Field("to", &TweenAlpha::to)
+      .Field("style", &TweenAlpha::style)
+      .Field("delay", &TweenAlpha::delay)
+      .Field("duration", &TweenAlpha::duration)
+      .Field("arg", &TweenAlpha::arg)
+      .Field("evtKey", &TweenAlpha::evtKey)
+      .Field("DelayEnd_evtKey", &TweenAlpha::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &TweenAlpha::DelayEnd_arg);
+  ComponentRegistry::Register<TweenScale>("TweenScale")
+      .Field("from", &TweenScale::from)
+      .Field("to", &TweenScale::to)
+      .Field("style", &TweenScale::style)
+      .Field("delay", &TweenScale::delay)
+      .Field("duration", &TweenScale::duration)
+      .Field("arg", &TweenScale::arg)
+      .Field("evtKey", &TweenScale::evtKey)
+      .Field("DelayEnd_evtKey", &TweenScale::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &TweenScale::DelayEnd_arg);
+  ComponentRegistry::Register<TweenPosition>("TweenPosition")
+      .Field("from", &TweenPosition::from)
+      .Field("to", &TweenPosition::to)
+      .Field("style", &TweenPosition::style)
+      .Field("delay", &TweenPosition::delay)
+      .Field("duration", &TweenPosition::duration)
+      .Field("arg", &TweenPosition::arg)
+      .Field("evtKey", &TweenPosition::evtKey)
+      .Field("DelayEnd_evtKey", &TweenPosition::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &TweenPosition::DelayEnd_arg);
+  ComponentRegistry::Register<TweenColor>("TweenColor")
+      .Field("from", &TweenColor::from)
+      .Field("to", &TweenColor::to)
+      .Field("style", &TweenColor::style)
+      .Field("delay", &TweenColor::delay)
+      .Field("duration", &TweenColor::duration)
+      .Field("arg", &TweenColor::arg)
+      .Field("evtKey", &TweenColor::evtKey)
+      .Field("DelayEnd_evtKey", &TweenColor::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &TweenColor::DelayEnd_arg);
+  ComponentRegistry::Register<TweenRotation>("TweenRotation")
+      .Field("from", &TweenRotation::from)
+      .Field("to", &TweenRotation::to)
+      .Field("style", &TweenRotation::style)
+      .Field("delay", &TweenRotation::delay)
+      .Field("duration", &TweenRotation::duration)
+      .Field("arg", &TweenRotation::arg)
+      .Field("evtKey", &TweenRotation::evtKey)
+      .Field("DelayEnd_evtKey", &TweenRotation::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &TweenRotation::DelayEnd_arg);
 }
 
 }  // namespace platform::toolkit

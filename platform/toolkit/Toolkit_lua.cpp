@@ -14,10 +14,13 @@
 #include "platform/toolkit/MakerComponents.h"
 #include "platform/toolkit/Material.h"
 #include "platform/toolkit/Panel.h"
+#include "platform/toolkit/ProgressBar.h"
+#include "platform/toolkit/SpriteAnimation.h"
 #include "platform/toolkit/Sprite.h"
 #include "platform/toolkit/Texture.h"
 #include "platform/toolkit/Toggle.h"
 #include "platform/toolkit/Toolkit.h"
+#include "platform/toolkit/Tweener.h"
 #include "platform/toolkit/Widget.h"
 
 namespace platform::toolkit {
@@ -161,11 +164,54 @@ void BindWidgets(lua::LuaState& s) {
   lua::Class<Panel>(s, "Panel").Base<Behaviour>().Field("IgoreZ", &Panel::IgoreZ);
 }
 
+void BindAnimated(lua::LuaState& s) {
+  lua::Class<Tweener>(s, "Tweener")
+      .Base<Behaviour>()
+      .Field("luaTbl", &Tweener::luaTbl)
+      .Field("arg", &Tweener::arg)
+      .Field("evtKey", &Tweener::evtKey)
+      .Field("DelayEnd_evtKey", &Tweener::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &Tweener::DelayEnd_arg)
+      .Field("over_callBack", &Tweener::over_callBack)
+      .Field("DelayEnd", &Tweener::DelayEnd)
+      .Field("delay", &Tweener::delay)
+      .Field("duration", &Tweener::duration)
+      .Property("tweenFactor", &Tweener::tweenFactor)
+      .Method("ResetToBeginning", &Tweener::ResetToBeginning)
+      .Method("PlayForward", &Tweener::PlayForward)
+      .Method("PlayReverse", &Tweener::PlayReverse);
+  lua::Class<TweenPosition>(s, "TweenPosition").Base<Tweener>().Field("from", &TweenPosition::from).Field("to", &TweenPosition::to);
+  lua::Class<TweenScale>(s, "TweenScale").Base<Tweener>().Field("from", &TweenScale::from).Field("to", &TweenScale::to);
+  lua::Class<TweenAlpha>(s, "TweenAlpha").Base<Tweener>().Field("from", &TweenAlpha::from).Field("to", &TweenAlpha::to);
+  lua::Class<TweenColor>(s, "TweenColor").Base<Tweener>().Field("from", &TweenColor::from).Field("to", &TweenColor::to);
+  lua::Class<TweenRotation>(s, "TweenRotation").Base<Tweener>().Field("from", &TweenRotation::from).Field("to", &TweenRotation::to);
+  lua::Class<ProgressBar>(s, "ProgressBar")
+      .Base<Behaviour>()
+      .Property("value", &ProgressBar::value, &ProgressBar::set_value)
+      .Field("arg", &ProgressBar::arg)
+      .Field("evtKey", &ProgressBar::evtKey)
+      .Field("smoothSpeed", &ProgressBar::smoothSpeed)
+      .Field("needSmooth", &ProgressBar::needSmooth)
+      .Field("smoothTargetValue", &ProgressBar::smoothTargetValue)
+      .Field("sign", &ProgressBar::sign)
+      .Field("SmoothFinishCallBack", &ProgressBar::SmoothFinishCallBack)
+      .Method("SetValueSmooth", &ProgressBar::SetValueSmooth)
+      .Method("SetValueSmooth2", &ProgressBar::SetValueSmooth2);
+  lua::Class<SpriteAnimation>(s, "SpriteAnimation")
+      .Base<Behaviour>()
+      .Field("arg", &SpriteAnimation::arg)
+      .Field("evtKey", &SpriteAnimation::evtKey)
+      .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)
+      .Field("loop", &SpriteAnimation::loop)
+      .Property("frameIndex", &SpriteAnimation::frameIndex)
+      .Property("isPlaying", &SpriteAnimation::isPlaying);
+}
+
 }  // namespace
 
 void RegisterToolkitLua() {
   lua::RegisterEngineTypes();
-  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets});
+  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets, BindAnimated});
 }
 
 }  // namespace platform::toolkit
