@@ -135,7 +135,16 @@ void RegisterComponents() {
       .Reference("foregroundWidget", &ProgressBar::foregroundWidget)
       .Reference("backgroundWidget", &ProgressBar::backgroundWidget);
   ComponentRegistry::Register<ScrollBar>("ScrollBar");
-  ComponentRegistry::Register<InputField>("InputField");
+  ComponentRegistry::Register<InputField>("InputField")
+      .Field("inputType", &InputField::inputType)
+      .Field("validation", &InputField::validation)
+      .Field("characterLimit", &InputField::characterLimit)
+      .Field("isLimitByte", &InputField::isLimitByte)
+      .Field("savedAs", &InputField::savedAs)
+      .Field("arg", &InputField::arg)
+      .Field("evtKey", &InputField::evtKey)
+      .Field("value", &InputField::value_)
+      .Reference("label", &InputField::label);
   ComponentRegistry::Register<PopupList>("PopupList");
   ComponentRegistry::Register<Panel>("Panel")
       .Field("renderQueue", &Panel::renderQueue)

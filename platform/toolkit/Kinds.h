@@ -8,6 +8,7 @@
 // The kinds with behaviour of their own, listed here for code that finds
 // every kind by class.
 #include "platform/toolkit/Button.h"
+#include "platform/toolkit/InputField.h"
 #include "platform/toolkit/Panel.h"
 #include "platform/toolkit/ProgressBar.h"
 #include "platform/toolkit/SpriteAnimation.h"
@@ -16,7 +17,6 @@
 
 namespace platform::toolkit {
 
-class InputField : public MonoBehaviour {};
 class PopupList : public MonoBehaviour {};
 class Grid : public MonoBehaviour {};
 class Table : public MonoBehaviour {};

@@ -10,6 +10,7 @@
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/ButtonScale.h"
 #include "platform/toolkit/EventArgs.h"
+#include "platform/toolkit/InputField.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/MakerComponents.h"
 #include "platform/toolkit/Material.h"
@@ -197,6 +198,19 @@ void BindAnimated(lua::LuaState& s) {
       .Field("SmoothFinishCallBack", &ProgressBar::SmoothFinishCallBack)
       .Method("SetValueSmooth", &ProgressBar::SetValueSmooth)
       .Method("SetValueSmooth2", &ProgressBar::SetValueSmooth2);
+  lua::Class<InputField>(s, "InputField")
+      .Base<Behaviour>()
+      .Field("arg", &InputField::arg)
+      .Field("evtKey", &InputField::evtKey)
+      .Field("isLimitByte", &InputField::isLimitByte)
+      .Field("characterLimit", &InputField::characterLimit)
+      .Field("onLuaSubmit", &InputField::onLuaSubmit)
+      .Field("onLuaSelect", &InputField::onLuaSelect)
+      .Property("value", &InputField::value, [](InputField& f, const std::string& v) { f.set_value(v); })
+      .Property("defaultText", &InputField::defaultText, [](InputField& f, const std::string& v) { f.set_defaultText(v); })
+      .Property("isSelected", &InputField::isSelected, &InputField::set_isSelected)
+      .Method("Insert", [](InputField& f, const std::string& text) { f.Insert(text); })
+      .Method("Submit", &InputField::Submit);
   lua::Class<SpriteAnimation>(s, "SpriteAnimation")
       .Base<Behaviour>()
       .Field("arg", &SpriteAnimation::arg)
