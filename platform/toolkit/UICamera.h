@@ -14,6 +14,10 @@
 //            touch ends over the element it began on
 //   canceled or vanished: as ended, without the click
 //
+// A click on the screen is also reported to Lua as "ON_CLICK_UI" with
+// "x,y,0" (the touch's pixels, shortest form) and the clicked element. Every
+// report then goes to the generic event handler too, when one is set.
+//
 // The camera that handled the last touch (currentCamera) and the world point
 // of the last hit (lastWorldPosition) are kept for widgets that need them.
 
@@ -48,6 +52,8 @@ class UICamera : public MonoBehaviour {
   static render::Camera* currentCamera();
   // Where the last touch hit a UI element, in world space.
   static Vector3 lastWorldPosition() { return lastWorldPosition_; }
+  // The object that hears every report after the element (none: nobody).
+  static inline Ref<GameObject> genericEventHandler;
   // Screen pixels a touch moves before it drags.
   static inline float dragThreshold = 10.0f;
 
@@ -91,8 +97,9 @@ class UICamera : public MonoBehaviour {
     bool dragging = false;
     bool seen = false;
   };
-  static void Release(Pressed& p, bool click, GameObject* under);
+  static void Release(Pressed& p, bool click, GameObject* under, Vector2 position);
   static void NotifyEach(GameObject* go, void (*report)(UIEventTarget&, const void*), const void* data);
+  static void NotifyTargets(GameObject* go, void (*report)(UIEventTarget&, const void*), const void* data);
 
   static inline Ref<GameObject> selected_;
   static inline Ref<GameObject> hovered_;
