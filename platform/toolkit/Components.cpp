@@ -84,7 +84,15 @@ void RegisterComponents() {
       .Field("duration", &ButtonScale::duration)
       .Reference("tweenTarget", &ButtonScale::tweenTarget);
   ComponentRegistry::Register<Slider>("Slider").Field("value", &Slider::value_);
-  ComponentRegistry::Register<ScrollView>("ScrollView").Field("movement", &ScrollView::movement);
+  ComponentRegistry::Register<ScrollView>("ScrollView")
+      .Field("movement", &ScrollView::movement)
+      .Field("dragEffect", &ScrollView::dragEffect)
+      .Field("restrictWithinPanel", &ScrollView::restrictWithinPanel)
+      .Field("scrollWheelFactor", &ScrollView::scrollWheelFactor)
+      .Field("arg", &ScrollView::arg)
+      .Field("evtKey", &ScrollView::evtKey)
+      .Reference("horizontalScrollBar", &ScrollView::horizontalScrollBar)
+      .Reference("verticalScrollBar", &ScrollView::verticalScrollBar);
   ComponentRegistry::Register<UICamera>("UICamera");
   ComponentRegistry::Register<Click>("Click").Field("arg", &Click::arg).Field("evtKey", &Click::evtKey);
   ComponentRegistry::Register<Press>("Press")
@@ -150,12 +158,24 @@ void RegisterComponents() {
       .Field("renderQueue", &Panel::renderQueue)
       .Field("startingRenderQueue", &Panel::startingRenderQueue)
       .Field("IgoreZ", &Panel::IgoreZ)
+      .Field("clipping", &Panel::clipping)
+      .Field("baseClipCenter", &Panel::baseClipCenter)
+      .Field("baseClipSize", &Panel::baseClipSize)
+      .Field("clipOffset", &Panel::clipOffset)
+      .Field("clipSoftness", &Panel::clipSoftness)
       .Field("depth", &Panel::depth);
-  ComponentRegistry::Register<Grid>("Grid");
-  ComponentRegistry::Register<Table>("Table");
+  ComponentRegistry::Register<Grid>("Grid")
+      .Field("arrangement", &Grid::arrangement)
+      .Field("sorting", &Grid::sorting)
+      .Field("maxPerLine", &Grid::maxPerLine)
+      .Field("cellWidth", &Grid::cellWidth)
+      .Field("cellHeight", &Grid::cellHeight)
+      .Field("hideInactive", &Grid::hideInactive)
+      .Field("keepWithinPanel", &Grid::keepWithinPanel);
+  ComponentRegistry::Register<Table>("Table").Field("padding", &Table::padding);
   ComponentRegistry::Register<WrapContent>("WrapContent");
   ComponentRegistry::Register<CenterOnChild>("CenterOnChild");
-  ComponentRegistry::Register<DragScrollView>("DragScrollView");
+  ComponentRegistry::Register<DragScrollView>("DragScrollView").Reference("scrollView", &DragScrollView::scrollView);
   ComponentRegistry::Register<DragDropItem>("DragDropItem");
   ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation")
       .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)

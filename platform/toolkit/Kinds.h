@@ -8,9 +8,11 @@
 // The kinds with behaviour of their own, listed here for code that finds
 // every kind by class.
 #include "platform/toolkit/Button.h"
+#include "platform/toolkit/Grid.h"
 #include "platform/toolkit/InputField.h"
 #include "platform/toolkit/Panel.h"
 #include "platform/toolkit/ProgressBar.h"
+#include "platform/toolkit/ScrollView.h"
 #include "platform/toolkit/SpriteAnimation.h"
 #include "platform/toolkit/Toggle.h"
 #include "platform/toolkit/Tweener.h"
@@ -18,11 +20,8 @@
 namespace platform::toolkit {
 
 class PopupList : public MonoBehaviour {};
-class Grid : public MonoBehaviour {};
-class Table : public MonoBehaviour {};
 class WrapContent : public MonoBehaviour {};
 class CenterOnChild : public MonoBehaviour {};
-class DragScrollView : public MonoBehaviour {};
 class DragDropItem : public MonoBehaviour {};
 
 }  // namespace platform::toolkit

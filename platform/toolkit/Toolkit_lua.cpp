@@ -10,6 +10,8 @@
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/ButtonScale.h"
 #include "platform/toolkit/EventArgs.h"
+#include "platform/toolkit/Grid.h"
+#include "platform/toolkit/ScrollView.h"
 #include "platform/toolkit/InputField.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/MakerComponents.h"
@@ -211,6 +213,38 @@ void BindAnimated(lua::LuaState& s) {
       .Property("isSelected", &InputField::isSelected, &InputField::set_isSelected)
       .Method("Insert", [](InputField& f, const std::string& text) { f.Insert(text); })
       .Method("Submit", &InputField::Submit);
+  lua::Class<Grid>(s, "Grid")
+      .Base<Behaviour>()
+      .Field("cellWidth", &Grid::cellWidth)
+      .Field("cellHeight", &Grid::cellHeight)
+      .Field("maxPerLine", &Grid::maxPerLine)
+      .Field("keepWithinPanel", &Grid::keepWithinPanel)
+      .Field("repositionNow", &Grid::repositionNow)
+      .Field("onReposition", &Grid::onReposition)
+      .Method("Reposition", &Grid::Reposition)
+      .Method("GetGameObjIndex", &Grid::GetGameObjIndex)
+      .Method("GetClosestGameObj", &Grid::GetClosestGameObj)
+      .Method("ChangePos", &Grid::ChangePos)
+      .Method("Undo", [](Grid&, std::vector<Transform*> list, Transform* item, int32_t fromIndex) {
+        Grid::Undo(list, item, fromIndex);
+        return list;
+      });
+  lua::Class<Table>(s, "Table").Base<Behaviour>().Field("repositionNow", &Table::repositionNow).Method("Reposition", &Table::Reposition);
+  lua::Class<ScrollView>(s, "ScrollView")
+      .Base<Behaviour>()
+      .Field("arg", &ScrollView::arg)
+      .Field("evtKey", &ScrollView::evtKey)
+      .Field("onDragFinished", &ScrollView::onDragFinished)
+      .Property("ScrollVal", &ScrollView::ScrollVal, &ScrollView::set_ScrollVal)
+      .Property("isDragging", &ScrollView::isDragging)
+      .Method("SetDragFinishedCallBack", &ScrollView::SetDragFinishedCallBack)
+      .Method("GetScrollViewProgress", &ScrollView::GetScrollViewProgress)
+      .Method("GetScrollProgress", [](ScrollView&, float mn, float mx, float size, float view, bool inverted) {
+        return ScrollView::GetScrollProgress(mn, mx, size, view, inverted);
+      })
+      .Method("ScrollTo", &ScrollView::ScrollTo)
+      .Method("RestrictWithinBounds", &ScrollView::RestrictWithinBounds)
+      .Method("UpdateScrollbars", &ScrollView::UpdateScrollbars);
   lua::Class<SpriteAnimation>(s, "SpriteAnimation")
       .Base<Behaviour>()
       .Field("arg", &SpriteAnimation::arg)
