@@ -153,7 +153,20 @@ void RegisterComponents() {
       .Field("evtKey", &InputField::evtKey)
       .Field("value", &InputField::value_)
       .Reference("label", &InputField::label);
-  ComponentRegistry::Register<PopupList>("PopupList");
+  ComponentRegistry::Register<PopupList>("PopupList")
+      .Field("items", &PopupList::items)
+      .Field("textColor", &PopupList::textColor)
+      .Field("fontSize", &PopupList::fontSize)
+      .Field("arg", &PopupList::arg)
+      .Field("evtKey", &PopupList::evtKey)
+      .Field("show_evtKey", &PopupList::show_evtKey)
+      .Field("show_arg", &PopupList::show_arg)
+      .Field("close_evtKey", &PopupList::close_evtKey)
+      .Field("close_arg", &PopupList::close_arg)
+      .Field("backItemGo", &PopupList::backItemGo)
+      .Field("IsChangeLbColor", &PopupList::IsChangeLbColor)
+      .Field("lbColor", &PopupList::lbColor)
+      .Field("backgroudItemSprite", &PopupList::backgroudItemSprite);
   ComponentRegistry::Register<Panel>("Panel")
       .Field("renderQueue", &Panel::renderQueue)
       .Field("startingRenderQueue", &Panel::startingRenderQueue)

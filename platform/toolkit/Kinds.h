@@ -11,6 +11,7 @@
 #include "platform/toolkit/Grid.h"
 #include "platform/toolkit/InputField.h"
 #include "platform/toolkit/Panel.h"
+#include "platform/toolkit/PopupList.h"
 #include "platform/toolkit/ProgressBar.h"
 #include "platform/toolkit/ScrollView.h"
 #include "platform/toolkit/SpriteAnimation.h"
@@ -19,7 +20,6 @@
 
 namespace platform::toolkit {
 
-class PopupList : public MonoBehaviour {};
 class WrapContent : public MonoBehaviour {};
 class CenterOnChild : public MonoBehaviour {};
 class DragDropItem : public MonoBehaviour {};

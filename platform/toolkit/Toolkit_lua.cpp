@@ -17,6 +17,7 @@
 #include "platform/toolkit/MakerComponents.h"
 #include "platform/toolkit/Material.h"
 #include "platform/toolkit/Panel.h"
+#include "platform/toolkit/PopupList.h"
 #include "platform/toolkit/ProgressBar.h"
 #include "platform/toolkit/SpriteAnimation.h"
 #include "platform/toolkit/Sprite.h"
@@ -245,6 +246,23 @@ void BindAnimated(lua::LuaState& s) {
       .Method("ScrollTo", &ScrollView::ScrollTo)
       .Method("RestrictWithinBounds", &ScrollView::RestrictWithinBounds)
       .Method("UpdateScrollbars", &ScrollView::UpdateScrollbars);
+  lua::Class<PopupList>(s, "PopupList")
+      .Base<Behaviour>()
+      .Field("items", &PopupList::items)
+      .Field("arg", &PopupList::arg)
+      .Field("evtKey", &PopupList::evtKey)
+      .Field("show_evtKey", &PopupList::show_evtKey)
+      .Field("show_arg", &PopupList::show_arg)
+      .Field("close_evtKey", &PopupList::close_evtKey)
+      .Field("close_arg", &PopupList::close_arg)
+      .Field("backItemGo", &PopupList::backItemGo)
+      .Field("IsChangeLbColor", &PopupList::IsChangeLbColor)
+      .Field("lbColor", &PopupList::lbColor)
+      .Field("backgroudItemSprite", &PopupList::backgroudItemSprite)
+      .Property("value", &PopupList::value, &PopupList::set_value)
+      .Property("isOpen", &PopupList::isOpen)
+      .Method("Show", &PopupList::Show)
+      .Method("Close", &PopupList::Close);
   lua::Class<SpriteAnimation>(s, "SpriteAnimation")
       .Base<Behaviour>()
       .Field("arg", &SpriteAnimation::arg)
