@@ -189,7 +189,23 @@ void RegisterComponents() {
   ComponentRegistry::Register<WrapContent>("WrapContent");
   ComponentRegistry::Register<CenterOnChild>("CenterOnChild");
   ComponentRegistry::Register<DragScrollView>("DragScrollView").Reference("scrollView", &DragScrollView::scrollView);
-  ComponentRegistry::Register<DragDropItem>("DragDropItem");
+  ComponentRegistry::Register<DragDropItem>("DragDropItem")
+      .Field("restriction", &DragDropItem::restriction)
+      .Field("cloneOnDrag", &DragDropItem::cloneOnDrag)
+      .Field("interactable", &DragDropItem::interactable)
+      .Field("pressAndHoldDelay", &DragDropItem::pressAndHoldDelay)
+      .Field("arg", &DragDropItem::arg)
+      .Field("DragStartEvtKey", &DragDropItem::DragStartEvtKey)
+      .Field("DragCloneStartOriginalEvtKey", &DragDropItem::DragCloneStartOriginalEvtKey)
+      .Field("DraggingEvtKey", &DragDropItem::DraggingEvtKey)
+      .Field("DragEndEvtKey", &DragDropItem::DragEndEvtKey)
+      .Field("DragReleaseEvtKey", &DragDropItem::DragReleaseEvtKey)
+      .Field("startMove", &DragDropItem::startMove)
+      .Field("scaleVec", &DragDropItem::scaleVec)
+      .Field("isExchange", &DragDropItem::isExchange)
+      .Reference("root", &DragDropItem::root);
+  ComponentRegistry::Register<DragDropContainer>("DragDropContainer").Reference("reparentTarget", &DragDropContainer::reparentTarget);
+  ComponentRegistry::Register<DragDropSurface>("DragDropSurface");
   ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation")
       .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)
       .Field("loop", &SpriteAnimation::loop)

@@ -8,6 +8,7 @@
 // The kinds with behaviour of their own, listed here for code that finds
 // every kind by class.
 #include "platform/toolkit/Button.h"
+#include "platform/toolkit/DragDropItem.h"
 #include "platform/toolkit/Grid.h"
 #include "platform/toolkit/InputField.h"
 #include "platform/toolkit/Panel.h"
@@ -22,6 +23,5 @@ namespace platform::toolkit {
 
 class WrapContent : public MonoBehaviour {};
 class CenterOnChild : public MonoBehaviour {};
-class DragDropItem : public MonoBehaviour {};
 
 }  // namespace platform::toolkit

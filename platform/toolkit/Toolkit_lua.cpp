@@ -9,6 +9,7 @@
 #include "platform/toolkit/BasicSprite.h"
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/ButtonScale.h"
+#include "platform/toolkit/DragDropItem.h"
 #include "platform/toolkit/EventArgs.h"
 #include "platform/toolkit/Grid.h"
 #include "platform/toolkit/ScrollView.h"
@@ -263,6 +264,22 @@ void BindAnimated(lua::LuaState& s) {
       .Property("isOpen", &PopupList::isOpen)
       .Method("Show", &PopupList::Show)
       .Method("Close", &PopupList::Close);
+  lua::Class<DragDropItem>(s, "DragDropItem")
+      .Base<Behaviour>()
+      .Field("arg", &DragDropItem::arg)
+      .Field("DragStartEvtKey", &DragDropItem::DragStartEvtKey)
+      .Field("DragCloneStartOriginalEvtKey", &DragDropItem::DragCloneStartOriginalEvtKey)
+      .Field("DraggingEvtKey", &DragDropItem::DraggingEvtKey)
+      .Field("DragEndEvtKey", &DragDropItem::DragEndEvtKey)
+      .Field("DragReleaseEvtKey", &DragDropItem::DragReleaseEvtKey)
+      .Field("root", &DragDropItem::root)
+      .Field("startMove", &DragDropItem::startMove)
+      .Field("scaleVec", &DragDropItem::scaleVec)
+      .Field("isExchange", &DragDropItem::isExchange)
+      .Field("fromIndex", &DragDropItem::fromIndex)
+      .Field("toIndex", &DragDropItem::toIndex)
+      .Field("cloneOnDrag", &DragDropItem::cloneOnDrag)
+      .Field("interactable", &DragDropItem::interactable);
   lua::Class<SpriteAnimation>(s, "SpriteAnimation")
       .Base<Behaviour>()
       .Field("arg", &SpriteAnimation::arg)

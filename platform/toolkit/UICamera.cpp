@@ -81,11 +81,20 @@ void UICamera::Release(Pressed& p, bool click, GameObject* under, Vector2 positi
     NotifyTargets(generic, [](UIEventTarget& t, const void*) { t.OnClick(); }, nullptr);
 }
 
+void UICamera::HandOver(GameObject* from, GameObject* to) {
+  for (auto& [id, p] : pressed_)
+    if (from != nullptr && p.element.get() == from) p.element = to;
+}
+
 void UICamera::Update() {
   for (auto& [id, p] : pressed_) p.seen = false;
   const int count = Input::touchCount();
   for (int i = 0; i < count; ++i) {
     const Touch touch = Input::GetTouch(i);
+    {
+      auto known = pressed_.find(touch.fingerId);
+      currentTouch_ = {touch.fingerId, touch.position, known != pressed_.end() ? known->second.start : touch.position};
+    }
     Vector3 hitPoint;
     GameObject* under = Raycast(touch.position, &hitPoint);
     camera_ = GetComponent<render::Camera>();
@@ -157,6 +166,7 @@ void UICamera::ResetStatics() {
   lastWorldPosition_ = {};
   uiRoot_ = nullptr;
   genericEventHandler = nullptr;
+  currentTouch_ = {};
 }
 
 }  // namespace platform::toolkit

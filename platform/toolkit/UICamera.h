@@ -38,6 +38,14 @@ namespace platform::toolkit {
 
 class UIEventTarget;
 
+// A touch as the UI camera routes it.
+struct UITouch {
+  int32_t fingerId = -1;
+  Vector2 position{};
+  // Where it began.
+  Vector2 start{};
+};
+
 class UICamera : public MonoBehaviour {
  public:
   // The UI element that took the last press (weak: null once destroyed).
@@ -52,6 +60,12 @@ class UICamera : public MonoBehaviour {
   static render::Camera* currentCamera();
   // Where the last touch hit a UI element, in world space.
   static Vector3 lastWorldPosition() { return lastWorldPosition_; }
+  // The touch being routed (during a report), or the last one routed.
+  using CurrentTouch = UITouch;
+  static const CurrentTouch& currentTouch() { return currentTouch_; }
+  // The touches pressing `from` press `to` from now on (a dragged copy takes
+  // over its original's touch).
+  static void HandOver(GameObject* from, GameObject* to);
   // The object that hears every report after the element (none: nobody).
   static inline Ref<GameObject> genericEventHandler;
   // Screen pixels a touch moves before it drags.
@@ -107,6 +121,7 @@ class UICamera : public MonoBehaviour {
   static inline Ref<Object> camera_;
   static inline Vector3 lastWorldPosition_;
   static inline Ref<GameObject> uiRoot_;
+  static inline CurrentTouch currentTouch_;
   static inline const bool resetRegistered_ = GlobalState::Register("UICamera", &ResetStatics);
 };
 
