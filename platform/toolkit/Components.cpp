@@ -117,7 +117,7 @@ void RegisterComponents() {
   ComponentRegistry::Register<UIFold>("UIFold");
   ComponentRegistry::Register<Polygon>("Polygon");
   ComponentRegistry::Register<UIRoot>("UIRoot").Field("manualHeight", &UIRoot::manualHeight);
-  ComponentRegistry::Register<EventListener>("EventListener");
+  ComponentRegistry::Register<EventListener>("EventListener").Field("arg", &EventListener::arg);
   ComponentRegistry::Register<ButtonColor>("ButtonColor")
       .Field("arg", &ButtonColor::arg)
       .Field("evtKey", &ButtonColor::evtKey)

@@ -11,6 +11,7 @@
 #include "platform/toolkit/ButtonScale.h"
 #include "platform/toolkit/DragDropItem.h"
 #include "platform/toolkit/EventArgs.h"
+#include "platform/toolkit/EventListener.h"
 #include "platform/toolkit/Grid.h"
 #include "platform/toolkit/ScrollView.h"
 #include "platform/toolkit/InputField.h"
@@ -280,6 +281,7 @@ void BindAnimated(lua::LuaState& s) {
       .Field("toIndex", &DragDropItem::toIndex)
       .Field("cloneOnDrag", &DragDropItem::cloneOnDrag)
       .Field("interactable", &DragDropItem::interactable);
+  lua::Class<EventListener>(s, "EventListener").Base<Behaviour>().Field("arg", &EventListener::arg);
   lua::Class<SpriteAnimation>(s, "SpriteAnimation")
       .Base<Behaviour>()
       .Field("arg", &SpriteAnimation::arg)

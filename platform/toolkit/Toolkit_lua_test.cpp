@@ -4,6 +4,7 @@
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/ButtonScale.h"
 #include "platform/toolkit/EventArgs.h"
+#include "platform/toolkit/EventListener.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/MakerComponents.h"
 #include "platform/toolkit/Panel.h"
@@ -108,6 +109,7 @@ TEST_F(ToolkitLuaTest, ScriptsDriveTweenersBarsAndAnimations) {
   lua->Globals().Set("tween", tween);
   lua->Globals().Set("bar", bar);
   lua->Globals().Set("anim", go->GetComponent<SpriteAnimation>());
+  lua->Globals().Set("listener", EventListener::Get(go));
   lua->DoString(R"(
     got = {}
     tween.evtKey = "done"; tween.DelayEnd_evtKey = "delay"; tween.luaTbl = {7}
@@ -116,7 +118,9 @@ TEST_F(ToolkitLuaTest, ScriptsDriveTweenersBarsAndAnimations) {
     bar.smoothSpeed = 500
     bar:SetValueSmooth2(0.4, function() got[#got + 1] = string.format("smooth %.2f", bar.value) end)
     anim.evtKey = "last"; anim.framesPerSecond = 5
+    listener.arg = "kept"
   )");
+  EXPECT_EQ(EventListener::Get(go)->arg, "kept");
   std::vector<int> tables;
   Services::Installed().eventSender = [&](const EventArgsPtr& e) {
     calls.push_back(e->evtKey);
