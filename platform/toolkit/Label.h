@@ -90,6 +90,8 @@ class Label : public Widget {
   // autoResizeBoxCollider, gives the collider the printed width and height,
   // centred (its depth stays).
   void ProcessText();
+  // Box = the text's whole-line size at the full font size (at least 1 x 1).
+  void MakePixelPerfect();
 
   // The shared settings from this label: its final font size, spacing and
   // box as the region.

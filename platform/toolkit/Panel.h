@@ -25,6 +25,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace platform::toolkit {
@@ -41,6 +42,9 @@ class Panel : public MonoBehaviour {
   // A Model panel keeps its own depth (z).
   bool IgoreZ = false;
   int32_t depth = 0;
+  // The clip rectangle before any scrolling: centre x, centre y, width,
+  // height. Headless nothing is cut; layouts read its size.
+  Vector4 baseClipRegion;
 
   // The render queue of each draw call, as last built.
   const std::vector<int32_t>& drawCalls() const { return drawCalls_; }
