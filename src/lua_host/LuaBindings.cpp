@@ -6,6 +6,7 @@
 #include "platform/lua/Bind.h"
 #include "platform/render/RendererLua.h"
 #include "settings/LuaBindings.h"
+#include "ui/LuaBindings.h"
 
 void RegisterLuaHostLua() {
   using namespace lua_host_lua;
@@ -23,4 +24,5 @@ void Corvane::RegisterSystemLua() {
   RegisterInputLua();
   RegisterPanelsLua();
   platform::render::RegisterRendererLua();
+  RegisterUiLua();
 }
