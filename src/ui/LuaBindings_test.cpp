@@ -12,6 +12,7 @@
 #include "platform/toolkit/Toolkit.h"
 #include "ui/LumoHtmlLabel.h"
 #include "ui/LumoLinkText.h"
+#include "ui/UiComponents.h"
 #include "ui/ValueTweener.h"
 
 using namespace platform;
@@ -23,7 +24,7 @@ class UiLuaTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GlobalState::Reset();
-    toolkit::RegisterComponents();
+    RegisterUiComponents();
     RegisterUiLua();
     lua = std::make_unique<lua::LuaState>();
   }

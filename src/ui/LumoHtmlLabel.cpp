@@ -73,6 +73,11 @@ void LumoHtmlLabel::ClearCopies() {
 void LumoHtmlLabel::Refresh() {
   if (!label) return;
   ClearCopies();
+  measurements_ = 0;
+  auto width = [this](Label* l, std::string_view t) {
+    ++measurements_;
+    return l->GetTextSize(t, true).x;
+  };
   const std::vector<com::engine::HtmlData> runs = com::engine::ParaseHtml::Parase(text);
   Label* tpl = label.get();
   GameObject* tplGo = tpl->gameObject();
@@ -128,14 +133,14 @@ void LumoHtmlLabel::Refresh() {
       PerLineHtmlLabel& current = lines[line];
       std::string shown;
       bool lineEnds = false;
-      if (copy->GetTextSize(seg, true).x <= room) {
+      if (width(copy, seg) <= room) {
         shown = std::string(seg);
         rest = br == std::string::npos ? std::string() : rest.substr(br + 1);
         lineEnds = br != std::string::npos;
       } else {
         const size_t total = CharCount(seg);
         size_t n = 0;
-        while (n < total && copy->GetTextSize(seg.substr(0, PrefixBytes(seg, n + 1)), true).x <= room) ++n;
+        while (n < total && width(copy, seg.substr(0, PrefixBytes(seg, n + 1))) <= room) ++n;
         // A line too narrow for one glyph still takes one, or the layout
         // would retry forever.
         if (n == 0 && current.list.empty()) n = 1;

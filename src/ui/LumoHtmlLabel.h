@@ -5,6 +5,7 @@
 // the block's box, pivot, colour and font size and is kept hidden; its child
 // "underline" stays only on the copies of underlined runs.
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,10 +36,13 @@ class LumoHtmlLabel : public platform::MonoBehaviour {
 
   // The copies of the current layout, in the order they were made.
   std::vector<platform::toolkit::Label*> copies() const;
+  // How many texts the last Refresh measured.
+  int64_t lastMeasureCount() const { return measurements_; }
 
   void Start() override;
 
  private:
   void ClearCopies();
   std::vector<platform::Ref<platform::GameObject>> copies_;
+  int64_t measurements_ = 0;
 };
