@@ -6,7 +6,6 @@
 #include "platform/lua/Bind.h"
 #include "platform/render/RendererLua.h"
 #include "settings/LuaBindings.h"
-#include "ui/LuaBindings.h"
 
 void RegisterLuaHostLua() {
   using namespace lua_host_lua;
@@ -24,5 +23,4 @@ void Corvane::RegisterSystemLua() {
   RegisterInputLua();
   RegisterPanelsLua();
   platform::render::RegisterRendererLua();
-  RegisterUiLua();
 }
