@@ -3,13 +3,25 @@
 // the main camera, and how screen pixels map to rays into the world. Nothing
 // is drawn; tests read the flags back.
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Ray.h"
+#include "platform/render/RenderTexture.h"
 
 namespace platform::render {
+
+// A component on a camera's object that works on the camera's picture:
+// the source is what the camera (or the effect before) rendered, the
+// destination what it hands on. Enabled effects run in the order they were
+// added; a disabled one is skipped.
+class ImageEffect {
+ public:
+  virtual ~ImageEffect() = default;
+  virtual void OnRenderImage(RenderTexture* source, RenderTexture* destination) = 0;
+};
 
 class Camera : public MonoBehaviour {
  public:
@@ -25,7 +37,24 @@ class Camera : public MonoBehaviour {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
 
-  // The camera draws the whole screen (platform::Screen), in pixels.
+  // Cameras render in rising depth (equal depths in creation order).
+  float depth = 0;
+  // Rendering clears the target to this colour: nothing else is drawn, so
+  // captures carry these bytes through the effect chain.
+  Color backgroundColor{0.192157f, 0.301961f, 0.47451f, 0.0f};
+  // nullptr: the screen (Graphics::screen()).
+  RenderTexture* targetTexture() const { return target_.get(); }
+  void set_targetTexture(RenderTexture* texture) { target_.reset(texture); }
+
+  // Renders now, once: before-cull and before-render callbacks, the clear,
+  // the image effects, the after-render callback. Enabled cameras on active
+  // objects render this way each frame, in the loop's render phase.
+  void Render();
+  int renderCount() const { return renders_; }
+  // Called with the camera for every camera's render; reset with GlobalState.
+  static inline std::function<void(Camera*)> onPreCull, onPreRender, onPostRender;
+
+  // The target's size, or the whole screen (platform::Screen), in pixels.
   int pixelWidth() const;
   int pixelHeight() const;
 
@@ -44,6 +73,10 @@ class Camera : public MonoBehaviour {
   static Camera* FindForLayer(int layer);
 
   void Awake() override;
+
+ private:
+  Ref<RenderTexture> target_;
+  int renders_ = 0;
 };
 
 // Binds Camera for Lua (cullingMask, Camera.main) in every Lua state made
