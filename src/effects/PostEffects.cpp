@@ -126,6 +126,11 @@ void InstallEffectShaders() {
                 Box(s, d, Radius(m.GetFloat("_DownSampleValue")));
                 Tint(d, m.GetColor("_Color"));
               });
+  // The after-image shader of the trails; it draws nothing into images.
+  Shader::Add("Custom/Other/Xray", {{"_MainTex", P::Texture},
+                                    {"_Color", P::Color},
+                                    {"_RimColor", P::Color},
+                                    {"_Intension", P::Float}});
   Shader::Add("Custom/Effect/AverageBlur", {{"_MainTex", P::Texture}, {"_Color", P::Color}, {"_BlurRadius", P::Float}},
               [](ImageView s, MutableImageView d, const Material& m, auto) {
                 Box(s, d, Radius(m.GetFloat("_BlurRadius")));
