@@ -192,6 +192,7 @@ TEST_F(EffectsTest, RadialBlurFreezesAReducedPictureOntoARenderer) {
   blur->renderer = target;
   blur->compress = 0;  // read as 1
   blur->isAutoDestory = true;
+  Ref<RadialBlurEffect> heldBlur(blur);
   driver->Step();
   auto ops = Ops();
   ASSERT_EQ(ops.size(), 2u);
@@ -202,7 +203,7 @@ TEST_F(EffectsTest, RadialBlurFreezesAReducedPictureOntoARenderer) {
   ASSERT_NE(target->sharedMaterial(), shared.get());
   ASSERT_NE(target->sharedMaterial()->mainTexture(), nullptr);
   EXPECT_EQ(target->sharedMaterial()->mainTexture()->width(), 8);
-  EXPECT_TRUE(blur->IsDestroyed());
+  EXPECT_EQ(heldBlur.get(), nullptr);
 
   auto* halves = go->AddComponent<RadialBlurEffect>();
   halves->renderer = target;
@@ -221,12 +222,13 @@ TEST_F(EffectsTest, CapturesHandOverTheRectsBytesAndPutTheTargetsBack) {
   camera->backgroundColor = Color(0, 1, 0, 1);
   Texture2D* got = nullptr;
   auto* byRect = GameObject::Create("rect")->AddComponent<CatchScreenTexture>();
+  Ref<CatchScreenTexture> heldRect(byRect);
   byRect->CaptureByRect(Rect(1, 1, 2.9f, 1.5f), [&](Texture2D* t) { got = t; });
   driver->Step();
   ASSERT_NE(got, nullptr);
   EXPECT_EQ(got->format(), TextureFormat::RGB24);
   EXPECT_EQ(got->pixels(), (std::vector<uint8_t>{0, 255, 0, 0, 255, 0}));
-  EXPECT_TRUE(byRect->IsDestroyed());
+  EXPECT_EQ(heldRect.get(), nullptr);
 
   auto* other = GameObject::Create("other")->AddComponent<Camera>();
   other->backgroundColor = Color(0, 0, 1, 1);
@@ -253,10 +255,11 @@ TEST_F(EffectsTest, ScreenshotNamesStayInsideThePersistentFolder) {
   for (const Case& c : cases) {
     LogCapture log;
     auto* catcher = GameObject::Create("c")->AddComponent<CatchScreenTexture>();
+    Ref<CatchScreenTexture> held(catcher);
     EXPECT_EQ(catcher->CaptureByOrbis(c.name), c.written) << c.name;
     EXPECT_EQ(log.Contains("refused the screenshot name"), !c.written) << c.name;
     driver->Step();
-    EXPECT_TRUE(catcher->IsDestroyed()) << "the component ends either way";
+    EXPECT_EQ(held.get(), nullptr) << "the component ends either way";
   }
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "persistent/shots/a.pam"));
 }
