@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
+#include "platform/core/PlayerLoop.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 
@@ -19,9 +20,46 @@ std::vector<Ref<Camera>>& Cameras() {
 }
 [[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Camera", [] { Cameras().clear(); });
 
+// One render hook for every camera, added again after a world reset drops it.
+void EnsureRenderHook() {
+  static std::weak_ptr<char> token;
+  if (!token.expired()) return;
+  auto keep = std::make_shared<char>();
+  token = keep;
+  PlayerLoop::AddHook(LoopPhase::Render, [keep] {
+    (void)keep;
+    for (Camera* c : Camera::allCameras())
+      if (c->isActiveAndEnabled()) c->Render();
+  });
+}
+
 }  // namespace
 
-void Camera::Awake() { Cameras().emplace_back(this); }
+void Camera::Awake() {
+  Cameras().emplace_back(this);
+  EnsureRenderHook();
+}
+
+void Camera::Render() {
+  GameObject* go = gameObject();
+  if (go == nullptr) return;
+  auto each = [go](void (CameraCallbacks::*call)()) {
+    for (MonoBehaviour* b : go->GetComponents<MonoBehaviour>()) {
+      if (b == nullptr || !b->isActiveAndEnabled()) continue;
+      if (auto* cb = dynamic_cast<CameraCallbacks*>(b)) (cb->*call)();
+    }
+  };
+  each(&CameraCallbacks::OnPreCull);
+  each(&CameraCallbacks::OnPreRender);
+  each(&CameraCallbacks::OnPostRender);
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  if (customWorldToCamera_) return worldToCamera_;
+  const Transform* t = transform();
+  const Matrix4x4 toLocal = t ? t->worldToLocalMatrix() : Matrix4x4::identity();
+  return Matrix4x4::Scale({1, 1, -1}) * toLocal;
+}
 
 std::vector<Camera*> Camera::allCameras() {
   auto& list = Cameras();
@@ -58,6 +96,15 @@ float Aspect(const Camera& c) {
 }
 
 }  // namespace
+
+Matrix4x4 Camera::projectionMatrix() const {
+  if (customProjection_) return projection_;
+  const float aspect = Aspect(*this);
+  if (orthographic)
+    return Matrix4x4::Ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
+                            nearClipPlane, farClipPlane);
+  return Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
+}
 
 Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
   const float w = static_cast<float>(std::max(1, pixelWidth()));

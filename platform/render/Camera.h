@@ -7,9 +7,30 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Matrix4x4.h"
 #include "platform/core/Ray.h"
 
 namespace platform::render {
+
+// Which textures a camera renders beside its picture, as bits.
+enum class DepthTextureMode : int { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
+  return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
+}
+constexpr bool HasMode(DepthTextureMode modes, DepthTextureMode bit) {
+  return (static_cast<int>(modes) & static_cast<int>(bit)) != 0;
+}
+
+// Behaviours on a camera's object that take part in its rendering derive
+// from this too: each frame the camera calls them, in the order of the
+// object's components, before culling, before rendering and after it.
+class CameraCallbacks {
+ public:
+  virtual ~CameraCallbacks() = default;
+  virtual void OnPreCull() {}
+  virtual void OnPreRender() {}
+  virtual void OnPostRender() {}
+};
 
 class Camera : public MonoBehaviour {
  public:
@@ -36,6 +57,34 @@ class Camera : public MonoBehaviour {
   // front of the camera along its forward.
   Vector3 WorldToScreenPoint(Vector3 world) const;
 
+  DepthTextureMode depthTextureMode = DepthTextureMode::None;
+
+  // World to view space (the view looks down -z): derived from the
+  // transform until set, and again after ResetWorldToCameraMatrix.
+  Matrix4x4 worldToCameraMatrix() const;
+  void set_worldToCameraMatrix(const Matrix4x4& m) {
+    worldToCamera_ = m;
+    customWorldToCamera_ = true;
+  }
+  void ResetWorldToCameraMatrix() { customWorldToCamera_ = false; }
+  bool hasCustomWorldToCamera() const { return customWorldToCamera_; }
+  // View to clip space: derived from the field of view (or orthographic
+  // size), the screen's aspect and the clip planes until set, and again
+  // after ResetProjectionMatrix.
+  Matrix4x4 projectionMatrix() const;
+  void set_projectionMatrix(const Matrix4x4& m) {
+    projection_ = m;
+    customProjection_ = true;
+  }
+  void ResetProjectionMatrix() { customProjection_ = false; }
+  bool hasCustomProjection() const { return customProjection_; }
+
+  // One render of this camera: the callbacks of its object's behaviours
+  // (CameraCallbacks) before culling, before and after rendering. The
+  // player loop renders every enabled camera once a frame, in its render
+  // phase, in the order the cameras were made.
+  void Render();
+
   // The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();
   // Every enabled camera on an active object, in the order they were created.
@@ -44,6 +93,12 @@ class Camera : public MonoBehaviour {
   static Camera* FindForLayer(int layer);
 
   void Awake() override;
+
+ private:
+  Matrix4x4 worldToCamera_ = Matrix4x4::identity();
+  Matrix4x4 projection_ = Matrix4x4::identity();
+  bool customWorldToCamera_ = false;
+  bool customProjection_ = false;
 };
 
 // Binds Camera for Lua (cullingMask, Camera.main) in every Lua state made

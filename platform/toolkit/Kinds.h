@@ -23,8 +23,25 @@ class CenterOnChild : public MonoBehaviour {};
 class DragScrollView : public MonoBehaviour {};
 class DragDropItem : public MonoBehaviour {};
 class SpriteAnimation : public MonoBehaviour {};
-// The base of the tweeners.
-class Tweener : public MonoBehaviour {};
+// The base of the tweeners: where a tween stands (its factor, 0 at the
+// beginning of a forward play, 1 at its end) and one pass's duration. The
+// tweening itself arrives with the system's UI widgets.
+class Tweener : public MonoBehaviour {
+ public:
+  float duration = 1;
+  float tweenFactor = 0;
+  // Back to the beginning of a forward play.
+  void ResetToBeginning() { tweenFactor = 0; }
+  // Plays toward the end from where it stands.
+  void PlayForward() {
+    forward_ = true;
+    set_enabled(true);
+  }
+  bool playingForward() const { return forward_ && enabled(); }
+
+ private:
+  bool forward_ = false;
+};
 class TweenAlpha : public Tweener {};
 class TweenScale : public Tweener {};
 class TweenPosition : public Tweener {};
