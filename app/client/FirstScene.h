@@ -4,8 +4,9 @@
 
 namespace client_app {
 
-// "Boot" holding "AppStart" (the start component), "UIRoot" with
-// "Container_Load" and the UI camera, and "Main Camera" tagged as main.
+// "Boot" holding "AppStart" (the start component), "UIRoot" with the
+// toolkit's root, the eight layer containers of the panels and the UI camera,
+// and "Main Camera" tagged as main.
 // False, with a message, when the UI layer setting names no layer.
 [[nodiscard]] bool BuildFirstScene();
 

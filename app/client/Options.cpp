@@ -85,6 +85,14 @@ const std::vector<Option>& Table() {
        "Stops after <s> seconds of real time.\n"
        "Default: no limit",
        Positive(&Options::seconds, &platform::ParseDouble, "--seconds needs a positive number")},
+      {"--input", "<file>",
+       "Plays a script of timed touches and keys, one event a line (\"#\" starts a comment):\n"
+       "  <seconds> down|move <finger> <x> <y>, <seconds> up|cancel <finger>,\n"
+       "  <seconds> key escape|back|return|space|backspace\n"
+       "with seconds since the start of the run and pixels from the bottom left of the\n"
+       "1920 x 1080 screen. A file that cannot be read or is no such script stops the client.\n"
+       "Default: none, no touches or keys.",
+       Text(&Options::input)},
       {"--until-enter", "",
        "Stops once Lua's \"Main.Enter\" has been called; a frame or time limit reached first\n"
        "is a failure.\n"
@@ -137,7 +145,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 std::string UsageText() {
   return "usage: client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]\n"
          "              [--app-version <x.y.z>] [--edition <n>] [--frames <n>] [--seconds <s>]\n"
-         "              [--until-enter] [--until-quit] [--help]\n";
+         "              [--input <file>] [--until-enter] [--until-quit] [--help]\n";
 }
 
 std::string HelpText() {
@@ -160,8 +168,9 @@ std::string HelpText() {
   text +=
       "\nEvery log line goes to standard output; the command line's own errors go to standard error.\n"
       "Exit status: 0 clean run; 1 failed run (no or bad settings file, no usable \"credentialKey\",\n"
-      "no streaming assets, a limit reached before \"Main.Enter\" under --until-enter or before the\n"
-      "game asked to quit under --until-quit); 2 bad command line.\n"
+      "no streaming assets, an input script that cannot be played, a limit reached before\n"
+      "\"Main.Enter\" under --until-enter or before the game asked to quit under --until-quit);\n"
+      "2 bad command line.\n"
       "scripts/demo builds the client and runs it against the demo's local servers.\n";
   return text;
 }

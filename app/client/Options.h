@@ -17,6 +17,7 @@ struct Options {
   std::optional<int32_t> edition;
   std::optional<long long> frames;
   std::optional<double> seconds;
+  std::optional<std::string> input;
   bool untilEnter = false;
   bool untilQuit = false;
   bool help = false;

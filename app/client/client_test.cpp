@@ -119,6 +119,14 @@ TEST_F(ClientTest, AStartThatCannotWorkEndsAtOnceWithOneClearErrorAndWritesNothi
       {"streaming assets without the OS folder", kGoodSettings, nullptr,
        {"--settings", "$TMP/settings.json", "--streaming", "$TMP/empty", "--root", "$TMP/root"}, 1,
        "empty holds no Android/hdlq/"},
+      {"an input script that is not there", kGoodSettings, nullptr,
+       {"--settings", "$TMP/settings.json", "--input", "$TMP/none.txt"}, 1,
+       "client: the input script " /* path follows */},
+      {"an input script that is a folder", kGoodSettings, nullptr,
+       {"--settings", "$TMP/settings.json", "--input", "$TMP/empty"}, 1, "cannot be read"},
+      {"an input script that is no script", kGoodSettings, nullptr,
+       {"--settings", "$TMP/settings.json", "--input", "$TMP/taps.txt"}, 1,
+       "taps.txt: line 2: unknown event \"tap\" (down, move, up, cancel, key)"},
       {"a limit reached before the game's start", kGoodSettings, nullptr,
        {"--settings", "$TMP/settings.json", "--streaming", "$TMP/streaming", "--root", "$TMP/root", "--frames", "3",
         "--until-enter"},
@@ -135,6 +143,7 @@ TEST_F(ClientTest, AStartThatCannotWorkEndsAtOnceWithOneClearErrorAndWritesNothi
     fs::remove(tmp / "bin" / "client-settings.json", ec);
     if (c.settings) WriteFile(tmp / "settings.json", c.settings);
     if (c.beside) WriteFile(tmp / "bin" / "client-settings.json", c.beside);
+    WriteFile(tmp / "taps.txt", "1 down 0 10 10\n2 tap 0\n");
 
     const RunResult r = Run(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
@@ -152,8 +161,9 @@ TEST_F(ClientTest, AStartThatCannotWorkEndsAtOnceWithOneClearErrorAndWritesNothi
 
 TEST_F(ClientTest, ARunWithEverythingInPlaceEndsCleanlyAtItsLimit) {
   WriteFile(tmp / "settings.json", kGoodSettings);
+  WriteFile(tmp / "taps.txt", "# a tap and the back key\n0.01 down 0 960 540\n0.02 up 0\n0.03 key back\n");
   const RunResult r = Run({"--settings", "$TMP/settings.json", "--streaming", "$TMP/streaming", "--root", "$TMP/root",
-                           "--frames", "3"});
+                           "--frames", "3", "--input", "$TMP/taps.txt"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find("client: clean exit after 3 frames"), std::string::npos) << r.out;
   EXPECT_TRUE(fs::is_directory(tmp / "root" / "persistent"));
@@ -202,6 +212,7 @@ TEST_F(ClientTest, HelpDescribesEveryOptionOfTheUsageWithItsDefault) {
       {"--frames", "Default: no limit"},
       {"--seconds", "Default: no limit"},
       {"--until-enter", "Default: off"},
+      {"--input", "Default: none, no touches or keys."},
       {"--until-quit", "Default: off"},
   };
   for (const auto& [name, text] : defaults) {

@@ -7,13 +7,14 @@
 // Before the start, the run needs a settings file with a usable
 // "credentialKey" and a streaming-assets folder holding the client's OS
 // folder: without them the start could only retry for ever, so each is one
-// error on standard error and exit status 1, and the first two are checked
-// before any folder is made.
+// error on standard error and exit status 1, and the first two (and an
+// input script given with --input) are checked before any folder is made.
 
 #include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/client/FirstScene.h"
 #include "app/client/Options.h"
@@ -22,6 +23,8 @@
 #include "lua_host/Facade.h"
 #include "lua_host/GameManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/Files.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
@@ -82,6 +85,14 @@ int main(int argc, char** argv) {
     return Failure(settingsFile + ": " + problem +
                    "; it keys the remembered login password and must be 32 hexadecimal digits");
   }
+  std::vector<platform::TimedInput> inputScript;
+  if (o.input) {
+    platform::Result<std::string> text = platform::ReadWholeFile(*o.input);
+    if (!text) return Failure("the input script " + *o.input + " cannot be read: " + text.error().message());
+    platform::Result<std::vector<platform::TimedInput>> script = platform::ParseInputScript(*text);
+    if (!script) return Failure(*o.input + ": " + script.error().message());
+    inputScript = std::move(*script);
+  }
 
   std::error_code ec;
   const fs::path root = fs::absolute(o.root, ec);
@@ -109,6 +120,7 @@ int main(int argc, char** argv) {
   platform::LogSink::SetConsoleStdoutOnly(true);
   InstallClientServices();
   if (!client_app::BuildFirstScene()) return 1;
+  if (!inputScript.empty()) platform::Input::Play(std::move(inputScript));
 
   long long frame = 0;
   const double start = platform::Time::realtimeSinceStartup();
@@ -126,13 +138,14 @@ int main(int argc, char** argv) {
   });
 
   const bool entered = MainEntered();
+  const bool quit = platform::Application::quitRequested;
   platform::PlayerLoop::Reset();
   if (o.untilEnter && !entered) {
     std::cerr << "client: stopped after " << frame << " frames before \"Main.Enter\" was called"
               << (limitHit ? " (limit reached)" : "") << "\n";
     return 1;
   }
-  if (o.untilQuit && !platform::Application::quitRequested) {
+  if (o.untilQuit && !quit) {
     std::cerr << "client: stopped after " << frame << " frames before the game asked to quit"
               << (limitHit ? " (limit reached)" : "") << "\n";
     return 1;

@@ -62,7 +62,7 @@ TEST(ResourcesTest, UnloadingUnusedAssetsFreesWhatUnloadedBundlesLeftBehind) {
 }
 
 TEST(ResourcesTest, ShippedAssetsLoadByPathUntilTheLoopResets) {
-  PlayerLoop::Reset();
+  GlobalState::Reset();
   auto panel = GameObject::CreateDetached("Panel");
   GameObject* raw = panel.get();
   Resources::Add("UI/Panel", std::move(panel));
@@ -72,6 +72,7 @@ TEST(ResourcesTest, ShippedAssetsLoadByPathUntilTheLoopResets) {
   EXPECT_EQ(Resources::Load("UI/Panel"), raw);
   PlayerLoop::Reset();
   EXPECT_EQ(Resources::Load("UI/Panel"), nullptr);
+  GlobalState::Reset();
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/GlobalState.h"
 #include "platform/core/Parse.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
@@ -40,6 +41,7 @@ State& S() {
   static State state;
   return state;
 }
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Input", &Input::Reset);
 
 Finger* FindFinger(int32_t id) {
   for (Finger& f : S().fingers)
@@ -176,17 +178,13 @@ void Input::Reset() {
   s.hookToken.reset();
 }
 
-InputScriptParse ParseInputScript(std::string_view text) {
-  InputScriptParse r;
+Result<std::vector<TimedInput>> ParseInputScript(std::string_view text) {
+  std::vector<TimedInput> events;
   std::istringstream lines{std::string(text)};
   std::string line;
   int number = 0;
   double last = 0;
-  auto fail = [&](const std::string& why) {
-    r.events.clear();
-    r.error = "line " + std::to_string(number) + ": " + why;
-    return r;
-  };
+  auto fail = [&](const std::string& why) { return Error("line " + std::to_string(number) + ": " + why); };
   while (std::getline(lines, line)) {
     ++number;
     if (auto hash = line.find('#'); hash != std::string::npos) line.resize(hash);
@@ -234,9 +232,9 @@ InputScriptParse ParseInputScript(std::string_view text) {
     } else {
       return fail("unknown event \"" + kind + "\" (down, move, up, cancel, key)");
     }
-    r.events.push_back(e);
+    events.push_back(e);
   }
-  return r;
+  return events;
 }
 
 }  // namespace platform

@@ -17,9 +17,11 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/core/Result.h"
 
 namespace platform {
 
@@ -79,7 +81,7 @@ class Input {
   static bool Playing();
 
   // Forgets touches, keys, fed events and the script. PlayerLoop::Reset does
-  // the same.
+  // the same, and GlobalState::Reset runs it.
   static void Reset();
 };
 
@@ -92,10 +94,7 @@ class Input {
 //   <seconds> key escape|back|return|space|backspace
 //
 // Times are seconds since the start of the run and may not go backwards.
-struct InputScriptParse {
-  std::vector<TimedInput> events;
-  std::string error;  // "line 3: ..." when the text is not a script; empty otherwise
-};
-[[nodiscard]] InputScriptParse ParseInputScript(std::string_view text);
+// Text that is no such script gives an Error "line 3: ...".
+Result<std::vector<TimedInput>> ParseInputScript(std::string_view text);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Screen.h"
 
@@ -18,10 +19,10 @@ namespace {
 class InputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     driver_ = std::make_unique<FixedStepDriver>(0.1);
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 
   // "finger:phase@x,y" for every touch of this frame.
   static std::string Frame() {
@@ -107,8 +108,8 @@ TEST_F(InputTest, AScriptFeedsItsEventsWhenTheirTimeComesOneAFingerAFrame) {
       "0.25 down 0 960 540\n"
       "0.25 up 0\n"
       "0.3 key back\n");
-  ASSERT_EQ(parsed.error, "");
-  Input::Play(parsed.events);
+  ASSERT_TRUE(parsed) << parsed.error();
+  Input::Play(*parsed);
   std::vector<std::string> frames;
   for (int i = 0; i < 5; ++i) {
     driver_->Step();
@@ -121,13 +122,13 @@ TEST_F(InputTest, AScriptFeedsItsEventsWhenTheirTimeComesOneAFingerAFrame) {
 
 TEST(InputScriptTest, ParsesEventsAndNamesTheBadLine) {
   auto ok = ParseInputScript("1 down 2 3.5 4\n  1.5 move 2 5 6 # drag\n2 up 2\n2 cancel 1\n3 key escape\n\n");
-  ASSERT_EQ(ok.error, "");
+  ASSERT_TRUE(ok) << ok.error();
   const std::vector<TimedInput> expected = {
       {1.0, TimedInput::Kind::Down, 2, {3.5f, 4}},   {1.5, TimedInput::Kind::Move, 2, {5, 6}},
       {2.0, TimedInput::Kind::Up, 2, {}},             {2.0, TimedInput::Kind::Cancel, 1, {}},
       {3.0, TimedInput::Kind::Key, 0, {}, KeyCode::Escape},
   };
-  EXPECT_EQ(ok.events, expected);
+  EXPECT_EQ(*ok, expected);
 
   struct Case {
     const char* text;
@@ -147,13 +148,18 @@ TEST(InputScriptTest, ParsesEventsAndNamesTheBadLine) {
   };
   for (const auto& c : cases) {
     auto r = ParseInputScript(c.text);
-    EXPECT_EQ(r.error, c.error) << c.text;
-    EXPECT_TRUE(r.events.empty()) << c.text;
+    ASSERT_FALSE(r) << c.text;
+    EXPECT_EQ(r.error().message(), c.error) << c.text;
   }
 }
 
-TEST(LayerMaskTest, ProjectLayersAreNamedBesideTheBuiltInOnes) {
-  LayerMask::ResetLayerNames();
+class LayerMaskTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GlobalState::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
+};
+
+TEST_F(LayerMaskTest, ProjectLayersAreNamedBesideTheBuiltInOnes) {
   EXPECT_EQ(LayerMask::NameToLayer("Grid"), -1);
   EXPECT_TRUE(LayerMask::SetLayerName(8, "Grid"));
   EXPECT_TRUE(LayerMask::SetLayerName(31, "Last"));
@@ -179,8 +185,8 @@ TEST(LayerMaskTest, ProjectLayersAreNamedBesideTheBuiltInOnes) {
   EXPECT_EQ(LayerMask::GetMask("Grid"), 1 << 8);
   EXPECT_TRUE(LayerMask::SetLayerName(8, "")) << "an empty name frees the layer";
   EXPECT_EQ(LayerMask::NameToLayer("Grid"), -1);
-  LayerMask::ResetLayerNames();
-  EXPECT_EQ(LayerMask::NameToLayer("Last"), -1);
+  GlobalState::Reset();
+  EXPECT_EQ(LayerMask::NameToLayer("Last"), -1) << "the global reset forgets the project's names";
 }
 
 }  // namespace

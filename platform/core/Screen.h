@@ -47,12 +47,15 @@ class LayerMask {
   // Names a project layer (8..31); false, and nothing changes, for another
   // index, an empty name or one another layer has. An empty name frees it.
   static bool SetLayerName(int layer, std::string_view name);
-  // Tests only: forgets the project's layer names.
+  // Forgets the project's layer names (GlobalState::Reset runs it).
   static void ResetLayerNames();
   static int GetMask(std::string_view name) {
     const int layer = NameToLayer(name);
     return layer < 0 ? 0 : 1 << layer;
   }
+
+ private:
+  static inline const bool resetRegistered_ = GlobalState::Register("LayerMask names", &ResetLayerNames);
 };
 
 }  // namespace platform

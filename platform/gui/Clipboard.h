@@ -3,6 +3,9 @@
 // is a text the process keeps; tests read it back.
 
 #include <string>
+#include <utility>
+
+#include "platform/core/GlobalState.h"
 
 namespace platform::gui {
 
@@ -10,11 +13,12 @@ class GUIUtility {
  public:
   static const std::string& systemCopyBuffer() { return buffer_; }
   static void set_systemCopyBuffer(std::string text) { buffer_ = std::move(text); }
-  // Tests only: empties it.
+  // Empties it (GlobalState::Reset runs it).
   static void ResetClipboard() { buffer_.clear(); }
 
  private:
   static inline std::string buffer_;
+  static inline const bool resetRegistered_ = GlobalState::Register("GUIUtility clipboard", &ResetClipboard);
 };
 
 }  // namespace platform::gui

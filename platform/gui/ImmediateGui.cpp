@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/PlayerLoop.h"
 
@@ -28,6 +29,7 @@ State& S() {
   static State state;
   return state;
 }
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("GuiRecorder", &GuiRecorder::Reset);
 
 void EnsureHook() {
   if (!S().hookToken.expired()) return;

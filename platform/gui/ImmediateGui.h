@@ -95,7 +95,8 @@ class GuiRecorder {
   // In the next pass the first button with this label answers true.
   static void Press(std::string_view label);
 
-  // Forgets the last pass and what the tester queued.
+  // Forgets the last pass and what the tester queued (GlobalState::Reset
+  // runs it).
   static void Reset();
 };
 

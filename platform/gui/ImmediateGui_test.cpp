@@ -8,6 +8,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/gui/Clipboard.h"
 
@@ -39,14 +40,8 @@ struct Thrower : GuiBehaviour {
 
 class ImmediateGuiTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    PlayerLoop::Reset();
-    GuiRecorder::Reset();
-  }
-  void TearDown() override {
-    GuiRecorder::Reset();
-    PlayerLoop::Reset();
-  }
+  void SetUp() override { GlobalState::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 };
 
 TEST_F(ImmediateGuiTest, APassRecordsTheControlsAndAnswersWithWhatTheTesterDid) {
@@ -106,10 +101,12 @@ TEST_F(ImmediateGuiTest, OnlyActiveEnabledBehavioursDrawAndTheLoopRunsAPassEachF
   EXPECT_EQ(GuiRecorder::LastPass().size(), 1u);
 }
 
-TEST(ClipboardTest, KeepsTheLastText) {
+class ClipboardTest : public ImmediateGuiTest {};
+
+TEST_F(ClipboardTest, KeepsTheLastTextUntilTheGlobalReset) {
   GUIUtility::set_systemCopyBuffer("code 42");
   EXPECT_EQ(GUIUtility::systemCopyBuffer(), "code 42");
-  GUIUtility::ResetClipboard();
+  GlobalState::Reset();
   EXPECT_EQ(GUIUtility::systemCopyBuffer(), "");
 }
 

@@ -92,6 +92,26 @@ int LuaTable::Length() const {
   return lua_istable(L, -1) ? static_cast<int>(lua_objlen(L, -1)) : 0;
 }
 
+std::vector<std::pair<LuaValue, LuaValue>> LuaTable::Entries() const {
+  std::vector<std::pair<LuaValue, LuaValue>> out;
+  if (!valid()) return out;
+  LuaState* state = box_->state;
+  lua_State* L = state->L();
+  LuaState::StackGuard guard(L, 4);
+  PushUnchecked(L);
+  if (!lua_istable(L, -1)) return out;
+  const int t = lua_gettop(L);
+  lua_pushnil(L);
+  while (lua_next(L, t) != 0) {
+    // ToValue reads copies: a number key read as text would confuse lua_next.
+    LuaValue value = state->ToValue(-1);
+    LuaValue key = state->ToValue(-2);
+    out.emplace_back(std::move(key), std::move(value));
+    lua_pop(L, 1);
+  }
+  return out;
+}
+
 // ---------------------------------------------------------------- state
 
 LuaState::LuaState(Bindings bindings) : alive_(std::make_shared<bool>(true)) {
@@ -296,6 +316,12 @@ LuaTable LuaState::GetTable(std::string_view dottedName, bool logMiss) {
 LuaTable LuaState::Globals() {
   StackGuard guard(L_, 1);
   lua_pushvalue(L_, LUA_GLOBALSINDEX);
+  return LuaTable(PopRef());
+}
+
+LuaTable LuaState::NewTable() {
+  StackGuard guard(L_, 1);
+  lua_newtable(L_);
   return LuaTable(PopRef());
 }
 

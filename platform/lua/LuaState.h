@@ -118,6 +118,9 @@ class LuaTable : public LuaRef {
   // that does not convert.
   template <class T>
   std::vector<T> Array() const;
+  // Every entry, key and value, in the order Lua's next gives them (no order
+  // of its own); nothing when this is no table.
+  std::vector<std::pair<LuaValue, LuaValue>> Entries() const;
 
   template <class T>
   void Set(std::string_view key, const T& value) const;
@@ -169,6 +172,8 @@ class LuaState {
 
   // The globals table (_G).
   LuaTable Globals();
+  // A new empty table.
+  LuaTable NewTable();
 
   // Calls the function on the stack below `nargs` arguments under a message
   // handler; pops them and leaves `nresults` results. Throws LuaException.

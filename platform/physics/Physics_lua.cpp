@@ -31,8 +31,7 @@ void BindPhysics(lua::LuaState& s) {
 }  // namespace
 
 void RegisterPhysicsLua() {
-  static const bool added = (lua::Registry::Add(BindPhysics), true);
-  (void)added;
+  lua::Registry::AddOnce({BindPhysics});
 }
 
 }  // namespace platform::physics

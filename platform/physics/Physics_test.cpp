@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Transform.h"
 
@@ -16,8 +17,8 @@ namespace {
 
 class PhysicsTest : public ::testing::Test {
  protected:
-  void SetUp() override { PlayerLoop::Reset(); }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void SetUp() override { GlobalState::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 
   static BoxCollider* Box(const char* name, Vector3 position, Vector3 size = Vector3::one(), int layer = 0) {
     GameObject* go = GameObject::Create(name);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
@@ -19,11 +20,11 @@ namespace {
 class CameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     Screen::width = 1920;
     Screen::height = 1080;
   }
-  void TearDown() override { PlayerLoop::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
 };
 
 TEST_F(CameraTest, ScreenPointsBecomeRaysThatLeadBackToThem) {

@@ -9,6 +9,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
@@ -45,7 +46,8 @@ class UICamera : public MonoBehaviour {
   // Routes this frame's first touch (see above).
   void Update() override;
 
-  // Tests only: forgets the selection, the hovered and pressed elements and the root.
+  // Forgets the selection, the hovered and pressed elements and the root
+  // (GlobalState::Reset runs it).
   static void ResetStatics();
 
  private:
@@ -55,6 +57,7 @@ class UICamera : public MonoBehaviour {
   static inline Ref<GameObject> hovered_;
   static inline Ref<GameObject> pressed_;
   static inline Ref<GameObject> uiRoot_;
+  static inline const bool resetRegistered_ = GlobalState::Register("UICamera", &ResetStatics);
 };
 
 }  // namespace platform::toolkit

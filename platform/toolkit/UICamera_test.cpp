@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Input.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Screen.h"
@@ -31,7 +32,7 @@ constexpr int kUILayer = 5;
 class UICameraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    PlayerLoop::Reset();
+    GlobalState::Reset();
     RegisterComponents();
     Screen::width = 1920;
     Screen::height = 1080;
@@ -56,10 +57,7 @@ class UICameraTest : public ::testing::Test {
     scale->clickCallBack = [this](const std::string&) { clicks.push_back("button"); };
     EventListener::Get(button)->onClick.push_back([this](GameObject* go) { clicks.push_back("listener " + go->name()); });
   }
-  void TearDown() override {
-    UICamera::ResetStatics();
-    PlayerLoop::Reset();
-  }
+  void TearDown() override { GlobalState::Reset(); }
 
   std::unique_ptr<FixedStepDriver> driver;
   GameObject* root = nullptr;
@@ -131,8 +129,13 @@ TEST_F(UICameraTest, AHiddenOrDisabledWidgetTakesNoTouch) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"listener ui_button"})) << "a disabled button does not click";
 }
 
-TEST(ToolkitKindsTest, EveryKindIsFoundByItsClassNameAndSubclassesByTheirBases) {
-  PlayerLoop::Reset();
+class ToolkitKindsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { GlobalState::Reset(); }
+  void TearDown() override { GlobalState::Reset(); }
+};
+
+TEST_F(ToolkitKindsTest, EveryKindIsFoundByItsClassNameAndSubclassesByTheirBases) {
   RegisterComponents();
   const char* names[] = {"Button",      "ButtonScale",   "Toggle",        "Slider",      "ProgressBar",
                          "ScrollBar",   "InputField",    "PopupList",     "Label",       "Sprite",
@@ -151,8 +154,8 @@ TEST(ToolkitKindsTest, EveryKindIsFoundByItsClassNameAndSubclassesByTheirBases) 
   Slider* s = slider->AddComponent<Slider>();
   EXPECT_EQ(GetComponent(slider, "ProgressBar"), s) << "a slider is a progress bar";
   GameObject* tween = GameObject::Create("tween");
-  EXPECT_EQ(tween->GetComponent<Tweener>(), tween->AddComponent<TweenScale>());
-  PlayerLoop::Reset();
+  TweenScale* scale = tween->AddComponent<TweenScale>();
+  EXPECT_EQ(tween->GetComponent<Tweener>(), scale);
 }
 
 }  // namespace

@@ -260,7 +260,7 @@ class WebRequestSystem {
   void Start(WebRequest& r) {
     auto& t = *(r.transfer_ = std::make_unique<WebRequest::Transfer>());
     EnsureHook();
-    if (r.origin_ == WebRequest::Origin::Outside && !IsHttp(r.url_)) {
+    if (r.origin_ == WebRequest::Origin::Outside && !WebRequest::FetchesFromOutside(r.url_)) {
       t.failure = kOutsideRefused;
       Defer(r);
       return;
@@ -558,6 +558,8 @@ std::shared_ptr<WebRequest> WebRequest::Post(std::string url, std::string body, 
 }
 
 std::optional<std::string> WebRequest::LocalFileOf(std::string_view url) { return LocalPathOf(url); }
+
+bool WebRequest::FetchesFromOutside(std::string_view url) { return IsHttp(url); }
 
 void WebRequest::SetTrustedAuthorities(std::string pemFile) { TrustedAuthorities() = std::move(pemFile); }
 

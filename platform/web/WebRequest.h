@@ -42,6 +42,10 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   // streaming assets), or nullopt for an address fetched over the network.
   // Callers that check a local path check this one.
   static std::optional<std::string> LocalFileOf(std::string_view url);
+  // Whether a request of Origin::Outside for this address goes out (an http
+  // or https address); callers that would rather not send a doomed request
+  // ask first.
+  [[nodiscard]] static bool FetchesFromOutside(std::string_view url);
 
   // The certificate authorities (a PEM file) that TLS peers are verified
   // against from now on; empty for the system's. Tests use it with an

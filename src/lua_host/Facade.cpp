@@ -1,9 +1,11 @@
 #include "lua_host/Facade.h"
 
+#include "lua_host/EffectManager.h"
 #include "lua_host/GameManager.h"
 #include "lua_host/LuaManager.h"
 #include "lua_host/Managers.h"
 #include "lua_host/NetworkManager.h"
+#include "lua_host/PanelManager.h"
 #include "lua_host/TimerManager.h"
 #include "platform/core/GlobalState.h"
 #include "settings/EngineHost.h"

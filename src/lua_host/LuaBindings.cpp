@@ -4,6 +4,7 @@
 #include "assets/LuaBindings.h"
 #include "engine_utils/LuaBindings.h"
 #include "platform/lua/Bind.h"
+#include "platform/render/RendererLua.h"
 #include "settings/LuaBindings.h"
 
 void RegisterLuaHostLua() {
@@ -18,4 +19,8 @@ void Corvane::RegisterSystemLua() {
   RegisterAssetsLua();
   RegisterEngineUtilsLua();
   RegisterLuaHostLua();
+  RegisterSDKLua();
+  RegisterInputLua();
+  RegisterPanelsLua();
+  platform::render::RegisterRendererLua();
 }

@@ -13,6 +13,14 @@ class LuaState;
 // before the state is made; calling it again adds nothing.
 void RegisterLuaHostLua();
 
+// The channel SDK's bindings (SDK_lua.cpp); once, like the others.
+void RegisterSDKLua();
+// The input handler's bindings (InputEventHandler_lua.cpp), with the
+// physics' hit record they hand over.
+void RegisterInputLua();
+// The panel and effect managers' bindings (PanelManager_lua.cpp).
+void RegisterPanelsLua();
+
 namespace Corvane {
 // The bindings of settings, assets, engine_utils and the Lua host, in that
 // order (the framework has nothing scripts see). The Lua manager calls it

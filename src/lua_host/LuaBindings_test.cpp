@@ -96,7 +96,7 @@ TEST_F(LuaHostLuaTest, UtilIsTheBridgeFromLuaToo) {
       {"Corvane.Util.CallMethodResult('M', 'answer', 1, 2)", "no overload of 'Util.CallMethodResult' takes"},
       {"Corvane.Util.CallMethod('M', 'fail')", "lua says no"},
       {"Corvane.Util.DataPath = '/tmp'", "Util.DataPath is read-only"},
-      {"return Corvane.Util.key", "Util has no static member 'key'"},
+      {"return Corvane.Util.Add", "Util has no static member 'Add'"},
   };
   for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.code), HasSubstr(c.error)) << c.code;
 }

@@ -4,8 +4,10 @@
 #include <optional>
 #include <stdexcept>
 
+#include "lua_host/EffectManager.h"
 #include "lua_host/LuaManager.h"
 #include "lua_host/NetworkManager.h"
+#include "lua_host/PanelManager.h"
 #include "platform/core/GlobalState.h"
 #include "platform/lua/Bind.h"
 #include "settings/Debug.h"

@@ -1,3 +1,5 @@
+#include "lua_host/EffectManager.h"
+#include "lua_host/PanelManager.h"
 #include "lua_host/LuaBindings.h"
 #include "lua_host/LuaHelper.h"
 #include "lua_host/NetworkManager.h"

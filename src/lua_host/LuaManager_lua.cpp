@@ -11,10 +11,7 @@ namespace lua = platform::lua;
 using namespace Corvane;
 
 void lua_host_lua::BindManagers(lua::LuaState& s) {
-  // Their services come with their subsystems; scripts can already hold them.
-  // NetworkManager is bound in NetworkManager_lua.cpp.
-  lua::Class<EffectManager>(s, "Corvane.EffectManager");
-  lua::Class<PanelManager>(s, "Corvane.PanelManager");
+  // The effect, panel and network managers bind beside their classes.
   lua::Class<ResourceManager>(s, "Corvane.ResourceManager");
 
   // Not Close: it would free the state under the script that calls it.

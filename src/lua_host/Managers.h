@@ -6,7 +6,9 @@
 #include "platform/core/Component.h"
 
 namespace Corvane {
+class EffectManager;
 class LuaManager;
+class PanelManager;
 class NetworkManager;
 class ResourceManager;
 class TimerManager;
@@ -36,10 +38,7 @@ class View : public Base {
 };
 
 namespace Corvane {
-// Registered at start-up; their services arrive with the effects and panels.
-// NetworkManager has its own header.
-class EffectManager : public Manager {};
-class PanelManager : public Manager {};
+// The effect, panel and network managers have headers of their own.
 
 // An empty manager, distinct from the studio framework's resource manager.
 class ResourceManager : public Manager {};
