@@ -13,6 +13,13 @@
 
 namespace platform::render {
 
+// An axis-aligned box: its centre and its whole size along each axis.
+struct Bounds {
+  Vector3 center;
+  Vector3 size;
+  constexpr bool operator==(const Bounds&) const = default;
+};
+
 class Mesh final : public Object {
  public:
   static std::shared_ptr<Mesh> Create(std::string name = "");
@@ -30,12 +37,17 @@ class Mesh final : public Object {
   void set_uv(std::vector<Vector2> uv);
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   void Clear();
+  // The box the engine culls the mesh by; set by hand (a mesh whose shader
+  // moves its vertices says where they may go).
+  const Bounds& bounds() const { return bounds_; }
+  void set_bounds(const Bounds& b) { bounds_ = b; }
 
  private:
   Mesh() = default;
   std::vector<Vector3> vertices_;
   std::vector<int32_t> triangles_;
   std::vector<Vector2> uv_;
+  Bounds bounds_;
 };
 
 void RegisterComponents();
