@@ -6,9 +6,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
-#include "platform/core/PlayerLoop.h"
 #include "platform/core/Screen.h"
+#include "platform/core/PlayerLoop.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Graphics.h"
 
 namespace platform::render {
 
@@ -18,40 +19,88 @@ std::vector<Ref<Camera>>& Cameras() {
   static std::vector<Ref<Camera>> cameras;
   return cameras;
 }
-[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Camera", [] { Cameras().clear(); });
-
-// One render hook for every camera, added again after a world reset drops it.
-void EnsureRenderHook() {
+std::weak_ptr<char>& HookToken() {
   static std::weak_ptr<char> token;
-  if (!token.expired()) return;
-  auto keep = std::make_shared<char>();
-  token = keep;
-  PlayerLoop::AddHook(LoopPhase::Render, [keep] {
-    (void)keep;
-    for (Camera* c : Camera::allCameras())
-      if (c->isActiveAndEnabled()) c->Render();
-  });
+  return token;
+}
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Camera", [] {
+  Cameras().clear();
+  HookToken().reset();
+  Camera::onPreCull = nullptr;
+  Camera::onPreRender = nullptr;
+  Camera::onPostRender = nullptr;
+});
+
+void RenderAll() {
+  std::vector<Camera*> cameras = Camera::allCameras();
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<Ref<Camera>> held(cameras.begin(), cameras.end());
+  for (const Ref<Camera>& c : held)
+    if (c && c->isActiveAndEnabled()) c->Render();
 }
 
 }  // namespace
 
 void Camera::Awake() {
   Cameras().emplace_back(this);
-  EnsureRenderHook();
+  if (!HookToken().expired()) return;
+  auto token = std::make_shared<char>();
+  HookToken() = token;
+  PlayerLoop::AddHook(LoopPhase::Render, [token] {
+    (void)token;
+    RenderAll();
+  });
 }
 
+namespace {
+
+// The render callbacks of the camera's own behaviours; one may destroy the
+// camera, which ends the walk.
+void CallBehaviours(Camera* camera, void (CameraCallbacks::*call)()) {
+  Ref<Camera> self(camera);
+  std::vector<Ref<Behaviour>> held;
+  for (const auto& c : camera->gameObject()->components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && dynamic_cast<CameraCallbacks*>(b) != nullptr)
+      held.emplace_back(b);
+  for (const Ref<Behaviour>& b : held) {
+    if (!self) return;
+    if (b && b->isActiveAndEnabled()) (dynamic_cast<CameraCallbacks*>(b.get())->*call)();
+  }
+}
+
+}  // namespace
+
 void Camera::Render() {
-  GameObject* go = gameObject();
-  if (go == nullptr) return;
-  auto each = [go](void (CameraCallbacks::*call)()) {
-    for (MonoBehaviour* b : go->GetComponents<MonoBehaviour>()) {
-      if (b == nullptr || !b->isActiveAndEnabled()) continue;
-      if (auto* cb = dynamic_cast<CameraCallbacks*>(b)) (cb->*call)();
+  Ref<Camera> self(this);
+  if (onPreCull) onPreCull(this);
+  if (self) CallBehaviours(this, &CameraCallbacks::OnPreCull);
+  if (self && onPreRender) onPreRender(this);
+  if (self) CallBehaviours(this, &CameraCallbacks::OnPreRender);
+  if (!self) return;
+  ++renders_;
+  RenderTexture* target = targetTexture();
+  std::vector<ImageEffect*> effects;
+  for (const auto& c : gameObject()->components()) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (b == nullptr || b->IsDestroyed() || !b->enabled()) continue;
+    if (auto* e = dynamic_cast<ImageEffect*>(c.get())) effects.push_back(e);
+  }
+  if (effects.empty()) {
+    (target != nullptr ? target : Graphics::screen())->Clear(backgroundColor);
+  } else {
+    const int w = pixelWidth(), h = pixelHeight();
+    RenderTexture* source = RenderTexture::GetTemporary(w, h, 24);
+    source->Clear(backgroundColor);
+    for (size_t i = 0; i < effects.size(); ++i) {
+      const bool last = i + 1 == effects.size();
+      RenderTexture* destination = last ? target : RenderTexture::GetTemporary(w, h, 24);
+      effects[i]->OnRenderImage(source, destination);
+      RenderTexture::ReleaseTemporary(source);
+      source = destination;
     }
-  };
-  each(&CameraCallbacks::OnPreCull);
-  each(&CameraCallbacks::OnPreRender);
-  each(&CameraCallbacks::OnPostRender);
+  }
+  if (onPostRender && self) onPostRender(this);
+  if (self) CallBehaviours(this, &CameraCallbacks::OnPostRender);
 }
 
 Matrix4x4 Camera::worldToCameraMatrix() const {
@@ -59,6 +108,16 @@ Matrix4x4 Camera::worldToCameraMatrix() const {
   const Transform* t = transform();
   const Matrix4x4 toLocal = t ? t->worldToLocalMatrix() : Matrix4x4::identity();
   return Matrix4x4::Scale({1, 1, -1}) * toLocal;
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  if (customProjection_) return projection_;
+  const int w = pixelWidth(), h = pixelHeight();
+  const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+  if (orthographic)
+    return Matrix4x4::Ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
+                            nearClipPlane, farClipPlane);
+  return Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 
 std::vector<Camera*> Camera::allCameras() {
@@ -78,8 +137,8 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-int Camera::pixelWidth() const { return Screen::width; }
-int Camera::pixelHeight() const { return Screen::height; }
+int Camera::pixelWidth() const { return target_ ? target_->width() : Screen::width; }
+int Camera::pixelHeight() const { return target_ ? target_->height() : Screen::height; }
 
 namespace {
 
@@ -96,15 +155,6 @@ float Aspect(const Camera& c) {
 }
 
 }  // namespace
-
-Matrix4x4 Camera::projectionMatrix() const {
-  if (customProjection_) return projection_;
-  const float aspect = Aspect(*this);
-  if (orthographic)
-    return Matrix4x4::Ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
-                            nearClipPlane, farClipPlane);
-  return Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
-}
 
 Ray Camera::ScreenPointToRay(Vector3 screenPoint) const {
   const float w = static_cast<float>(std::max(1, pixelWidth()));

@@ -3,27 +3,30 @@
 // the main camera, and how screen pixels map to rays into the world. Nothing
 // is drawn; tests read the flags back.
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Matrix4x4.h"
 #include "platform/core/Ray.h"
+#include "platform/render/RenderTexture.h"
 
 namespace platform::render {
 
-// Which textures a camera renders beside its picture, as bits.
-enum class DepthTextureMode : int { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
-constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
-  return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
-}
-constexpr bool HasMode(DepthTextureMode modes, DepthTextureMode bit) {
-  return (static_cast<int>(modes) & static_cast<int>(bit)) != 0;
-}
+// A component on a camera's object that works on the camera's picture:
+// the source is what the camera (or the effect before) rendered, the
+// destination what it hands on. Enabled effects run in the order they were
+// added; a disabled one is skipped.
+class ImageEffect {
+ public:
+  virtual ~ImageEffect() = default;
+  virtual void OnRenderImage(RenderTexture* source, RenderTexture* destination) = 0;
+};
 
 // Behaviours on a camera's object that take part in its rendering derive
-// from this too: each frame the camera calls them, in the order of the
-// object's components, before culling, before rendering and after it.
+// from this too: each render calls them, in the order of the object's
+// components, right after the process-wide hooks of the same moment.
 class CameraCallbacks {
  public:
   virtual ~CameraCallbacks() = default;
@@ -31,6 +34,12 @@ class CameraCallbacks {
   virtual void OnPreRender() {}
   virtual void OnPostRender() {}
 };
+
+// Which textures a camera renders beside its picture, as bits.
+enum class DepthTextureMode : int { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
+  return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
+}
 
 class Camera : public MonoBehaviour {
  public:
@@ -46,16 +55,22 @@ class Camera : public MonoBehaviour {
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
 
-  // The camera draws the whole screen (platform::Screen), in pixels.
-  int pixelWidth() const;
-  int pixelHeight() const;
+  // Cameras render in rising depth (equal depths in creation order).
+  float depth = 0;
+  // Rendering clears the target to this colour: nothing else is drawn, so
+  // captures carry these bytes through the effect chain.
+  Color backgroundColor{0.192157f, 0.301961f, 0.47451f, 0.0f};
+  // nullptr: the screen (Graphics::screen()).
+  RenderTexture* targetTexture() const { return target_.get(); }
+  void set_targetTexture(RenderTexture* texture) { target_.reset(texture); }
 
-  // The ray from the near plane through a screen point (pixels from the
-  // bottom left; z is not used), in world space.
-  Ray ScreenPointToRay(Vector3 screenPoint) const;
-  // Where a world point shows on the screen: pixels, and z the distance in
-  // front of the camera along its forward.
-  Vector3 WorldToScreenPoint(Vector3 world) const;
+  // Renders now, once: before-cull and before-render callbacks, the clear,
+  // the image effects, the after-render callback. Enabled cameras on active
+  // objects render this way each frame, in the loop's render phase.
+  void Render();
+  int renderCount() const { return renders_; }
+  // Called with the camera for every camera's render; reset with GlobalState.
+  static inline std::function<void(Camera*)> onPreCull, onPreRender, onPostRender;
 
   DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
@@ -69,8 +84,8 @@ class Camera : public MonoBehaviour {
   void ResetWorldToCameraMatrix() { customWorldToCamera_ = false; }
   bool hasCustomWorldToCamera() const { return customWorldToCamera_; }
   // View to clip space: derived from the field of view (or orthographic
-  // size), the screen's aspect and the clip planes until set, and again
-  // after ResetProjectionMatrix.
+  // size), the aspect of the picture and the clip planes until set, and
+  // again after ResetProjectionMatrix.
   Matrix4x4 projectionMatrix() const;
   void set_projectionMatrix(const Matrix4x4& m) {
     projection_ = m;
@@ -79,11 +94,16 @@ class Camera : public MonoBehaviour {
   void ResetProjectionMatrix() { customProjection_ = false; }
   bool hasCustomProjection() const { return customProjection_; }
 
-  // One render of this camera: the callbacks of its object's behaviours
-  // (CameraCallbacks) before culling, before and after rendering. The
-  // player loop renders every enabled camera once a frame, in its render
-  // phase, in the order the cameras were made.
-  void Render();
+  // The target's size, or the whole screen (platform::Screen), in pixels.
+  int pixelWidth() const;
+  int pixelHeight() const;
+
+  // The ray from the near plane through a screen point (pixels from the
+  // bottom left; z is not used), in world space.
+  Ray ScreenPointToRay(Vector3 screenPoint) const;
+  // Where a world point shows on the screen: pixels, and z the distance in
+  // front of the camera along its forward.
+  Vector3 WorldToScreenPoint(Vector3 world) const;
 
   // The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();
@@ -95,6 +115,8 @@ class Camera : public MonoBehaviour {
   void Awake() override;
 
  private:
+  Ref<RenderTexture> target_;
+  int renders_ = 0;
   Matrix4x4 worldToCamera_ = Matrix4x4::identity();
   Matrix4x4 projection_ = Matrix4x4::identity();
   bool customWorldToCamera_ = false;
