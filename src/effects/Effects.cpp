@@ -16,7 +16,7 @@
 void RegisterEffectsLua() {
   platform::anim::RegisterAnimationLua();
   platform::render::RegisterCameraLua();
-  platform::lua::Registry::AddOnce({effects_lua::BindTransformBehaviours});
+  platform::lua::Registry::AddOnce({effects_lua::BindTransformBehaviours, effects_lua::BindVideoPlayers});
 }
 
 // Lists of references and curves have no saved form in our templates: the

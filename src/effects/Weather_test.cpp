@@ -215,7 +215,7 @@ TEST_F(WeatherTest, ASplashPlaysItsSheetRowByRowFromTheTopThenEnds) {
     Vector2 offset;
   } cells[] = {{0, {0, 0.75f}}, {3, {0.75f, 0.75f}}, {4, {0, 0.5f}}, {15, {0.75f, 0}}};
   for (const auto& c : cells) EXPECT_EQ(RainSplash::CellOffset(c.cell, 4, 4), c.offset) << c.cell;
-  EXPECT_EQ(RainSplash::CellOffset(2, 0, 0), Vector2(0, 0)) << "counts below 1 read as 1";
+  EXPECT_EQ(RainSplash::CellOffset(0, 0, -3), Vector2(0, 0)) << "counts below 1 read as 1";
 
   // Rain gives a 4 x 4 sheet with a play time of 0.5 s 32 cells a second.
   Ground(0);
@@ -397,7 +397,9 @@ TEST_F(WeatherTest, SnowDriftsDownAndSandBlowsAlongZWithinTheirCubes) {
       before = last;
       last = d;
     }
-    if (c.offset != 0) EXPECT_TRUE(moved) << "the noise drifts it sideways";
+    if (c.offset != 0) {
+      EXPECT_TRUE(moved) << "the noise drifts it sideways";
+    }
     EXPECT_EQ(go->transform()->rotation(), platform::Quaternion::identity());
     const Vector4 up = m->GetVector("_CamUp");
     ExpectNear({up.x, up.y, up.z}, c.sand ? Vector3{1, 0, 0} : Vector3{-1, 0, 0});
