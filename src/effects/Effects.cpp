@@ -13,7 +13,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Components.h"
 
-void RegisterEffectsLua() {
+void effects::RegisterBehavioursLua() {
   platform::anim::RegisterAnimationLua();
   platform::render::RegisterCameraLua();
   platform::lua::Registry::AddOnce({effects_lua::BindTransformBehaviours, effects_lua::BindVideoPlayers});
@@ -21,7 +21,7 @@ void RegisterEffectsLua() {
 
 // Lists of references and curves have no saved form in our templates: the
 // components that hold them are set up by code or keep their defaults.
-void RegisterEffectComponents() {
+void effects::RegisterEffectComponents() {
   using platform::ComponentRegistry;
   platform::render::RegisterComponents();
   ComponentRegistry::Register<RainSplash>("RainSplash")

@@ -196,7 +196,7 @@ TEST_F(ShakeTest, ViewModeTurnsTheCameraViewAndResetsItToTheTransformsAtTheEnd) 
 }
 
 TEST_F(ShakeTest, AutoPlayStartsWhenFirstStartedAndLuaSeesTheSettings) {
-  RegisterEffectsLua();
+  effects::RegisterEffectsLua();
   platform::lua::LuaState lua;
   GameObject* other = GameObject::Create("auto");
   auto* s = other->AddComponent<Shake>();

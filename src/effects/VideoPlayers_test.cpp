@@ -264,7 +264,7 @@ TEST_F(VideoPlayersTest, TheNativePlayerLoadsWithSlashesAndForwardsItsEventsToLu
 }
 
 TEST_F(VideoPlayersTest, LuaSeesTheVideoControllers) {
-  RegisterEffectsLua();
+  effects::RegisterBehavioursLua();
   platform::lua::LuaState state;
   VideoPlayerCtrl* ctrl = MakeCtrl("intro.mp4");
   state.DoString("function setup(c) c._videoName = 'intro.mp4' c.width = 320 c._asVolume = 0.25 "

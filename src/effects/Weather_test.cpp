@@ -30,7 +30,7 @@ class WeatherTest : public effects_test::EffectTest {
   WeatherTest() : EffectTest(0.1) {}
   void SetUp() override {
     EffectTest::SetUp();
-    RegisterEffectComponents();
+    effects::RegisterEffectComponents();
     platform::Random::InitState(7);
     sheet = render::Shader::Add("Test/Sheet", {{"_MainTex", render::ShaderPropertyType::Texture}});
     flakes = render::Shader::Add("Test/Flakes", {{"_Range", render::ShaderPropertyType::Float},

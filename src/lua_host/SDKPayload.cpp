@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "lua_host/Utf8.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/Text.h"
 #include "settings/Debug.h"
 #include "settings/StringPlus.h"
@@ -21,7 +21,7 @@ void AppendUnit(std::string& out, unsigned unit) {
 std::string Quote(std::string_view text) {
   std::string out = "\"";
   for (size_t i = 0; i < text.size();) {
-    const char32_t cp = utf8::Next(text, i);
+    const char32_t cp = platform::utf8::Next(text, i);
     switch (cp) {
       case U'"': out += "\\\""; continue;
       case U'\\': out += "\\\\"; continue;
@@ -46,7 +46,7 @@ std::string Quote(std::string_view text) {
   return out;
 }
 
-size_t Utf16Length(std::string_view text) { return utf8::Utf16Length(text); }
+size_t Utf16Length(std::string_view text) { return platform::utf8::Utf16Length(text); }
 
 }  // namespace sdk_json
 

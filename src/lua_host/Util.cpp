@@ -16,7 +16,7 @@
 #include "assets/ResourcePool.h"
 #include "lua_host/HostLinks.h"
 #include "lua_host/SDK.h"
-#include "lua_host/Utf8.h"
+#include "platform/core/Utf8.h"
 #include "platform/core/Application.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/Parse.h"
@@ -144,7 +144,7 @@ std::array<uint8_t, 16> Digest(std::string_view bytes) {
 // The key's 16-bit code units, as the tag mixes them in.
 std::u16string TagKeyUnits() {
   const std::string& key = Util::key();
-  const std::u16string units = utf8::ToUtf16(key);
+  const std::u16string units = platform::utf8::ToUtf16(key);
   if (key.empty())
     Refuse("Util.key is not set: the setting \"" + std::string(kTagKey.key) + "\" must give " +
            std::to_string(kTagKeyLength) + " characters");
@@ -233,7 +233,7 @@ std::string Util::Uid(const std::string& uid) {
   return cut == std::string::npos ? uid : uid.substr(cut + 1);
 }
 
-std::string Util::ToUTF8(const std::string& source) { return utf8::Sanitize(source); }
+std::string Util::ToUTF8(const std::string& source) { return platform::utf8::Sanitize(source); }
 
 std::map<std::string, std::string> Util::ToDictionary(const std::optional<std::vector<std::string>>& files) {
   std::map<std::string, std::string> dic;

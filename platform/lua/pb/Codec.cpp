@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/core/Utf8.h"
+
 namespace platform::lua::pb {
 
 namespace gp = google::protobuf;
@@ -35,41 +37,6 @@ std::string NumberText(double d) {
   char buf[64];
   auto r = std::to_chars(buf, buf + sizeof buf, d);
   return std::string(buf, r.ptr);
-}
-
-bool IsUtf8(std::string_view s) {
-  size_t i = 0;
-  while (i < s.size()) {
-    auto c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t len;
-    uint32_t cp;
-    if (c >= 0xC2 && c <= 0xDF) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (s.size() - i < len) return false;
-    for (size_t k = 1; k < len; ++k) {
-      auto cc = static_cast<unsigned char>(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) return false;  // overlong, surrogate
-    if (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) return false;
-    i += len;
-  }
-  return true;
 }
 
 bool ProtoThree(const gp::FieldDescriptor* f) { return f->file()->syntax() == gp::FileDescriptor::SYNTAX_PROTO3; }
@@ -292,7 +259,7 @@ class Encoder {
         int t = lua_type(L_, index);
         if (t != LUA_TSTRING && t != LUA_TNUMBER) Expected("a string", index);
         std::string v(String(index));
-        if (f->type() == gp::FieldDescriptor::TYPE_STRING && ProtoThree(f) && !IsUtf8(v))
+        if (f->type() == gp::FieldDescriptor::TYPE_STRING && ProtoThree(f) && !platform::utf8::IsUtf8(v))
           Fail("not valid UTF-8 (proto3 strings must be; use bytes for binary data)");
         add ? r->AddString(msg, f, std::move(v)) : r->SetString(msg, f, std::move(v));
         break;

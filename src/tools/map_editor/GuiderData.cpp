@@ -11,7 +11,7 @@
 #include "platform/core/Text.h"
 #include "platform/desktop/DataFolder.h"
 #include "settings/Debug.h"
-#include "tools/map_editor/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace Vexor::GuiderEditor {
 namespace {
@@ -290,7 +290,7 @@ JsonData ToJson(const GuiderSubData& r) {
 // JSON text that a reader can take back: the file system's errors and text
 // that is not UTF-8 go to the caller.
 platform::Status WriteText(const std::string& path, const std::string& text) {
-  if (!MapEditor::IsUtf8(text)) return platform::Error(path + ": a text of the record is not UTF-8");
+  if (!platform::utf8::IsUtf8(text)) return platform::Error(path + ": a text of the record is not UTF-8");
   return platform::DataFolder::WorkingDirectory().Write(path, text);
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "tools/map_editor/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace Vexor::MapEditor {
 
@@ -50,7 +50,7 @@ platform::Status MapData::CheckName(std::string_view name) {
   if (name.size() > kMaxNameBytes) {
     return platform::Error("a map name has at most " + std::to_string(kMaxNameBytes) + " bytes");
   }
-  if (!IsUtf8(name)) return platform::Error("a map name must be UTF-8 text");
+  if (!platform::utf8::IsUtf8(name)) return platform::Error("a map name must be UTF-8 text");
   if (name.find("..") != std::string_view::npos) return platform::Error("a map name cannot hold \"..\"");
   for (size_t i = 0; i < name.size(); ++i) {
     const auto c = static_cast<unsigned char>(name[i]);

@@ -6,7 +6,7 @@
 #include <limits>
 #include <vector>
 
-#include "tools/map_editor/Utf8.h"
+#include "platform/core/Utf8.h"
 
 namespace Vexor::MapEditor {
 namespace {
@@ -276,23 +276,6 @@ class TapeParser {
     }
     return true;
   }
-  static void Utf8(std::string& out, unsigned cp) {
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
   platform::Status String(Tape::Kind kind) {
     ++p_;  // the opening quote
     const size_t start = t_.text.size();
@@ -331,14 +314,14 @@ class TapeParser {
             p_ += 6;
             cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
           }
-          Utf8(out, cp);
+          platform::utf8::Append(out, cp);
           break;
         }
         default: return Fail("a bad escape");
       }
     }
     ++p_;  // the closing quote
-    if (!MapEditor::IsUtf8(std::string_view(out).substr(start))) return Fail("a text that is not UTF-8");
+    if (!platform::utf8::IsUtf8(std::string_view(out).substr(start))) return Fail("a text that is not UTF-8");
     Tape::Tok& tok = Push(kind);
     tok.off = static_cast<uint32_t>(start);
     tok.end = static_cast<uint32_t>(out.size() - start);
@@ -741,7 +724,7 @@ platform::Result<std::string> MapFile::Write(const MapData& map) {
   out += ",[";
   for (size_t i = 0; i < map.grids.size(); ++i) {
     const MapGrid& g = map.grids[i];
-    if (!IsUtf8(g.typeName)) {
+    if (!platform::utf8::IsUtf8(g.typeName)) {
       return Error("the type name of cell (" + std::to_string(g.pos.posX) + ", " + std::to_string(g.pos.posY) +
                    ") is not UTF-8 text");
     }

@@ -1,6 +1,6 @@
-#include "lua_host/Utf8.h"
+#include "platform/core/Utf8.h"
 
-namespace utf8 {
+namespace platform::utf8 {
 
 char32_t Next(std::string_view s, size_t& i) {
   const auto b0 = static_cast<unsigned char>(s[i]);
@@ -47,8 +47,6 @@ char32_t Next(std::string_view s, size_t& i) {
   return cp;
 }
 
-namespace {
-
 void Append(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out += static_cast<char>(cp);
@@ -67,7 +65,15 @@ void Append(std::string& out, char32_t cp) {
   }
 }
 
-}  // namespace
+bool IsUtf8(std::string_view s) {
+  // Next reads every ill-formed sequence as the replacement character; only
+  // a replacement character that is itself in the text is well formed.
+  for (size_t i = 0; i < s.size();) {
+    const size_t at = i;
+    if (Next(s, i) == kReplacement && s.substr(at, 3) != "\xEF\xBF\xBD") return false;
+  }
+  return true;
+}
 
 std::string Sanitize(std::string_view s) {
   std::string out;
@@ -96,4 +102,4 @@ std::u16string ToUtf16(std::string_view s) {
   return out;
 }
 
-}  // namespace utf8
+}  // namespace platform::utf8
