@@ -3,6 +3,7 @@
 #include "boot/BootLua.h"
 #include "boot/CameraMgr.h"
 #include "boot/ServerCfg.h"
+#include "effects/Effects.h"
 #include "engine_utils/ActionMgr.h"
 #include "boot/Engine.h"
 #include "boot/LanguageCom.h"
@@ -70,6 +71,8 @@ void InstallClientServices() {
   RegisterBootLua();
   InstallMapServices();
   RegisterScenesLua();
+  effects::RegisterEffectComponents();
+  effects::RegisterBehavioursLua();
   ActionMgr::RegisterComponents();
   Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
   Corvane::GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
