@@ -41,10 +41,14 @@ constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
   return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
 }
 
+// What a camera clears before it draws, with the engine's values.
+enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
 class Camera : public MonoBehaviour {
  public:
   // Bit i set: the camera draws layer i. All layers by default.
   int cullingMask = ~0;
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
 
   // The projection. A camera looks along its transform's forward (+z),
   // with +y up. Perspective: fieldOfView is the vertical angle in degrees.

@@ -8,6 +8,7 @@
 #include "boot/Engine.h"
 #include "boot/LanguageCom.h"
 #include "boot/ToolkitServices.h"
+#include "boot/UpdateSteps.h"
 #include "boot/StartGameView.h"
 #include "lua_host/GameManager.h"
 #include "lua_host/GameTool.h"
@@ -74,6 +75,7 @@ void InstallClientServices() {
   effects::RegisterEffectComponents();
   effects::RegisterBehavioursLua();
   ActionMgr::RegisterComponents();
+  InstallUpdateSteps();
   Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
   Corvane::GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
   SDK::InstallHooks({[](const std::string& mark) { Engine::ReportMark(mark); },
