@@ -32,9 +32,7 @@ struct BareWrites : platform::MonoBehaviour {
     platform::Transform* t = transform();
     const double time = platform::Time::time();
     switch (kind) {
-      case 0:
-        t->Rotate(platform::Vector3{0, 1, 0} * (static_cast<float>(platform::Time::deltaTime()) * 90));
-        break;
+      case 0: t->Rotate(platform::Vector3{0, 1, 0} * (static_cast<float>(platform::Time::deltaTime()) * 90)); break;
       case 1: {
         const float p = platform::Mathf::Clamp01(static_cast<float>(std::fmod(time, 2.0) / 2.0));
         t->set_localEulerAngles({0, std::fmod(curve.Evaluate(p) * 360.0f, 360.0f), 0});
@@ -50,8 +48,7 @@ struct BareWrites : platform::MonoBehaviour {
         t->set_localPosition(platform::Vector3{4, 0, 0} * p);
         break;
       }
-      default:
-        t->set_position(target->position() + platform::Vector3{0, 1, 0});
+      default: t->set_position(target->position() + platform::Vector3{0, 1, 0});
     }
   }
 };
@@ -104,8 +101,8 @@ void Run(benchmark::State& state, bool bare) {
   Populate(bare);
   driver.Step();  // Start and OnEnable behind us
   for (auto _ : state) driver.Step();
-  state.counters["per_object"] = benchmark::Counter(
-      kObjects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_object"] =
+      benchmark::Counter(kObjects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
   platform::GlobalState::Reset();
 }
 

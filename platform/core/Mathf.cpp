@@ -52,8 +52,8 @@ float Mathf::PerlinNoise(float x, float y) {
   const float u = Fade(xf), v = Fade(yf);
   const int aa = Perm(Perm(xi) + yi), ab = Perm(Perm(xi) + yi + 1);
   const int ba = Perm(Perm(xi + 1) + yi), bb = Perm(Perm(xi + 1) + yi + 1);
-  const float n = Lerp(Lerp(Grad(aa, xf, yf), Grad(ba, xf - 1, yf), u),
-                       Lerp(Grad(ab, xf, yf - 1), Grad(bb, xf - 1, yf - 1), u), v);
+  const float n =
+      Lerp(Lerp(Grad(aa, xf, yf), Grad(ba, xf - 1, yf), u), Lerp(Grad(ab, xf, yf - 1), Grad(bb, xf - 1, yf - 1), u), v);
   // The 2D field lies in [-1, 1] (the diagonal gradients reach it only at
   // cell centres); map it to the engine's [0, 1].
   return Clamp01(0.5f + 0.5f * n);

@@ -2,6 +2,7 @@
 // An event a video player raises: handlers added and removed by id, called
 // in the order added. A handler may remove itself or others while it runs.
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -16,12 +17,15 @@ class VideoEvent {
     handlers_.emplace_back(++next_, std::move(h));
     return next_;
   }
-  void Remove(int id) { std::erase_if(handlers_, [id](const auto& e) { return e.first == id; }); }
+  void Remove(int id) {
+    std::erase_if(handlers_, [id](const auto& e) { return e.first == id; });
+  }
   int count() const { return static_cast<int>(handlers_.size()); }
   void Invoke(Args... args) {
     auto copy = handlers_;
     for (const auto& [id, h] : copy) {
-      const bool still = std::any_of(handlers_.begin(), handlers_.end(), [id = id](const auto& e) { return e.first == id; });
+      const bool still =
+          std::any_of(handlers_.begin(), handlers_.end(), [id = id](const auto& e) { return e.first == id; });
       if (still && h) h(args...);
     }
   }

@@ -19,8 +19,21 @@
 namespace platform::video {
 
 enum class VideoSource : int { VideoClip = 0, Url = 1 };
-enum class VideoRenderMode : int { CameraFarPlane = 0, CameraNearPlane = 1, RenderTexture = 2, MaterialOverride = 3, APIOnly = 4 };
-enum class VideoAspectRatio : int { NoScaling = 0, FitVertically = 1, FitHorizontally = 2, FitInside = 3, FitOutside = 4, Stretch = 5 };
+enum class VideoRenderMode : int {
+  CameraFarPlane = 0,
+  CameraNearPlane = 1,
+  RenderTexture = 2,
+  MaterialOverride = 3,
+  APIOnly = 4
+};
+enum class VideoAspectRatio : int {
+  NoScaling = 0,
+  FitVertically = 1,
+  FitHorizontally = 2,
+  FitInside = 3,
+  FitOutside = 4,
+  Stretch = 5
+};
 enum class VideoAudioOutputMode : int { None = 0, AudioSource = 1, Direct = 2, APIOnly = 3 };
 
 class VideoPlayer : public Behaviour {

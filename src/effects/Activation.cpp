@@ -19,7 +19,9 @@ namespace activation {
 
 namespace {
 
-bool Done(const std::vector<size_t>& dones, size_t i) { return std::find(dones.begin(), dones.end(), i) != dones.end(); }
+bool Done(const std::vector<size_t>& dones, size_t i) {
+  return std::find(dones.begin(), dones.end(), i) != dones.end();
+}
 
 // One pass over a component timetable: `apply` switches the due component.
 template <class Info, class Apply>
@@ -156,7 +158,8 @@ void DrawAxis::Update() {
   const float len = static_cast<float>(length);
   Debug::DrawLine(at, at + (own ? t->right() : platform::Vector3::right()) * len, platform::Color(1, 0, 0), 0, true);
   Debug::DrawLine(at, at + (own ? t->up() : platform::Vector3::up()) * len, platform::Color(0, 1, 0), 0, true);
-  Debug::DrawLine(at, at + (own ? t->forward() : platform::Vector3::forward()) * len, platform::Color(0, 0, 1), 0, true);
+  Debug::DrawLine(at, at + (own ? t->forward() : platform::Vector3::forward()) * len, platform::Color(0, 0, 1), 0,
+                  true);
 }
 
 }  // namespace Assets::Scripts::com::engine::tools

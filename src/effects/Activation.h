@@ -31,7 +31,7 @@ class Timing : public platform::MonoBehaviour {
 class ActiveComs : public platform::MonoBehaviour {
  public:
   struct active_info {
-    platform::Ref<platform::GameObject> obj;                 // kept, not read
+    platform::Ref<platform::GameObject> obj;  // kept, not read
     platform::Ref<platform::Behaviour> com;
     std::vector<platform::Ref<platform::Behaviour>> coms;  // kept, not read
     float time = 0;

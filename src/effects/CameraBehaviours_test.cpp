@@ -139,7 +139,8 @@ TEST_F(CameraBehavioursTest, WeightCameraComMovesBelowTheChosenCameraWhenThereIs
     WeightCameraCom::Weight_Type type;
     GameObject* parent;
   };
-  for (const Case& c : {Case{WeightCameraCom::Weight_Type::MainCamera, mainGo}, Case{WeightCameraCom::Weight_Type::UICamera, uiGo}}) {
+  for (const Case& c :
+       {Case{WeightCameraCom::Weight_Type::MainCamera, mainGo}, Case{WeightCameraCom::Weight_Type::UICamera, uiGo}}) {
     GameObject* go = GameObject::Create("weighted");
     go->SetActive(false);
     go->transform()->set_position({5, 5, 5});

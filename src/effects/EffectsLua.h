@@ -22,5 +22,4 @@ platform::lua::Class<T>& Behaviour(platform::lua::Class<T>&& binding) {
 void BindTransformBehaviours(platform::lua::LuaState& s);
 void BindVideoPlayers(platform::lua::LuaState& s);
 
-
 }  // namespace effects_lua

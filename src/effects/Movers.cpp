@@ -60,7 +60,8 @@ void RotateSameTime::Update() {
 void ScaleSameTime::Update() {
   if (durtion <= 0) return;
   const float p = SameTimePhase(Time::time(), durtion, true, true);
-  transform()->set_localScale(vctStart + Vector3::Scale(vctchange, Vector3::one() * Mathf::Clamp01(aniCurve.Evaluate(p))));
+  transform()->set_localScale(vctStart +
+                              Vector3::Scale(vctchange, Vector3::one() * Mathf::Clamp01(aniCurve.Evaluate(p))));
 }
 
 void PositionSameTime::Update() {

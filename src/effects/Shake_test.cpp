@@ -88,7 +88,8 @@ TEST_F(ShakeTest, AFalloffKeepsFullHeightForTheDurationThenFades) {
   // rate 2 over 1 + 1 s: one period a second, the peak at 0.25 of the run.
   const struct {
     float t, expected;
-  } table[] = {{0.25f, 0.5f}, {0.5f, 1.0f}, {0.75f, 0.5f}, {1.5f, 1.0f * 0.5f}, {1.25f, 0.5f * 0.75f}, {1.75f, 0.5f * 0.25f}};
+  } table[] = {{0.25f, 0.5f},       {0.5f, 1.0f},          {0.75f, 0.5f},
+               {1.5f, 1.0f * 0.5f}, {1.25f, 0.5f * 0.75f}, {1.75f, 0.5f * 0.25f}};
   for (const auto& row : table)
     EXPECT_NEAR(Shake::Wave(2, 1, 1, shake->cure, row.t), row.expected, 1e-4) << "t = " << row.t;
   EXPECT_EQ(Shake::Wave(2, 1, 1, shake->cure, 2.0f), 0.0f);
@@ -174,9 +175,8 @@ TEST_F(ShakeTest, ViewModeTurnsTheCameraViewAndResetsItToTheTransformsAtTheEnd) 
   shake->Play();
   driver->Step();  // t = 0.05: the peak, Euler (10, 0, 0)
   ASSERT_TRUE(cam->hasCustomWorldToCamera());
-  const platform::Matrix4x4 expected =
-      platform::Matrix4x4::TRS({}, platform::Quaternion::Euler(10, 0, 0), {1, 1, -1}) *
-      go->transform()->worldToLocalMatrix();
+  const platform::Matrix4x4 expected = platform::Matrix4x4::TRS({}, platform::Quaternion::Euler(10, 0, 0), {1, 1, -1}) *
+                                       go->transform()->worldToLocalMatrix();
   const platform::Matrix4x4 got = cam->worldToCameraMatrix();
   for (int r = 0; r < 4; ++r)
     for (int c = 0; c < 4; ++c) EXPECT_NEAR(got.m[r][c], expected.m[r][c], 1e-4) << r << "," << c;
@@ -211,8 +211,9 @@ TEST_F(ShakeTest, AutoPlayStartsWhenFirstStartedAndLuaSeesTheSettings) {
   EXPECT_EQ(std::get<double>(results[1]), 5);
   EXPECT_EQ(shake->amplitude, 3);
   EXPECT_EQ(shake->dirType, 1);
-  lua.DoString("function curve(s) local c = AnimationCurve.New() c:AddKey(0, 0) c:AddKey(1, 2) s.cure = c "
-               "return s.cure:Evaluate(0.5) end");
+  lua.DoString(
+      "function curve(s) local c = AnimationCurve.New() c:AddKey(0, 0) c:AddKey(1, 2) s.cure = c "
+      "return s.cure:Evaluate(0.5) end");
   auto half = lua.GetFunction("curve").CallResult(shake);
   EXPECT_NEAR(std::get<double>(half), 1.0, 1e-5);
   EXPECT_EQ(shake->cure.length(), 2);

@@ -21,7 +21,8 @@ void TrackAniMono::OnEnable() {
 void TrackAniMono::PlayAniByTime() {
   Animation* player = ani.get();
   if (player == nullptr) return;
-  Debug::LogWarning("PlayAniByTime:" + player->gameObject()->name() + "," + clipName + "," + platform::ToText(playTime));
+  Debug::LogWarning("PlayAniByTime:" + player->gameObject()->name() + "," + clipName + "," +
+                    platform::ToText(playTime));
   if (platform::anim::AnimationState* s = player->GetState(clipName)) {
     s->speed = s->length() / playTime;
     PlayClip(*player);

@@ -89,7 +89,7 @@ TEST_F(TrackAniMonoTest, MovesAlongItsCurvesInGameTimeOrAtOnce) {
   track->posFrom = {0, 0, 0};
   track->posTo = {10, 20, 0};
   track->moveTime = 1;
-  track->curePosY.reset();  // y moves linearly
+  track->curePosY.reset();                                                   // y moves linearly
   track->curePosX = platform::AnimationCurve({{0, 0, 0, 0}, {1, 1, 0, 0}});  // x eases in and out
   track->set_enabled(true);
   driver->Step(5);

@@ -45,7 +45,8 @@ void BindTransformBehaviours(lua::LuaState& s) {
       .Field("isUpdateRotate", &FollowTarget::isUpdateRotate)
       .Field("checkRotateTr", &FollowTarget::checkRotateTr)
       .Field("rotateOffset", &FollowTarget::rotateOffset);
-  Behaviour(lua::Class<MirrorFlipCamera>(s, "MirrorFlipCamera")).Field("flipHorizontal", &MirrorFlipCamera::flipHorizontal);
+  Behaviour(lua::Class<MirrorFlipCamera>(s, "MirrorFlipCamera"))
+      .Field("flipHorizontal", &MirrorFlipCamera::flipHorizontal);
   Behaviour(lua::Class<SameCamera>(s, "SameCamera"))
       .Method("SetMainCamera", &SameCamera::SetMainCamera)
       .Field("isClearListen", &SameCamera::isClearListen)

@@ -71,7 +71,8 @@ void VideoPlayerCtrl::Init() {
                     this);
     return;
   }
-  const std::filesystem::path file = std::filesystem::path(platform::Application::streamingAssetsPath) / "Video" / _videoName;
+  const std::filesystem::path file =
+      std::filesystem::path(platform::Application::streamingAssetsPath) / "Video" / _videoName;
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     Debug::LogError("文件不存在:Video/" + platform::LogSafe(_videoName, 256), this);

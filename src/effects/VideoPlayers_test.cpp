@@ -146,12 +146,9 @@ TEST_F(VideoPlayersTest, NamesOutsideTheVideoFolderOrMissingFilesAreRefusedWithA
     const char* name;
     const char* line;
   } table[] = {
-      {"../secret.mp4", "refused video name"},
-      {"Movie/../../x.mp4", "refused video name"},
-      {"/etc/passwd", "refused video name"},
-      {"C:\\video.mp4", "refused video name"},
-      {"..\\x.mp4", "refused video name"},
-      {"", "refused video name"},
+      {"../secret.mp4", "refused video name"},   {"Movie/../../x.mp4", "refused video name"},
+      {"/etc/passwd", "refused video name"},     {"C:\\video.mp4", "refused video name"},
+      {"..\\x.mp4", "refused video name"},       {"", "refused video name"},
       {"none.mp4", "文件不存在:Video/none.mp4"},
   };
   for (const auto& row : table) {
@@ -237,8 +234,7 @@ TEST_F(VideoPlayersTest, TheNativePlayerLoadsWithSlashesAndForwardsItsEventsToLu
   ctrl->Pause();
   ctrl->Stop();
   ctrl->UnLoad();
-  EXPECT_EQ(native->calls(),
-            (std::vector<std::string>{"Load Movie/intro.mp4", "Play", "Pause", "Stop", "UnLoad"}));
+  EXPECT_EQ(native->calls(), (std::vector<std::string>{"Load Movie/intro.mp4", "Play", "Pause", "Stop", "UnLoad"}));
 
   platform::Object::DestroyImmediate(ctrl);
   EXPECT_EQ(native->OnReady.count() + native->OnEnd.count() + native->OnVideoError.count() +
@@ -267,8 +263,9 @@ TEST_F(VideoPlayersTest, LuaSeesTheVideoControllers) {
   effects::RegisterBehavioursLua();
   platform::lua::LuaState state;
   VideoPlayerCtrl* ctrl = MakeCtrl("intro.mp4");
-  state.DoString("function setup(c) c._videoName = 'intro.mp4' c.width = 320 c._asVolume = 0.25 "
-                 "c._initOverCb = function() done = true end c:Init() return c.height end");
+  state.DoString(
+      "function setup(c) c._videoName = 'intro.mp4' c.width = 320 c._asVolume = 0.25 "
+      "c._initOverCb = function() done = true end c:Init() return c.height end");
   auto h = state.GetFunction("setup").CallResult(ctrl);
   EXPECT_EQ(std::get<double>(h), 360);
   EXPECT_EQ(ctrl->width, 320);

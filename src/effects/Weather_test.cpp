@@ -9,6 +9,7 @@
 
 #include "effects/Effects.h"
 #include "effects/testing/EffectTest.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Transform.h"
@@ -72,7 +73,8 @@ class WeatherTest : public effects_test::EffectTest {
   }
 
   static int Active(const std::vector<Ref<GameObject>>& list) {
-    return static_cast<int>(std::count_if(list.begin(), list.end(), [](const auto& g) { return g && g->activeSelf(); }));
+    return static_cast<int>(
+        std::count_if(list.begin(), list.end(), [](const auto& g) { return g && g->activeSelf(); }));
   }
 
   render::Shader* sheet = nullptr;
@@ -409,4 +411,29 @@ TEST_F(WeatherTest, SnowDriftsDownAndSandBlowsAlongZWithinTheirCubes) {
     ExpectNear({total.x, total.y, total.z}, before);  // the drift as the frame began
     platform::Object::Destroy(go);
   }
+}
+
+TEST_F(WeatherTest, ARainTemplateCopiesWithItsSplashAndRainsFromTheCopy) {
+  Ground(0);
+  // The effect template as a bundle holds it: the rain and its splash below it.
+  auto tmpl = GameObject::CreateDetached("rain effect");
+  auto* rain = tmpl->AddComponent<Rain>();
+  platform::GameObject* splash = tmpl->CreateChild("splash");
+  splash->AddComponent<render::MeshRenderer>()->set_sharedMaterials(
+      {render::MaterialLibrary::Add(render::Material::Create("splash", sheet))});
+  splash->AddComponent<RainSplash>()->countX = 4;
+  rain->splashTemp = splash;
+  rain->range = 3;
+  rain->minPerCount = rain->maxPerCount = 2;
+  rain->rate = 0.01f;
+
+  GameObject* copy = platform::Instantiate(tmpl.get());
+  ASSERT_NE(copy, nullptr);
+  auto* copied = copy->GetComponent<Rain>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->splashTemp.get(), copy->transform()->Find("splash")->gameObject()) << "points into the copy";
+  EXPECT_EQ(copied->range, 3);
+  ASSERT_EQ(copied->splashes().size(), 2u);
+  EXPECT_EQ(copied->splashes()[0]->GetComponent<RainSplash>()->countX, 4);
+  EXPECT_FALSE(splash->activeInHierarchy()) << "the template itself never rains";
 }
