@@ -65,9 +65,10 @@ TEST_F(FollowersTest, FollowUINodeMirrorsItsTargetsFlagOnlyAfterPlayAndGoesWithI
   driver->Step();
   EXPECT_FALSE(badge->activeSelf());
   badge->SetActive(true);
+  platform::Ref<GameObject> kept = badge;
   platform::Object::Destroy(target);
   driver->Step(2);
-  EXPECT_TRUE(badge->IsDestroyed());
+  EXPECT_FALSE(kept) << "gone with its target";
 }
 
 TEST_F(FollowersTest, WorldPositionAndTargetFollowersCopyWhatTheyAreTold) {
