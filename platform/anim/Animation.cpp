@@ -98,7 +98,20 @@ bool Animation::Play() {
   return false;
 }
 
+bool Animation::PlayQueued(std::string_view name, QueueMode queue, PlayMode mode) {
+  AnimationState* target = GetState(name);
+  if (target == nullptr) return false;
+  if (queue == QueueMode::CompleteOthers && isPlaying()) {
+    queued_.emplace_back(name);
+    return true;
+  }
+  Rewind(*target);
+  ++target->generation_;
+  return Play(name, mode);
+}
+
 void Animation::Stop() {
+  queued_.clear();
   for (const auto& s : states_) {
     Rewind(*s);
     ++s->generation_;
@@ -106,6 +119,7 @@ void Animation::Stop() {
 }
 
 void Animation::Stop(std::string_view name) {
+  queued_.clear();
   for (const auto& s : states_) {
     if (s->name_ != name) continue;
     Rewind(*s);
@@ -133,6 +147,17 @@ void Animation::Update() {
   for (const auto& s : states) {
     if (IsDestroyed() || !s->enabled) continue;
     Advance(s, dt);
+  }
+  // The next queued play starts in the frame the last one ends, so a chain
+  // of clips shows no idle frame between them.
+  while (!IsDestroyed() && !queued_.empty() && !isPlaying()) {
+    const std::string next = queued_.front();
+    queued_.erase(queued_.begin());
+    if (AnimationState* s = GetState(next)) {
+      Rewind(*s);
+      ++s->generation_;
+      Play(next);
+    }
   }
 }
 

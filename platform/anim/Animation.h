@@ -37,6 +37,7 @@ enum class AnimationCullingType : int32_t {
 };
 
 enum class PlayMode : int32_t { StopSameLayer = 0, StopAll = 4 };
+enum class QueueMode : int32_t { CompleteOthers = 0, PlayNow = 2 };
 
 class AnimationState {
  public:
@@ -86,6 +87,13 @@ class Animation : public MonoBehaviour {
   bool Play(std::string_view name, PlayMode mode = PlayMode::StopSameLayer);
   // The default clip's state; false without one.
   bool Play();
+  // A queued play: PlayNow starts the state from its beginning at once, as
+  // Play does; CompleteOthers starts it from its beginning once no state is
+  // playing any more (at once when none is), queued plays in the order
+  // asked. False (nothing queued) when there is no such state.
+  bool PlayQueued(std::string_view name, QueueMode queue = QueueMode::CompleteOthers,
+                  PlayMode mode = PlayMode::StopSameLayer);
+  // Both also drop every queued play.
   void Stop();
   void Stop(std::string_view name);
   bool IsPlaying(std::string_view name) const;
@@ -99,6 +107,7 @@ class Animation : public MonoBehaviour {
 
   std::shared_ptr<AnimationClip> clip_;
   std::vector<std::shared_ptr<AnimationState>> states_;
+  std::vector<std::string> queued_;
 };
 
 // Lua sees Animation (Play, Stop, IsPlaying, isPlaying, GetState, GetClip,

@@ -1,4 +1,5 @@
 #include "platform/anim/Animation.h"
+#include "platform/anim/AnimationCurveLua.h"
 #include "platform/core/GameObject.h"
 #include "platform/lua/Bind.h"
 
@@ -9,6 +10,14 @@ namespace {
 // Each binds as itself, whether or not the engine's Object and Component
 // classes are bound.
 void BindAnimation(lua::LuaState& s) {
+  lua::Class<AnimationCurve>(s, "AnimationCurve")
+      .Constructor<>()
+      .ReadOnly("length", &AnimationCurve::length)
+      .Method("Evaluate", &AnimationCurve::Evaluate)
+      .Method("AddKey", [](AnimationCurve& c, float time, float value) { return c.AddKey(time, value); })
+      .Method("AddKey", [](AnimationCurve& c, float time, float value, float inTangent, float outTangent) {
+        return c.AddKey(Keyframe(time, value, inTangent, outTangent));
+      });
   lua::Class<AnimationClip>(s, "AnimationClip")
       .ReadOnly("name", [](const AnimationClip& c) { return c.name(); })
       .ReadOnly("length", &AnimationClip::length);

@@ -196,3 +196,31 @@ TEST_F(AnimationTest, TheDefaultClipPlaysWhenEnabledUnlessTurnedOff) {
   quiet->SetActive(true);
   EXPECT_FALSE(b->isPlaying());
 }
+
+TEST_F(AnimationTest, QueuedPlaysStartAtOnceOrWhenTheOthersHaveCompleted) {
+  Clip("a", 0.2f);
+  Clip("b", 0.3f);
+  Clip("loop", 1, WrapMode::Loop);
+  EXPECT_FALSE(ani->PlayQueued("missing"));
+  ASSERT_TRUE(ani->PlayQueued("a", QueueMode::CompleteOthers)) << "nothing playing: starts at once";
+  EXPECT_TRUE(ani->IsPlaying("a"));
+  ASSERT_TRUE(ani->PlayQueued("b", QueueMode::CompleteOthers));
+  EXPECT_FALSE(ani->IsPlaying("b"));
+  driver->Step();
+  EXPECT_TRUE(ani->IsPlaying("a"));
+  driver->Step();  // a ends at 0.2: b takes over in the same frame
+  EXPECT_FALSE(ani->IsPlaying("a"));
+  EXPECT_TRUE(ani->IsPlaying("b"));
+  EXPECT_EQ(ani->GetState("b")->time, 0);
+  driver->Step(3);
+  EXPECT_FALSE(ani->isPlaying());
+
+  ASSERT_TRUE(ani->Play("loop"));
+  driver->Step(4);
+  ASSERT_TRUE(ani->PlayQueued("loop", QueueMode::PlayNow));
+  EXPECT_EQ(ani->GetState("loop")->time, 0) << "a queued play begins at the start, unlike Play";
+  ASSERT_TRUE(ani->PlayQueued("a", QueueMode::CompleteOthers));
+  ani->Stop();
+  driver->Step(20);
+  EXPECT_FALSE(ani->isPlaying()) << "Stop drops the queue";
+}

@@ -31,6 +31,20 @@ struct Vector3 {
   static constexpr Vector3 Cross(Vector3 a, Vector3 b) {
     return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
   }
+  static constexpr Vector3 up() { return {0, 1, 0}; }
+  static constexpr Vector3 right() { return {1, 0, 0}; }
+  static constexpr Vector3 forward() { return {0, 0, 1}; }
+  // Unclamped: t outside [0, 1] runs on past the ends; the clamped form is
+  // what the engine's Lerp does.
+  static constexpr Vector3 LerpUnclamped(Vector3 a, Vector3 b, float t) { return a + (b - a) * t; }
+  static constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+    return LerpUnclamped(a, b, t < 0 ? 0 : (t > 1 ? 1 : t));
+  }
+  // The unit vector, or zero for a vector too short to have a direction.
+  Vector3 normalized() const {
+    const float m = magnitude();
+    return m > 1e-5f ? *this / m : zero();
+  }
   float magnitude() const { return std::sqrt(Dot(*this, *this)); }
   constexpr bool operator==(const Vector3&) const = default;
 };
@@ -66,6 +80,15 @@ struct Quaternion {
     float n = x * x + y * y + z * z + w * w;
     return {-x / n, -y / n, -z / n, w / n};
   }
+  // The turn by angleDeg degrees about the axis (any length but zero).
+  static Quaternion AngleAxis(float angleDeg, Vector3 axis);
+  // The rotation that turns +z to forward with +y as near to up as it can;
+  // identity for a zero forward. A forward along up keeps the old up choice
+  // out of the way by taking the rotation of the forward alone.
+  static Quaternion LookRotation(Vector3 forward, Vector3 up = Vector3::up());
+  // The spherical path from a to b, t clamped to [0, 1], the shorter way round.
+  static Quaternion Slerp(Quaternion a, Quaternion b, float t);
+  static float Dot(Quaternion a, Quaternion b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
   bool operator==(const Quaternion&) const = default;
 };
 
@@ -105,6 +128,67 @@ inline Vector3 Quaternion::eulerAngles() const {
     return a >= 360.0f ? 0.0f : a;  // -1e-6 + 360 rounds to 360
   };
   return {wrap(ax), wrap(ay), wrap(az)};
+}
+
+inline Quaternion Quaternion::AngleAxis(float angleDeg, Vector3 axis) {
+  const Vector3 n = axis.normalized();
+  if (n == Vector3::zero()) return identity();
+  const float half = angleDeg * 3.14159265358979323846f / 360.0f;
+  const float s = std::sin(half);
+  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+}
+
+inline Quaternion Quaternion::LookRotation(Vector3 forward, Vector3 up) {
+  const Vector3 f = forward.normalized();
+  if (f == Vector3::zero()) return identity();
+  Vector3 r = Vector3::Cross(up, f).normalized();
+  if (r == Vector3::zero()) {
+    // Up parallel to forward: any right at a right angle to forward serves.
+    r = Vector3::Cross(std::fabs(f.x) < 0.9f ? Vector3::right() : Vector3::up(), f).normalized();
+  }
+  const Vector3 u = Vector3::Cross(f, r);
+  // Columns r, u, f of the rotation matrix to a quaternion.
+  const float m00 = r.x, m01 = u.x, m02 = f.x;
+  const float m10 = r.y, m11 = u.y, m12 = f.y;
+  const float m20 = r.z, m21 = u.z, m22 = f.z;
+  const float trace = m00 + m11 + m22;
+  Quaternion q;
+  if (trace > 0) {
+    const float s = std::sqrt(trace + 1.0f) * 2;
+    q = {(m21 - m12) / s, (m02 - m20) / s, (m10 - m01) / s, 0.25f * s};
+  } else if (m00 > m11 && m00 > m22) {
+    const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2;
+    q = {0.25f * s, (m01 + m10) / s, (m02 + m20) / s, (m21 - m12) / s};
+  } else if (m11 > m22) {
+    const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2;
+    q = {(m01 + m10) / s, 0.25f * s, (m12 + m21) / s, (m02 - m20) / s};
+  } else {
+    const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2;
+    q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
+  }
+  return q;
+}
+
+inline Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+  t = t < 0 ? 0 : (t > 1 ? 1 : t);
+  float cosTheta = Dot(a, b);
+  if (cosTheta < 0) {
+    b = {-b.x, -b.y, -b.z, -b.w};
+    cosTheta = -cosTheta;
+  }
+  float wa, wb;
+  if (cosTheta > 0.9995f) {  // nearly the same: the straight path, normalised below
+    wa = 1 - t;
+    wb = t;
+  } else {
+    const float theta = std::acos(cosTheta);
+    const float sinTheta = std::sin(theta);
+    wa = std::sin((1 - t) * theta) / sinTheta;
+    wb = std::sin(t * theta) / sinTheta;
+  }
+  Quaternion q{a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb};
+  const float n = std::sqrt(Dot(q, q));
+  return n > 0 ? Quaternion{q.x / n, q.y / n, q.z / n, q.w / n} : identity();
 }
 
 struct Color {

@@ -148,6 +148,22 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
 }
 
+void Transform::LookAt(Vector3 worldPosition, Vector3 worldUp) {
+  const Vector3 dir = worldPosition - position();
+  if (dir.normalized() == Vector3::zero()) return;
+  set_rotation(Quaternion::LookRotation(dir, worldUp));
+}
+
+void Transform::Rotate(Vector3 eulerDegrees) {
+  localRotation_ = localRotation_ * Quaternion::Euler(eulerDegrees.x, eulerDegrees.y, eulerDegrees.z);
+}
+
+void Transform::RotateAround(Vector3 point, Vector3 axis, float angleDeg) {
+  const Quaternion turn = Quaternion::AngleAxis(angleDeg, axis);
+  set_position(point + turn * (position() - point));
+  set_rotation(turn * rotation());
+}
+
 Vector3 Transform::lossyScale() const {
   Vector3 s = localScale_;
   for (Transform* p = parent(); p != nullptr; p = p->parent()) s = Vector3::Scale(s, p->localScale_);

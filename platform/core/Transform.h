@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// Which axes an operation reads: the world's or the object's own.
+enum class Space : int { World = 0, Self = 1 };
+
 class Transform final : public Component {
  public:
   Transform* parent() const;
@@ -28,6 +31,23 @@ class Transform final : public Component {
   void SetAsFirstSibling() { SetSiblingIndex(0); }
   void SetAsLastSibling();
   bool IsChildOf(const Transform* ancestor) const;
+
+  // The object's own axes in world space (unit length).
+  Vector3 right() const { return rotation() * Vector3::right(); }
+  Vector3 up() const { return rotation() * Vector3::up(); }
+  Vector3 forward() const { return rotation() * Vector3::forward(); }
+  // Turns the forward axis to the world point, the up axis as near to
+  // worldUp as it can; a point at the object's own position changes nothing.
+  void LookAt(Vector3 worldPosition, Vector3 worldUp = Vector3::up());
+  // Turns about the object's own axes by Euler angles in degrees (z, then x,
+  // then y, as Quaternion::Euler).
+  void Rotate(Vector3 eulerDegrees);
+  // Turns position and rotation by angleDeg degrees about the world axis
+  // through the world point.
+  void RotateAround(Vector3 point, Vector3 axis, float angleDeg);
+  // Directions between local and world space: rotation only, no scale.
+  Vector3 TransformDirection(Vector3 local) const { return rotation() * local; }
+  Vector3 InverseTransformDirection(Vector3 world) const { return rotation().Inverse() * world; }
 
   Vector3 localPosition() const { return localPosition_; }
   void set_localPosition(Vector3 p) { localPosition_ = p; }

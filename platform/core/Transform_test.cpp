@@ -83,3 +83,59 @@ TEST_F(TransformTest, MovingBelowAnInactiveParentDisablesTheSubtree) {
 }
 
 }  // namespace
+
+TEST_F(TransformTest, AxesLookAtAndTurnsFollowTheWorldRotation) {
+  GameObject* parent = GameObject::Create("parent");
+  parent->transform()->set_localRotation(Quaternion::Euler(0, 90, 0));
+  GameObject* go = GameObject::Create("child");
+  go->transform()->SetParent(parent->transform(), false);
+  // A quarter turn about y: +z becomes +x, +x becomes -z.
+  ExpectNear(go->transform()->forward(), {1, 0, 0});
+  ExpectNear(go->transform()->right(), {0, 0, -1});
+  ExpectNear(go->transform()->up(), {0, 1, 0});
+
+  struct Case {
+    Vector3 target, up, forward, upAxis;
+  };
+  const Case cases[] = {
+      {{0, 0, 5}, {0, 1, 0}, {0, 0, 1}, {0, 1, 0}},
+      {{3, 0, 0}, {0, 1, 0}, {1, 0, 0}, {0, 1, 0}},
+      {{0, 0, -2}, {0, 1, 0}, {0, 0, -1}, {0, 1, 0}},
+      {{0, 4, 0}, {0, 0, 1}, {0, 1, 0}, {0, 0, 1}},  // looking up, +z as up
+      {{1, 1, 0}, {0, 1, 0}, {0.70710678f, 0.70710678f, 0}, {-0.70710678f, 0.70710678f, 0}},
+  };
+  for (const Case& c : cases) {
+    go->transform()->LookAt(c.target, c.up);
+    ExpectNear(go->transform()->forward(), c.forward);
+    ExpectNear(go->transform()->up(), c.upAxis);
+  }
+  const Quaternion before = go->transform()->rotation();
+  go->transform()->LookAt(go->transform()->position());
+  EXPECT_EQ(go->transform()->rotation(), before) << "no direction to look along";
+  go->transform()->LookAt({0, 7, 0});  // straight up with the world up: still a valid turn
+  ExpectNear(go->transform()->forward(), {0, 1, 0});
+}
+
+TEST_F(TransformTest, RotateTurnsAboutOwnAxesAndRotateAroundMovesAboutAPoint) {
+  Transform* t = GameObject::Create("t")->transform();
+  t->set_localRotation(Quaternion::Euler(0, 90, 0));
+  t->Rotate({90, 0, 0});  // about its own x, which points along world -z
+  ExpectNear(t->forward(), {0, -1, 0});
+
+  Transform* orbit = GameObject::Create("orbit")->transform();
+  orbit->set_position({3, 2, 0});
+  orbit->RotateAround({1, 0, 0}, {0, 1, 0}, 90);
+  ExpectNear(orbit->position(), {1, 2, -2});
+  ExpectNear(orbit->forward(), {1, 0, 0});
+  orbit->RotateAround({1, 0, 0}, {0, 1, 0}, -90);
+  ExpectNear(orbit->position(), {3, 2, 0});
+}
+
+TEST_F(TransformTest, SlerpTakesTheShortWayAndClamps) {
+  const Quaternion a = Quaternion::Euler(0, 0, 0), b = Quaternion::Euler(0, 90, 0);
+  ExpectNear(Quaternion::Slerp(a, b, 0.5f) * Vector3::forward(), {0.70710678f, 0, 0.70710678f});
+  ExpectNear(Quaternion::Slerp(a, b, 2.0f) * Vector3::forward(), {1, 0, 0});
+  ExpectNear(Quaternion::Slerp(a, b, -1.0f) * Vector3::forward(), {0, 0, 1});
+  const Quaternion negB{-b.x, -b.y, -b.z, -b.w};  // the same turn written the long way
+  ExpectNear(Quaternion::Slerp(a, negB, 0.5f) * Vector3::forward(), {0.70710678f, 0, 0.70710678f});
+}

@@ -91,6 +91,36 @@ bool GUILayout::Button(std::string_view text, Options options) {
   return true;
 }
 
+Color GUI::color = Color::white();
+
+namespace {
+
+bool Placed(GuiRecorder::Control::Kind kind, const Rect& position, std::string_view text) {
+  State& s = S();
+  GuiRecorder::Control& c = Record(kind, std::string(text), {}, Drawing());
+  c.rect = position;
+  c.color = GUI::color;
+  if (kind != GuiRecorder::Control::Kind::Button) return false;
+  auto it = std::find(s.presses.begin(), s.presses.end(), text);
+  if (it == s.presses.end()) return false;
+  s.presses.erase(it);
+  return true;
+}
+
+}  // namespace
+
+void GUI::Box(const Rect& position, std::string_view text) {
+  (void)Placed(GuiRecorder::Control::Kind::Box, position, text);
+}
+
+void GUI::Label(const Rect& position, std::string_view text) {
+  (void)Placed(GuiRecorder::Control::Kind::Label, position, text);
+}
+
+bool GUI::Button(const Rect& position, std::string_view text) {
+  return Placed(GuiRecorder::Control::Kind::Button, position, text);
+}
+
 void GUILayout::BeginHorizontal() { S().inRow = true; }
 
 void GUILayout::EndHorizontal() {
@@ -118,6 +148,7 @@ void GuiRecorder::DrawAll() {
     if (std::find(s.drawers.begin(), s.drawers.end(), d) == s.drawers.end()) continue;
     if (d->gameObject() == nullptr || d->IsDestroyed() || !d->awoken() || !d->isActiveAndEnabled()) continue;
     Drawing() = d;
+    GUI::color = Color::white();
     try {
       d->OnGUI();
     } catch (const std::exception& e) {
@@ -132,6 +163,7 @@ void GuiRecorder::DrawAll() {
   // queued no longer than one pass.
   s.typed.clear();
   s.presses.clear();
+  GUI::color = Color::white();
   s.inPass = false;
 }
 

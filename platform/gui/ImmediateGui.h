@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Rect.h"
 
 namespace platform::gui {
 
@@ -46,6 +48,19 @@ class GUILayout {
   static void EndHorizontal();
 };
 
+// Controls placed at a rectangle of the screen (pixels from the top left),
+// drawn in the GUI colour of the moment.
+class GUI {
+ public:
+  static void Box(const Rect& position, std::string_view text);
+  static void Label(const Rect& position, std::string_view text);
+  // True in the pass in which the user pressed it (GuiRecorder::Press).
+  static bool Button(const Rect& position, std::string_view text);
+  // The tint of the controls drawn after it is set; white at the start of
+  // every pass.
+  static Color color;
+};
+
 // A behaviour that draws with the immediate-mode GUI: its OnGUI runs in every
 // pass while it is active and enabled, in the order the behaviours were made.
 class GuiBehaviour : public MonoBehaviour {
@@ -58,12 +73,14 @@ class GuiBehaviour : public MonoBehaviour {
 class GuiRecorder {
  public:
   struct Control {
-    enum class Kind { TextArea, TextField, Button };
+    enum class Kind { TextArea, TextField, Button, Box, Label };
     Kind kind = Kind::Button;
     std::string text;  // the text shown after the pass, or the button's label
     std::optional<float> width;
     std::optional<float> height;
     int row = 0;       // controls of one horizontal group share a row
+    std::optional<Rect> rect;  // where a GUI control was placed
+    Color color = Color::white();
     const GuiBehaviour* owner = nullptr;
   };
 

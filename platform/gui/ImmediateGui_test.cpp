@@ -111,3 +111,42 @@ TEST_F(ClipboardTest, KeepsTheLastTextUntilTheGlobalReset) {
 }
 
 }  // namespace
+
+namespace {
+
+// Two behaviours: the first tints its label and leaves the colour set.
+struct Tinted : GuiBehaviour {
+  int clicks = 0;
+  void OnGUI() override {
+    GUI::Box(Rect(10, 20, 100, 50), "box");
+    GUI::color = Color(0, 0, 1);
+    GUI::Label(Rect(0, 0, 100, 50), "blue");
+    if (GUI::Button(Rect(5, 5, 80, 20), "go")) ++clicks;
+  }
+};
+struct Plain : GuiBehaviour {
+  void OnGUI() override { GUI::Label(Rect(1, 2, 3, 4), "plain"); }
+};
+
+}  // namespace
+
+TEST_F(ImmediateGuiTest, PlacedControlsRecordTheirRectangleAndColourAndButtonsAnswerOnce) {
+  auto* tinted = GameObject::Create("tinted")->AddComponent<Tinted>();
+  GameObject::Create("plain")->AddComponent<Plain>();
+  GuiRecorder::Press("go");
+  GuiRecorder::DrawAll();
+  const auto& pass = GuiRecorder::LastPass();
+  ASSERT_EQ(pass.size(), 4u);
+  EXPECT_EQ(pass[0].kind, GuiRecorder::Control::Kind::Box);
+  EXPECT_EQ(pass[0].rect, Rect(10, 20, 100, 50));
+  EXPECT_EQ(pass[0].color, Color::white());
+  EXPECT_EQ(pass[1].kind, GuiRecorder::Control::Kind::Label);
+  EXPECT_EQ(pass[1].color, Color(0, 0, 1));
+  EXPECT_EQ(pass[2].color, Color(0, 0, 1));
+  EXPECT_EQ(pass[3].text, "plain");
+  EXPECT_EQ(pass[3].color, Color::white()) << "each behaviour starts in white";
+  EXPECT_EQ(GUI::color, Color::white()) << "the pass leaves the colour white";
+  EXPECT_EQ(tinted->clicks, 1);
+  GuiRecorder::DrawAll();
+  EXPECT_EQ(tinted->clicks, 1);
+}

@@ -52,10 +52,30 @@ void Camera::Awake() {
   });
 }
 
+namespace {
+
+// The render callbacks of the camera's own behaviours; one may destroy the
+// camera, which ends the walk.
+void CallBehaviours(Camera* camera, void (CameraCallbacks::*call)()) {
+  Ref<Camera> self(camera);
+  std::vector<Ref<Behaviour>> held;
+  for (const auto& c : camera->gameObject()->components())
+    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b != nullptr && dynamic_cast<CameraCallbacks*>(b) != nullptr)
+      held.emplace_back(b);
+  for (const Ref<Behaviour>& b : held) {
+    if (!self) return;
+    if (b && b->isActiveAndEnabled()) (dynamic_cast<CameraCallbacks*>(b.get())->*call)();
+  }
+}
+
+}  // namespace
+
 void Camera::Render() {
   Ref<Camera> self(this);
   if (onPreCull) onPreCull(this);
-  if (onPreRender) onPreRender(this);
+  if (self) CallBehaviours(this, &CameraCallbacks::OnPreCull);
+  if (self && onPreRender) onPreRender(this);
+  if (self) CallBehaviours(this, &CameraCallbacks::OnPreRender);
   if (!self) return;
   ++renders_;
   RenderTexture* target = targetTexture.get();
@@ -80,6 +100,24 @@ void Camera::Render() {
     }
   }
   if (onPostRender && self) onPostRender(this);
+  if (self) CallBehaviours(this, &CameraCallbacks::OnPostRender);
+}
+
+Matrix4x4 Camera::worldToCameraMatrix() const {
+  if (customWorldToCamera_) return worldToCamera_;
+  const Transform* t = transform();
+  const Matrix4x4 toLocal = t ? t->worldToLocalMatrix() : Matrix4x4::identity();
+  return Matrix4x4::Scale({1, 1, -1}) * toLocal;
+}
+
+Matrix4x4 Camera::projectionMatrix() const {
+  if (customProjection_) return projection_;
+  const int w = pixelWidth(), h = pixelHeight();
+  const float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
+  if (orthographic)
+    return Matrix4x4::Ortho(-orthographicSize * aspect, orthographicSize * aspect, -orthographicSize, orthographicSize,
+                            nearClipPlane, farClipPlane);
+  return Matrix4x4::Perspective(fieldOfView, aspect, nearClipPlane, farClipPlane);
 }
 
 std::vector<Camera*> Camera::allCameras() {

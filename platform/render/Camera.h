@@ -8,13 +8,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Matrix4x4.h"
 #include "platform/core/Ray.h"
 #include "platform/render/RenderTexture.h"
 
 namespace platform::render {
-
-// What a camera clears before it draws, with the engine's values.
-enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 // A component on a camera's object that works on the camera's picture:
 // the source is what the camera (or the effect before) rendered, the
@@ -25,6 +23,26 @@ class ImageEffect {
   virtual ~ImageEffect() = default;
   virtual void OnRenderImage(RenderTexture* source, RenderTexture* destination) = 0;
 };
+
+// Behaviours on a camera's object that take part in its rendering derive
+// from this too: each render calls them, in the order of the object's
+// components, right after the process-wide hooks of the same moment.
+class CameraCallbacks {
+ public:
+  virtual ~CameraCallbacks() = default;
+  virtual void OnPreCull() {}
+  virtual void OnPreRender() {}
+  virtual void OnPostRender() {}
+};
+
+// Which textures a camera renders beside its picture, as bits.
+enum class DepthTextureMode : int { None = 0, Depth = 1, DepthNormals = 2, MotionVectors = 4 };
+constexpr DepthTextureMode operator|(DepthTextureMode a, DepthTextureMode b) {
+  return static_cast<DepthTextureMode>(static_cast<int>(a) | static_cast<int>(b));
+}
+
+// What a camera clears before it draws, with the engine's values.
+enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
 
 class Camera : public MonoBehaviour {
  public:
@@ -58,6 +76,28 @@ class Camera : public MonoBehaviour {
   // Called with the camera for every camera's render; reset with GlobalState.
   static inline std::function<void(Camera*)> onPreCull, onPreRender, onPostRender;
 
+  DepthTextureMode depthTextureMode = DepthTextureMode::None;
+
+  // World to view space (the view looks down -z): derived from the
+  // transform until set, and again after ResetWorldToCameraMatrix.
+  Matrix4x4 worldToCameraMatrix() const;
+  void set_worldToCameraMatrix(const Matrix4x4& m) {
+    worldToCamera_ = m;
+    customWorldToCamera_ = true;
+  }
+  void ResetWorldToCameraMatrix() { customWorldToCamera_ = false; }
+  bool hasCustomWorldToCamera() const { return customWorldToCamera_; }
+  // View to clip space: derived from the field of view (or orthographic
+  // size), the aspect of the picture and the clip planes until set, and
+  // again after ResetProjectionMatrix.
+  Matrix4x4 projectionMatrix() const;
+  void set_projectionMatrix(const Matrix4x4& m) {
+    projection_ = m;
+    customProjection_ = true;
+  }
+  void ResetProjectionMatrix() { customProjection_ = false; }
+  bool hasCustomProjection() const { return customProjection_; }
+
   // The target's size, or the whole screen (platform::Screen), in pixels.
   int pixelWidth() const;
   int pixelHeight() const;
@@ -80,6 +120,10 @@ class Camera : public MonoBehaviour {
 
  private:
   int renders_ = 0;
+  Matrix4x4 worldToCamera_ = Matrix4x4::identity();
+  Matrix4x4 projection_ = Matrix4x4::identity();
+  bool customWorldToCamera_ = false;
+  bool customProjection_ = false;
 };
 
 // Binds Camera for Lua (cullingMask, Camera.main) in every Lua state made

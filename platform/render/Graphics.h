@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/assets/Assets.h"
+#include "platform/core/GlobalState.h"
 #include "platform/core/Math.h"
 #include "platform/core/Rect.h"
 #include "platform/render/Material.h"
@@ -61,6 +62,17 @@ class ScreenCapture {
   // The file's width, height and RGBA bytes (bottom row first, as textures
   // hold them); false for a file that is not such a PAM.
   static bool ReadScreenshot(const std::string& path, int& width, int& height, std::vector<uint8_t>& rgba);
+};
+
+// The graphics state that behaviours switch around a camera's render.
+struct GL {
+  // Front faces drawn as back faces: what a mirrored projection needs. The
+  // headless renderer only records it; tests read it while cameras render.
+  static inline bool invertCulling = false;
+
+ private:
+  static void ResetToStart() { invertCulling = false; }
+  static inline const bool resetRegistered_ = GlobalState::Register("GL", &ResetToStart);
 };
 
 }  // namespace platform::render

@@ -48,6 +48,9 @@ class Mesh final : public Object {
   // The box around the vertices as last recalculated (or combined).
   Bounds bounds() const { return bounds_; }
   void RecalculateBounds();
+  // Bounds set by hand: a mesh whose shader moves its vertices says where
+  // they may go.
+  void set_bounds(const Bounds& b) { bounds_ = b; }
   // Replaces the mesh by the parts, their vertices through their matrices
   // when `useMatrices`; one sub-mesh per part unless `mergeSubMeshes`.
   // Parts without a mesh are skipped. The bounds are recalculated.

@@ -44,7 +44,7 @@ void Texture::Awake() {
 namespace platform::toolkit {
 
 std::string Texture::TextureName() const {
-  Texture2D* t = texture_.get();
+  BaseTexture* t = texture_.get();
   return t ? t->name() : std::string();
 }
 

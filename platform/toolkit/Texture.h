@@ -26,7 +26,13 @@ class Texture : public BasicSprite {
   // The last request made wins over earlier ones still on their way.
   void SetTextureByName(const std::string& name, bool isUpdateSize);
 
-  Texture2D* mainTexture() const { return texture_.get(); }
+  BaseTexture* mainTexture() const { return texture_.get(); }
+  // Shows a texture given by code (a render target, say); a load by name
+  // still on its way no longer replaces it. nullptr shows nothing.
+  void set_mainTexture(BaseTexture* texture) {
+    ++request_;
+    texture_ = texture;
+  }
 
   // A texture widget built from a template requests its saved name.
   void Awake() override;
@@ -37,7 +43,7 @@ class Texture : public BasicSprite {
  private:
   friend void RegisterComponents();
   std::string savedName_;  // the saved "TextureName"
-  Ref<Texture2D> texture_;
+  Ref<BaseTexture> texture_;
   uint64_t request_ = 0;
 };
 

@@ -49,6 +49,12 @@ void Tweener::ResetToBeginning() {
   Sample(factor_, false);
 }
 
+void Tweener::set_tweenFactor(float factor) {
+  if (std::isnan(factor)) return;
+  factor_ = std::clamp(factor, 0.0f, 1.0f);
+  Sample(factor_, false);
+}
+
 void Tweener::Play(bool forward) {
   direction_ = forward ? 1 : -1;
   set_enabled(true);

@@ -47,6 +47,9 @@ class Tweener : public MonoBehaviour {
   static Tweener* current() { return current_; }
 
   float tweenFactor() const { return factor_; }
+  // Puts the tween at a factor (clamped to 0..1) and shows it there; it goes
+  // on from that factor.
+  void set_tweenFactor(float factor);
   // 1 forward, -1 backward.
   int direction() const { return direction_; }
 

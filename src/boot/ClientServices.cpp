@@ -75,6 +75,8 @@ void InstallClientServices() {
   RegisterScenesLua();
   effects::InstallEffectShaders();
   effects::RegisterEffectsLua();
+  effects::RegisterEffectComponents();
+  effects::RegisterBehavioursLua();
   ActionMgr::RegisterComponents();
   InstallUpdateSteps();
   Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });

@@ -109,5 +109,6 @@ void BindGhosts(lua::LuaState& s);
 
 void effects::RegisterEffectsLua() {
   lua::RegisterEngineTypes();
+  RegisterBehavioursLua();
   lua::Registry::AddOnce({effects_lua::BindPostEffects, effects_lua::BindAnimators, effects_lua::BindGhosts});
 }
