@@ -16,6 +16,8 @@ void RegisterComponents();
 
 class Sprite : public Widget {
  public:
+  // The atlas sprite the widget shows.
+  std::string spriteName;
   // The name of the sprite's atlas, "" while it has none.
   std::string atlasName() const;
   // Requests the atlas named `value` (again, when it is the current one) and
