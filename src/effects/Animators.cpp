@@ -30,10 +30,10 @@ Color ToColor(Vector4 v) { return {v.x, v.y, v.z, v.w}; }
 // Writes only where the material has the property, so a renderer whose
 // shader lacks it is skipped quietly.
 void SetColorIfAny(Material* m, const char* property, Color c) {
-  if (m != nullptr && m->HasProperty(property)) m->SetColor(property, c);
+  if (m != nullptr && m->HasColor(property)) m->SetColor(property, c);
 }
 void SetFloatIfAny(Material* m, const char* property, float v) {
-  if (m != nullptr && m->HasProperty(property)) m->SetFloat(property, v);
+  if (m != nullptr && m->HasFloat(property)) m->SetFloat(property, v);
 }
 }  // namespace
 
@@ -220,7 +220,7 @@ void MaterialColorSameTime::OnEnable() {
 
 void MaterialColorSameTime::FixedUpdate() {
   Material* m = mat_.get();
-  if (m == nullptr || !m->HasProperty(propertyName) || !(durtion > 0)) return;
+  if (m == nullptr || !m->HasColor(propertyName) || !(durtion > 0)) return;
   const float t = GameTime();
   float p = Clamp01(std::fmod(t, durtion) / durtion);
   if (std::fmod(t, 2 * durtion) >= durtion) p = 1 - p;
@@ -245,7 +245,7 @@ void Script_FadeInOut_new::Start() {
     if (r->sharedMaterial() != nullptr) {
       Material* m = r->material();
       for (const char* p : kFadeProperties)
-        if (m->HasProperty(p)) entry.info[p] = ToVector(m->GetColor(p));
+        if (m->HasColor(p)) entry.info[p] = ToVector(m->GetColor(p));
     }
     list.push_back(std::move(entry));
   }
@@ -309,7 +309,7 @@ void Script_FadeInOut_new::WriteAlpha() {
     if (r == nullptr || r->sharedMaterial() == nullptr) continue;
     Material* m = r->material();
     for (const auto& [name, value] : entry.info) {
-      if (!m->HasProperty(name)) continue;
+      if (!m->HasColor(name)) continue;
       Color c = m->GetColor(name);
       if (UseFadeInOut)
         c.a = UseAlpha ? alphaVal * FadeAlpha / 255 : alphaVal;
