@@ -103,6 +103,11 @@ const std::vector<Option>& Table() {
        "limit reached first is a failure.\n"
        "Default: off, the run lasts until the game quits, and a limit ends it as a clean run.",
        Switch(&Options::untilQuit)},
+      {"--accept-updates", "",
+       "Answers yes for the player, who has no screen here: the hot update's download question\n"
+       "and the whole-package download's retry window.\n"
+       "Default: off, the questions wait for an answer.",
+       Switch(&Options::acceptUpdates)},
       {"--help", "",
        "Prints this text and exits (also -h).",
        Switch(&Options::help)},
@@ -145,7 +150,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
 std::string UsageText() {
   return "usage: client [--settings <file>] [--root <dir>] [--persistent <dir>] [--streaming <dir>]\n"
          "              [--app-version <x.y.z>] [--edition <n>] [--frames <n>] [--seconds <s>]\n"
-         "              [--input <file>] [--until-enter] [--until-quit] [--help]\n";
+         "              [--input <file>] [--until-enter] [--until-quit] [--accept-updates] [--help]\n";
 }
 
 std::string HelpText() {

@@ -20,6 +20,7 @@ struct Options {
   std::optional<std::string> input;
   bool untilEnter = false;
   bool untilQuit = false;
+  bool acceptUpdates = false;
   bool help = false;
 };
 

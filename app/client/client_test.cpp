@@ -214,6 +214,7 @@ TEST_F(ClientTest, HelpDescribesEveryOptionOfTheUsageWithItsDefault) {
       {"--until-enter", "Default: off"},
       {"--input", "Default: none, no touches or keys."},
       {"--until-quit", "Default: off"},
+      {"--accept-updates", "Default: off"},
   };
   for (const auto& [name, text] : defaults) {
     ASSERT_TRUE(blocks.count(name)) << name << " is not described";

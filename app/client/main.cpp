@@ -19,6 +19,7 @@
 #include "app/client/FirstScene.h"
 #include "app/client/Options.h"
 #include "boot/ClientServices.h"
+#include "boot/StartGameView.h"
 #include "engine_utils/LocalVarManager.h"
 #include "lua_host/Facade.h"
 #include "lua_host/GameManager.h"
@@ -50,6 +51,16 @@ int Failure(const std::string& message) {
 bool IsFolder(const fs::path& path) {
   std::error_code ec;
   return fs::is_directory(path, ec);
+}
+
+// Presses "yes" on the boot screen's questions that the updates ask.
+void AcceptUpdateQuestions() {
+  StartGameView* view = StartGameView::Instance();
+  auto shown = [](const platform::Ref<platform::Transform>& part) {
+    return part && part->gameObject()->activeInHierarchy();
+  };
+  if (shown(view->updateTipTr) && view->updateOk) view->updateOk->Click();
+  if (shown(view->windowTipTr) && view->windowTipOk) view->windowTipOk->Click();
 }
 
 bool MainEntered() {
@@ -128,6 +139,7 @@ int main(int argc, char** argv) {
   platform::PlayerLoop::RunRealtime([&] {
     if (platform::Application::quitRequested) return false;
     if (o.untilEnter && MainEntered()) return false;
+    if (o.acceptUpdates) AcceptUpdateQuestions();
     if ((o.frames && frame >= *o.frames) ||
         (o.seconds && platform::Time::realtimeSinceStartup() - start >= *o.seconds)) {
       limitHit = true;

@@ -311,11 +311,15 @@ describe('running the server', () => {
   });
 });
 
+// The content the demo serves: demo/server, or the build tree's assembled
+// copy (with the newer resource version) when DEMO_SERVER_ROOT names it.
+const CONTENT_ARGS = process.env.DEMO_SERVER_ROOT ? ['--root', process.env.DEMO_SERVER_ROOT] : [];
+
 describe('demo content', () => {
   let server;
   let config;
   before(async () => {
-    server = await startServer([]);
+    server = await startServer(CONTENT_ARGS);
     const res = await request(server, 'GET', '/config/Android/demo-device?ver=inner');
     assert.equal(res.status, 200);
     config = JSON.parse(res.body);

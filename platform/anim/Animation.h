@@ -101,10 +101,11 @@ class Animation : public MonoBehaviour {
   std::vector<std::shared_ptr<AnimationState>> states_;
 };
 
-// Lua sees Animation (Play, Stop, IsPlaying, isPlaying, GetState,
-// GetClipCount, playAutomatically, cullingType, enabled, gameObject) and
-// AnimationState (name, length, time, speed, normalizedTime, enabled),
-// borrowed from its player; a second call adds nothing (Animation_lua.cpp).
+// Lua sees Animation (Play, Stop, IsPlaying, isPlaying, GetState, GetClip,
+// GetClipCount, playAutomatically, cullingType, enabled, gameObject),
+// AnimationState (name, clip, length, time, speed, normalizedTime, enabled),
+// borrowed from its player, and AnimationClip (name, length); a second call
+// adds nothing (Animation_lua.cpp).
 void RegisterAnimationLua();
 
 }  // namespace platform::anim

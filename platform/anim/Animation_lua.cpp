@@ -6,11 +6,15 @@ namespace platform::anim {
 
 namespace {
 
-// Both bind as themselves, whether or not the engine's Component classes
-// are bound.
+// Each binds as itself, whether or not the engine's Object and Component
+// classes are bound.
 void BindAnimation(lua::LuaState& s) {
+  lua::Class<AnimationClip>(s, "AnimationClip")
+      .ReadOnly("name", [](const AnimationClip& c) { return c.name(); })
+      .ReadOnly("length", &AnimationClip::length);
   lua::Class<AnimationState>(s, "AnimationState")
       .ReadOnly("name", [](const AnimationState& a) { return a.name(); })
+      .ReadOnly("clip", &AnimationState::clip)
       .ReadOnly("length", &AnimationState::length)
       .ReadOnly("normalizedTime", &AnimationState::normalizedTime)
       .Field("time", &AnimationState::time)
@@ -28,6 +32,7 @@ void BindAnimation(lua::LuaState& s) {
       .Method("Stop", [](Animation& a) { a.Stop(); })
       .Method("IsPlaying", [](const Animation& a, const std::string& name) { return a.IsPlaying(name); })
       .Method("GetState", [](const Animation& a, const std::string& name) { return a.StateHandle(name); })
+      .Method("GetClip", [](const Animation& a, const std::string& name) { return a.GetClip(name); })
       .Method("GetClipCount", &Animation::GetClipCount);
 }
 

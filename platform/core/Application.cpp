@@ -27,6 +27,7 @@ void Application::ResetToStart() {
   runInBackground = false;
   targetFrameRate = -1;
   quitRequested = false;
+  lastOpenedURL.clear();
   dataPath.clear();
   streamingAssetsPath.clear();
   persistentDataPath.clear();

@@ -41,6 +41,10 @@ struct Application {
   // Set by Quit; the executable's loop ends at the end of that frame.
   static inline bool quitRequested = false;
   static void Quit() { quitRequested = true; }
+  // Asks the platform to open an address in its browser or store; the
+  // headless player opens nothing and keeps the address for inspection.
+  static inline std::string lastOpenedURL;
+  static void OpenURL(std::string_view url) { lastOpenedURL = std::string(url); }
 
   // On a phone dataPath is the package file; files inside its "assets"
   // folder are addressed as "<dataPath>!assets/...". Here the package is not

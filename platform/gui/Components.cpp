@@ -53,7 +53,9 @@ void RegisterComponents() {
       .Field("anchorMax", &RectTransform::anchorMax)
       .Field("pivot", &RectTransform::pivot)
       .Field("sizeDelta", &RectTransform::sizeDelta);
-  ComponentRegistry::Register<render::Camera>("Camera").Field("cullingMask", &render::Camera::cullingMask);
+  ComponentRegistry::Register<render::Camera>("Camera")
+      .Field("cullingMask", &render::Camera::cullingMask)
+      .Reference("targetTexture", &render::Camera::targetTexture);
   ComponentRegistry::Register<Canvas>("Canvas")
       .Field("sortingOrder", &Canvas::sortingOrder)
       .Reference("worldCamera", &Canvas::worldCamera);

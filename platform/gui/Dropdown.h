@@ -29,6 +29,11 @@ class Dropdown : public Selectable {
   // result is the current value.
   void set_value(int v);
   void SetValueWithoutNotify(int v);
+  // What the user picked from the open list: ignored while the dropdown is
+  // not interactable.
+  void Choose(int v) {
+    if (IsInteractable()) set_value(v);
+  }
   void AddOptions(const std::vector<std::string>& texts);
   void ClearOptions();
   // The caption shows the chosen option.

@@ -46,6 +46,11 @@ class ScrollRect : public MonoBehaviour {
   // A drag: moves the content by `delta` (local units) along the axes the
   // view scrolls on.
   void ScrollBy(Vector2 delta);
+  // The user's drag of the content: as ScrollBy, ignored while the view is
+  // not active and enabled (a hidden list cannot be dragged).
+  void Drag(Vector2 delta) {
+    if (isActiveAndEnabled()) ScrollBy(delta);
+  }
 
   void LateUpdate() override;
 

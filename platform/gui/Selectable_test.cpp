@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputField.h"
 #include "platform/gui/RectTransform.h"
+#include "platform/gui/ScrollRect.h"
 #include "platform/gui/Slider.h"
 #include "platform/gui/Toggle.h"
 
@@ -191,6 +193,51 @@ TEST_F(WidgetsTest, ValueWidgetsReportChangesOnly) {
   EXPECT_EQ(caption->text, "90");
   dropdown->ClearOptions();
   EXPECT_EQ(caption->text, "");
+}
+
+TEST_F(WidgetsTest, TheUsersChoicesReachOnlyWidgetsTheUserCanWork) {
+  GameObject* panel = GameObject::Create("panel");
+  auto* group = panel->AddComponent<CanvasGroup>();
+  auto* dropdown = panel->CreateChild("rotate")->AddComponent<Dropdown>();
+  dropdown->AddOptions({"0", "90", "180", "270"});
+  auto* slider = panel->CreateChild("zoom")->AddComponent<Slider>();
+  GameObject* view = panel->CreateChild("view");
+  view->AddComponent<RectTransform>()->sizeDelta = {100, 100};
+  auto* scroll = view->AddComponent<ScrollRect>();
+  GameObject* content = view->CreateChild("content");
+  scroll->content = content->AddComponent<RectTransform>();
+
+  struct Case {
+    const char* name;
+    std::function<void()> set;
+    bool widgets;  // the dropdown and the slider follow
+    bool view;     // the content follows a drag
+  };
+  const Case cases[] = {
+      {"ready", [] {}, true, true},
+      {"group switched off", [&] { group->interactable = false; }, false, true},
+      {"panel hidden", [&] { panel->SetActive(false); }, false, false},
+      {"view disabled", [&] { scroll->set_enabled(false); }, true, false},
+  };
+  for (const Case& c : cases) {
+    dropdown->SetValueWithoutNotify(0);
+    slider->SetValueWithoutNotify(0);
+    content->transform()->set_localPosition({});
+    c.set();
+    dropdown->Choose(2);
+    slider->Slide(0.5f);
+    scroll->Drag({-30, 40});
+    EXPECT_EQ(dropdown->value(), c.widgets ? 2 : 0) << c.name;
+    EXPECT_EQ(slider->value(), c.widgets ? 0.5f : 0.0f) << c.name;
+    EXPECT_EQ(content->transform()->localPosition(), c.view ? Vector3(-30, 40, 0) : Vector3()) << c.name;
+    group->interactable = true;
+    panel->SetActive(true);
+    scroll->set_enabled(true);
+  }
+  scroll->vertical = false;
+  content->transform()->set_localPosition({});
+  scroll->Drag({-30, 40});
+  EXPECT_EQ(content->transform()->localPosition(), Vector3(-30, 0, 0)) << "along the switched-on axes only";
 }
 
 TEST_F(WidgetsTest, CopiesOfATemplateKeepTheirValuesAndPointIntoTheirOwnTree) {

@@ -19,6 +19,11 @@ class Slider : public Selectable {
   // when the result is the current value.
   void set_value(float v);
   void SetValueWithoutNotify(float v);
+  // Where the user dragged the handle to: ignored while the slider is not
+  // interactable.
+  void Slide(float v) {
+    if (IsInteractable()) set_value(v);
+  }
   // The value as a fraction of the range; 0 for an empty range.
   float normalizedValue() const;
   void set_normalizedValue(float f);

@@ -58,7 +58,7 @@ void Camera::Render() {
   if (onPreRender) onPreRender(this);
   if (!self) return;
   ++renders_;
-  RenderTexture* target = targetTexture();
+  RenderTexture* target = targetTexture.get();
   std::vector<ImageEffect*> effects;
   for (const auto& c : gameObject()->components()) {
     auto* b = dynamic_cast<Behaviour*>(c.get());
@@ -99,8 +99,8 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-int Camera::pixelWidth() const { return target_ ? target_->width() : Screen::width; }
-int Camera::pixelHeight() const { return target_ ? target_->height() : Screen::height; }
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width; }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height; }
 
 namespace {
 

@@ -13,6 +13,9 @@
 
 namespace platform::render {
 
+// What a camera clears before it draws, with the engine's values.
+enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
 // A component on a camera's object that works on the camera's picture:
 // the source is what the camera (or the effect before) rendered, the
 // destination what it hands on. Enabled effects run in the order they were
@@ -27,6 +30,7 @@ class Camera : public MonoBehaviour {
  public:
   // Bit i set: the camera draws layer i. All layers by default.
   int cullingMask = ~0;
+  CameraClearFlags clearFlags = CameraClearFlags::Skybox;
 
   // The projection. A camera looks along its transform's forward (+z),
   // with +y up. Perspective: fieldOfView is the vertical angle in degrees.
@@ -42,9 +46,9 @@ class Camera : public MonoBehaviour {
   // Rendering clears the target to this colour: nothing else is drawn, so
   // captures carry these bytes through the effect chain.
   Color backgroundColor{0.192157f, 0.301961f, 0.47451f, 0.0f};
-  // nullptr: the screen (Graphics::screen()).
-  RenderTexture* targetTexture() const { return target_.get(); }
-  void set_targetTexture(RenderTexture* texture) { target_.reset(texture); }
+  // Where the camera draws; none: the screen (Graphics::screen()). A Ref,
+  // so a target destroyed elsewhere reads as none instead of freed memory.
+  Ref<RenderTexture> targetTexture;
 
   // Renders now, once: before-cull and before-render callbacks, the clear,
   // the image effects, the after-render callback. Enabled cameras on active
@@ -75,7 +79,6 @@ class Camera : public MonoBehaviour {
   void Awake() override;
 
  private:
-  Ref<RenderTexture> target_;
   int renders_ = 0;
 };
 

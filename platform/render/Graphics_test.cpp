@@ -67,7 +67,7 @@ TEST_F(RenderLayerTest, ACameraClearsItsTargetAndRunsItsEnabledEffectsInOrder) {
   auto* camera = go->AddComponent<Camera>();
   camera->backgroundColor = Color(0, 0.5f, 1, 1);
   auto target = RenderTexture::Create(4, 2);
-  camera->set_targetTexture(target.get());
+  camera->targetTexture = target.get();
   auto* first = go->AddComponent<MarkEffect>();
   auto* skipped = go->AddComponent<MarkEffect>();
   auto* last = go->AddComponent<MarkEffect>();

@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Object.h"
 #include "platform/render/Material.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Shader.h"
 #include "platform/render/StaticBatchingUtility.h"
 
@@ -22,6 +24,8 @@ struct RenderState {
   std::map<std::string, std::shared_ptr<Material>, std::less<>> materials;
   std::vector<StaticBatch> batches;
   float reflectionIntensity = 1;
+  // What pixel reads come from (RenderTexture::active).
+  Ref<RenderTexture> activeTarget;
 };
 
 // The state, with "Standard" declared.

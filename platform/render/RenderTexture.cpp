@@ -1,23 +1,24 @@
 #include "platform/render/RenderTexture.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/core/GlobalState.h"
+#include "platform/core/Log.h"
+#include "platform/render/RenderState.h"
 
 namespace platform::render {
 
 namespace {
 
-struct Pool {
-  std::vector<std::shared_ptr<RenderTexture>> live;
-  Ref<RenderTexture> active;
-};
-Pool& P() {
-  static Pool pool;
-  return pool;
+// The temporaries handed out; the active target lives with the rest of the
+// render state, so one reset clears both.
+std::vector<std::shared_ptr<RenderTexture>>& Live() {
+  static std::vector<std::shared_ptr<RenderTexture>> live;
+  return live;
 }
-[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("RenderTexture", [] { P() = Pool(); });
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("RenderTexture", [] { Live().clear(); });
 
 }  // namespace
 
@@ -26,20 +27,25 @@ RenderTexture::RenderTexture(int width, int height, int depth)
       depth_(depth) {}
 
 std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height, int depth) {
-  std::shared_ptr<RenderTexture> rt(new RenderTexture(std::max(1, width), std::max(1, height), depth));
+  if (width < 1 || height < 1) {
+    LogSink::Write(LogType::Error,
+                   "RenderTexture: size " + std::to_string(width) + " x " + std::to_string(height) + " is empty");
+    return nullptr;
+  }
+  std::shared_ptr<RenderTexture> rt(new RenderTexture(width, height, depth));
   rt->set_name("RenderTexture");
   return rt;
 }
 
 RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth) {
-  auto rt = Create(width, height, depth);
+  auto rt = Create(std::max(1, width), std::max(1, height), depth);
   rt->set_name("TempBuffer");
-  P().live.push_back(rt);
+  Live().push_back(rt);
   return rt.get();
 }
 
 void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
-  auto& live = P().live;
+  auto& live = Live();
   auto it = std::find_if(live.begin(), live.end(), [&](const auto& p) { return p.get() == texture; });
   if (texture == nullptr || it == live.end()) return;
   std::shared_ptr<RenderTexture> keep = std::move(*it);
@@ -47,10 +53,10 @@ void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
   Object::DestroyImmediate(keep.get());
 }
 
-int RenderTexture::temporaryCount() { return static_cast<int>(P().live.size()); }
+int RenderTexture::temporaryCount() { return static_cast<int>(Live().size()); }
 
-RenderTexture* RenderTexture::active() { return P().active.get(); }
-void RenderTexture::set_active(RenderTexture* texture) { P().active.reset(texture); }
+RenderTexture* RenderTexture::active() { return detail::State().activeTarget.get(); }
+void RenderTexture::set_active(RenderTexture* texture) { detail::State().activeTarget.reset(texture); }
 
 void RenderTexture::Clear(Color color) {
   const uint8_t px[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};

@@ -15,14 +15,18 @@ namespace platform::render {
 
 class RenderTexture final : public BaseTexture {
  public:
-  // Sizes below 1 are raised to 1 (the engine refuses to make none).
+  // An owner asking for an empty target has made a mistake it should hear
+  // of: nullptr, with an error line, for a size below 1.
   static std::shared_ptr<RenderTexture> Create(int width, int height, int depth = 0);
+  // Effects halve and quarter their sources, so a tiny screen asks for
+  // sizes of 0: those are raised to 1 and the chain keeps working.
   static RenderTexture* GetTemporary(int width, int height, int depth = 0);
   // nullptr and textures that are not live temporaries are ignored.
   static void ReleaseTemporary(RenderTexture* texture);
   // Temporaries handed out and not released yet.
   static int temporaryCount();
 
+  // A target that is destroyed reads as none; GlobalState::Reset sets none.
   static RenderTexture* active();
   static void set_active(RenderTexture* texture);
 

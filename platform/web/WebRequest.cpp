@@ -1,6 +1,7 @@
 #include "platform/web/WebRequest.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
@@ -422,6 +423,14 @@ class WebRequestSystem {
         return 0;  // ends the transfer before curl follows
       }
       r->responseHeaders_.emplace_back(std::string(name), std::string(value));
+      // The body's room at once, rather than growing it chunk by chunk (up
+      // to a size that can only be a claim, never a reason to allocate).
+      constexpr uint64_t kReserveLimit = 64u << 20;
+      if (r->method_ != "HEAD" && EqualsIgnoreCase(name, "Content-Length")) {
+        uint64_t length = 0;
+        const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
+        if (ec == std::errc() && end == value.data() + value.size() && length <= kReserveLimit) r->body_.reserve(length);
+      }
     }
     return n;
   }

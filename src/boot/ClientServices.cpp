@@ -3,10 +3,13 @@
 #include "boot/BootLua.h"
 #include "boot/CameraMgr.h"
 #include "boot/ServerCfg.h"
+#include "effects/Effects.h"
+#include "effects/PostEffects.h"
 #include "engine_utils/ActionMgr.h"
 #include "boot/Engine.h"
 #include "boot/LanguageCom.h"
 #include "boot/ToolkitServices.h"
+#include "boot/UpdateSteps.h"
 #include "boot/StartGameView.h"
 #include "lua_host/GameManager.h"
 #include "lua_host/GameTool.h"
@@ -70,7 +73,10 @@ void InstallClientServices() {
   RegisterBootLua();
   InstallMapServices();
   RegisterScenesLua();
+  effects::InstallEffectShaders();
+  effects::RegisterEffectsLua();
   ActionMgr::RegisterComponents();
+  InstallUpdateSteps();
   Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });
   Corvane::GameManager::SetReportMark([](const std::string& mark) { Engine::ReportMark(mark); });
   SDK::InstallHooks({[](const std::string& mark) { Engine::ReportMark(mark); },

@@ -1,5 +1,6 @@
 #include "effects/CatchScreenTexture.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -74,9 +75,9 @@ platform::Routine CatchScreenTexture::Capture(platform::Ref<platform::render::Ca
   RenderTexture* oldTarget = nullptr;
   RenderTexture* oldActive = RenderTexture::active();
   if (byCamera && camera) {
-    target = RenderTexture::Create(platform::Screen::width, platform::Screen::height, 0);
-    oldTarget = camera->targetTexture();
-    camera->set_targetTexture(target.get());
+    target = RenderTexture::Create(std::max(1, platform::Screen::width), std::max(1, platform::Screen::height), 0);
+    oldTarget = camera->targetTexture.get();
+    camera->targetTexture = target.get();
     camera->Render();
     RenderTexture::set_active(target.get());
   }
@@ -87,7 +88,7 @@ platform::Routine CatchScreenTexture::Capture(platform::Ref<platform::render::Ca
   tex->Apply();
   if (target) {
     // The camera's own target (none, usually) and the active one come back.
-    if (camera) camera->set_targetTexture(oldTarget);
+    if (camera) camera->targetTexture = oldTarget;
     RenderTexture::set_active(oldActive);
     platform::Object::DestroyImmediate(target.get());
     target.reset();

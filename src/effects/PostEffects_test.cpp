@@ -241,7 +241,7 @@ TEST_F(EffectsTest, CapturesHandOverTheRectsBytesAndPutTheTargetsBack) {
   driver->Step();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->pixels(), (std::vector<uint8_t>{0, 0, 255}));
-  EXPECT_EQ(other->targetTexture(), nullptr);
+  EXPECT_EQ(other->targetTexture.get(), nullptr);
   EXPECT_EQ(RenderTexture::active(), previous.get());
 }
 

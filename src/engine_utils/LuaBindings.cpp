@@ -6,5 +6,5 @@
 void RegisterEngineUtilsLua() {
   using namespace engine_utils_lua;
   platform::anim::RegisterAnimationLua();
-  platform::lua::Registry::AddOnce({BindLocalVarManager, BindActionMgr, BindAnimationEventReceiver});
+  platform::lua::Registry::AddOnce({BindLocalVarManager, BindActionMgr, BindAnimationEventReceiver, BindTools});
 }

@@ -374,7 +374,10 @@ Status MapEditorEngine::Backup(const MapData& data) {
     const std::string name =
         stamp + (n > 1 ? "-" + std::to_string(n) : "") + "[" + data.name + "]" + std::string(kFileEnd);
     Status s = kAnywhere.Create(folder + name, *bytes);
-    if (s) return {};
+    if (s) {
+      lastBackup_ = folder + name;
+      return {};
+    }
     if (s.error().code() != std::errc::file_exists) return s;
   }
   return Error("too many backups of \"" + data.name + "\" within one second");

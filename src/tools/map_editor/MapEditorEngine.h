@@ -155,6 +155,9 @@ class MapEditorEngine : public SingletonMono<MapEditorEngine> {
   // folder ("yyyyMMddHHmmss-2[name].mapdata" and so on within one second),
   // then RefreshMap and ClearDataFile.
   platform::Status ExportMap(const std::shared_ptr<MapData>& data);
+  // The file the latest backup went to (what an export reports); empty
+  // before the first.
+  const std::string& lastBackupPath() const { return lastBackup_; }
   // Keeps the kBackupsKept newest backups of each map, by the time in their
   // names, with their ".meta" files; files of other names are left alone.
   platform::Status ClearDataFile();
@@ -196,6 +199,7 @@ class MapEditorEngine : public SingletonMono<MapEditorEngine> {
   std::unique_ptr<MapConfig> config_;
   std::vector<SkippedFile> skipped_;
   std::string startError_;
+  std::string lastBackup_;
 };
 
 }  // namespace Vexor::MapEditor
