@@ -132,10 +132,6 @@ class Material final : public Object {
   // How many property writes the material took (refused ones not counted).
   uint64_t writeCount() const { return writes_; }
 
-  // The queue the material draws in; -1 keeps its shader's. Panels that
-  // show models between UI panels set it.
-  int32_t renderQueue = -1;
-
  private:
   Material() = default;
   bool Refused(const char* call, const char* kind, std::string_view property) const;
