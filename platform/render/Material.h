@@ -84,6 +84,9 @@ class Material final : public Object {
            floats_.find(property) != floats_.end() || vectors_.find(property) != vectors_.end() ||
            matrices_.find(property) != matrices_.end();
   }
+  // Whether it has the property as that kind: what a write of that kind needs.
+  bool HasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
+  bool HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
   // Setting a property the material lacks changes nothing and logs a
   // warning; reading one gives the kind's empty value.
   // Binds a texture (nullptr unbinds); the offset and scale stay.

@@ -47,6 +47,15 @@ void Renderer::set_materials(std::vector<std::shared_ptr<Material>> materials) {
   std::erase(owned_, nullptr);
 }
 
+void Renderer::AdoptMaterial(size_t slot, std::shared_ptr<Material> material) {
+  if (material == nullptr) return;
+  if (slot >= slots_.size()) slots_.resize(slot + 1);
+  std::vector<Material*> now = sharedMaterials();
+  now[slot] = material.get();
+  owned_.push_back(std::move(material));
+  set_sharedMaterials(now);
+}
+
 void SkinnedMeshRenderer::BakeMesh(Mesh* into) const {
   if (into == nullptr) return;
   ++bakes_;

@@ -28,6 +28,9 @@ class Renderer : public Behaviour {
   Material* material();
   // Puts materials the renderer owns from now on into its slots.
   void set_materials(std::vector<std::shared_ptr<Material>> materials);
+  // Puts a material the renderer owns from now on into one slot (the list
+  // grows to reach it); a copy of its own that the slot held goes.
+  void AdoptMaterial(size_t slot, std::shared_ptr<Material> material);
 
   // Set once the renderer has been statically batched (StaticBatchingUtility).
   bool isPartOfStaticBatch() const { return staticBatched_; }
