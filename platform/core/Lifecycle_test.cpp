@@ -246,3 +246,36 @@ TEST_F(LifecycleTest, FlagsAndCallbacksThroughALife) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys its own object from its Update and goes on using itself.
+struct SelfDestroyer : MonoBehaviour {
+  int after = 0;
+  static inline bool deadAtOnce = false;
+  void Update() override {
+    Object::DestroyImmediate(gameObject());
+    deadAtOnce = IsDestroyed() && gameObject()->IsDestroyed();
+    after = 42;  // freed memory here would be a use after free
+  }
+};
+
+TEST_F(LifecycleTest, DestroyingItsOwnObjectInsideACallbackIsDeadAtOnceAndFreedAtFrameEnd) {
+  FixedStepDriver driver(0.02);
+  GameObject* go = GameObject::Create("self");
+  auto* s = go->AddComponent<SelfDestroyer>();
+  std::weak_ptr<Object> memory = s->weak_from_this();
+  Ref<GameObject> ref(go);
+  driver.Step();
+  EXPECT_TRUE(SelfDestroyer::deadAtOnce) << "the engine sees it destroyed inside the callback";
+  EXPECT_EQ(ref.get(), nullptr);
+  EXPECT_TRUE(memory.expired()) << "released when the frame ended";
+
+  // Outside a frame an immediate destroy frees at once, as before.
+  GameObject* other = GameObject::Create("other");
+  std::weak_ptr<Object> otherMemory = other->weak_from_this();
+  Object::DestroyImmediate(other);
+  EXPECT_TRUE(otherMemory.expired());
+}
+
+}  // namespace

@@ -186,7 +186,8 @@ void World::DestroyGameObjectNow(GameObject* go) {
   }
   for (auto& o : subtree) o->destroyed_ = true;
   std::shared_ptr<GameObject> keep = DetachFromParentOrScene(go);
-  // `keep` and `subtree` release the objects here.
+  if (inFrame_) retired_.push_back(keep);
+  // Outside a frame, `keep` and `subtree` release the objects here.
 }
 
 void World::DestroyComponentNow(Component* c) {
@@ -198,6 +199,7 @@ void World::DestroyComponentNow(Component* c) {
     return;
   }
   auto keep = c->shared_from_this();
+  if (inFrame_) retired_.push_back(keep);
   if (auto* b = dynamic_cast<MonoBehaviour*>(c)) EndBehaviour(b, BehaviourEnd::Destroyed);
   c->destroyed_ = true;
   if (go != nullptr) {
@@ -447,6 +449,7 @@ void World::RunFrame() {
   t.delta = t.unscaledDelta * t.timeScale;
   t.unscaledTime = now - t.startReal;
   t.time += t.delta;
+  inFrame_ = true;
 
   RunHooks(LoopPhase::EarlyUpdate);
   RunStarts();
@@ -473,6 +476,10 @@ void World::RunFrame() {
   RunDeferredDestroys();
   SceneManager::CompletePendingLoads();
   CompactBehaviours();
+  inFrame_ = false;
+  // Their destructors may destroy more: release a list no longer in use.
+  auto retired = std::move(retired_);
+  retired_.clear();
 }
 
 int World::AddResetListener(std::function<void()> fn) {
@@ -499,6 +506,8 @@ void World::Reset() {
   dontDestroyScene_ = 0;
   behaviours_.clear();
   pendingDestroy_.clear();
+  inFrame_ = false;
+  retired_.clear();
   builders_.clear();
   hooks_.clear();
   inEndOfFrame_ = false;

@@ -144,6 +144,11 @@ class World {
   std::vector<PendingLoad> pendingLoads_;
   std::vector<Ref<MonoBehaviour>> behaviours_;
   std::vector<Ref<Object>> pendingDestroy_;
+  // Objects destroyed at once during a frame: dead for the engine, their
+  // memory kept until the frame ends, so the callback that destroyed its own
+  // object (a click handler, a routine) can still return through it.
+  std::vector<std::shared_ptr<Object>> retired_;
+  bool inFrame_ = false;
   std::vector<std::shared_ptr<detail::RoutineTask>> tasks_;
   std::vector<Hook> hooks_;
   std::vector<Hook> resetListeners_;

@@ -1,4 +1,5 @@
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider2D.h"
 
 #include <algorithm>
 #include <cmath>
@@ -152,6 +153,7 @@ void RegisterComponents() {
       .Field("size", &BoxCollider::size);
   // Its mesh is not saved: a mesh collider in a bundle takes its filter's.
   ComponentRegistry::Register<MeshCollider>("MeshCollider");
+  ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D").Field("offset", &BoxCollider2D::offset).Field("size", &BoxCollider2D::size);
 }
 
 }  // namespace platform::physics

@@ -59,6 +59,10 @@ class Material final : public Object {
   void SetFloat(std::string_view property, float value);
   float GetFloat(std::string_view property) const;
 
+  // The queue the material draws in; -1 keeps its shader's. Panels that
+  // show models between UI panels set it.
+  int32_t renderQueue = -1;
+
  private:
   Material() = default;
   Ref<Shader> shader_;

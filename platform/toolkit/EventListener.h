@@ -7,10 +7,11 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/toolkit/UIEvents.h"
 
 namespace platform::toolkit {
 
-class EventListener : public MonoBehaviour {
+class EventListener : public MonoBehaviour, public UIEventTarget {
  public:
   using ClickHandler = std::function<void(GameObject* go)>;
   // Run in the order added; a handler added during a click runs from the
@@ -23,6 +24,7 @@ class EventListener : public MonoBehaviour {
   // Runs the click handlers with this object. A handler that throws is
   // logged and the next one still runs.
   void Click();
+  void OnClick() override { Click(); }
 };
 
 }  // namespace platform::toolkit

@@ -5,17 +5,19 @@
 // names Lua asks for (README, "Component kinds").
 
 #include "platform/core/Component.h"
+// The kinds with behaviour of their own, listed here for code that finds
+// every kind by class.
+#include "platform/toolkit/Button.h"
+#include "platform/toolkit/Panel.h"
+#include "platform/toolkit/Toggle.h"
 
 namespace platform::toolkit {
 
-class Button : public MonoBehaviour {};
-class Toggle : public MonoBehaviour {};
 // The base of the bars that show one value: sliders and scroll bars.
 class ProgressBar : public MonoBehaviour {};
 class ScrollBar : public ProgressBar {};
 class InputField : public MonoBehaviour {};
 class PopupList : public MonoBehaviour {};
-class Panel : public MonoBehaviour {};
 class Grid : public MonoBehaviour {};
 class Table : public MonoBehaviour {};
 class WrapContent : public MonoBehaviour {};

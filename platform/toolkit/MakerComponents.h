@@ -1,16 +1,16 @@
 #pragma once
-// The studio's own UI components (click forwarding to Lua, long press, fold
-// animation, flat-colour polygons). Their behaviour comes with the UI
-// widgets of the system; here they exist as registered classes, so views
-// from bundles can hold them and code can find them by class name
-// ("Click", "LongPress", "UIFold", "Polygon").
+// The studio's own UI components. The touch components live in Click.h,
+// UIRectOnClick.h and LongPress.h; the fold animation and the flat-colour
+// polygons exist as registered classes so far, so views from bundles can
+// hold them and code can find them by class name ("UIFold", "Polygon").
 
 #include "platform/core/Component.h"
+#include "platform/toolkit/Click.h"
+#include "platform/toolkit/LongPress.h"
+#include "platform/toolkit/UIRectOnClick.h"
 
 namespace platform::toolkit {
 
-class Click : public MonoBehaviour {};
-class LongPress : public MonoBehaviour {};
 class UIFold : public MonoBehaviour {};
 class Polygon : public MonoBehaviour {};
 

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "platform/core/Log.h"
+#include "platform/lua/LuaState.h"
+#include "platform/toolkit/EventArgs.h"
 
 namespace platform {
 class GameObject;
@@ -33,10 +35,26 @@ struct Services {
   // nothing is requested and a warning says so.
   AssetLoader atlasLoader;
   AssetLoader textureLoader;
-  // A button's Lua event: its evtKey, arg and scene object. Empty: not sent.
-  std::function<void(const std::string& evtKey, const std::string& arg, GameObject* obj)> eventSender;
-  // A button's click sound: the sound type and its argument. Empty: not sent.
-  std::function<void(int32_t soundType, const std::string& soundArg)> soundSender;
+  // The UI event bridge: "EventHandle.Call" with one record. Empty: not sent.
+  std::function<void(const EventArgsPtr& args)> eventSender;
+  // A click sound ("AudioMgr.PlayUICommonSound"): the sound type and its
+  // argument. Empty: not sent.
+  std::function<void(int32_t soundType, int32_t soundArg)> soundSender;
+  // The Lua function module.func, or an empty one (the button caches it).
+  // Empty hook: no function.
+  std::function<lua::LuaFunction(std::string_view module, std::string_view func)> methodGetter;
+  // Calls the Lua function module.func with a text and an object (the squad
+  // list's long press). Empty: not called.
+  std::function<void(std::string_view module, std::string_view func, const std::string& arg, GameObject* obj)>
+      objectCaller;
+  // Word images (pictures with words in them) of the current language: is
+  // the atlas the default word atlas that another language replaces, and by
+  // which; is the texture a word texture, and which variant replaces it.
+  // Empty: no swap.
+  std::function<bool(const std::string& atlasName)> isWordAtlas;
+  std::function<std::string()> wordAtlas;
+  std::function<bool(const std::string& textureName)> isWordTexture;
+  std::function<std::string(const std::string& textureName)> wordTexture;
   // Where the widgets' log lines go. Empty: straight to the engine's log sink.
   std::function<void(LogType type, std::string_view text, const Object* context)> log;
 
@@ -46,6 +64,17 @@ struct Services {
   static void Install(Services services);
   static void Reset() { Install({}); }
 };
+
+// The click sounds the toolkit names (the system's UI sound types).
+inline constexpr int32_t kSoundNone = 1;
+inline constexpr int32_t kSoundClick = 2;
+inline constexpr int32_t kSoundTab = 5;
+
+// The bridge: a new EventArgs (evtKey, arg, obj, luaTbl) to the event hook.
+// A hook that throws is logged; the caller goes on.
+void SendEvent(const std::string& evtKey, const std::string& arg, GameObject* obj, lua::LuaTable luaTbl = {});
+// The click sound, unless soundType is kSoundNone; a throwing hook is logged.
+void PlayClickSound(int32_t soundType, int32_t soundArg);
 
 // Logs through the installed hook.
 void Log(LogType type, std::string_view text, const Object* context = nullptr);

@@ -42,3 +42,14 @@ void Sprite::Awake() {
 }
 
 }  // namespace platform::toolkit
+
+namespace platform::toolkit {
+
+void Sprite::Start() {
+  const Services& services = Services::Installed();
+  const std::string name = atlasName();
+  if (name.empty() || !services.isWordAtlas || !services.wordAtlas) return;
+  if (services.isWordAtlas(name)) set_atlasName(services.wordAtlas());
+}
+
+}  // namespace platform::toolkit

@@ -8,14 +8,17 @@
 
 #include "platform/core/Object.h"
 #include "platform/toolkit/Atlas.h"
-#include "platform/toolkit/Widget.h"
+#include "platform/toolkit/BasicSprite.h"
 
 namespace platform::toolkit {
 
 void RegisterComponents();
 
-class Sprite : public Widget {
+class Sprite : public BasicSprite {
  public:
+  // The atlas entry the sprite shows.
+  std::string spriteName;
+
   // The name of the sprite's atlas, "" while it has none.
   std::string atlasName() const;
   // Requests the atlas named `value` (again, when it is the current one) and
@@ -30,6 +33,9 @@ class Sprite : public Widget {
 
   // A sprite built from a template requests its saved atlas.
   void Awake() override;
+  // Under a language with word images of its own, a sprite from the default
+  // word atlas switches to that language's.
+  void Start() override;
 
  private:
   friend void RegisterComponents();

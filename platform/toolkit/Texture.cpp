@@ -23,7 +23,8 @@ void Texture::SetTextureByName(const std::string& name, bool isUpdateSize) {
     if (t == nullptr || t->request_ != id) return;
     auto* tex = dynamic_cast<Texture2D*>(asset);
     if (tex == nullptr) {
-      Log(LogType::Warning, "Texture.SetTextureByName: the bundle of '" + name + "' holds no texture.", t);
+      Log(LogType::Warning, "Texture.SetTextureByName: the bundle of '" + name + "' holds no texture; the texture is cleared.", t);
+      t->texture_ = nullptr;
       return;
     }
     t->texture_ = tex;
@@ -36,6 +37,22 @@ void Texture::SetTextureByName(const std::string& name, bool isUpdateSize) {
 
 void Texture::Awake() {
   if (!savedName_.empty() && !texture_) SetTextureByName(savedName_, false);
+}
+
+}  // namespace platform::toolkit
+
+namespace platform::toolkit {
+
+std::string Texture::TextureName() const {
+  Texture2D* t = texture_.get();
+  return t ? t->name() : std::string();
+}
+
+void Texture::Start() {
+  const Services& services = Services::Installed();
+  const std::string name = TextureName();
+  if (name.empty() || !services.isWordTexture || !services.wordTexture) return;
+  if (services.isWordTexture(name)) SetTextureByName(services.wordTexture(name), false);
 }
 
 }  // namespace platform::toolkit

@@ -8,15 +8,17 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/core/Object.h"
-#include "platform/toolkit/Widget.h"
+#include "platform/toolkit/BasicSprite.h"
 
 namespace platform::toolkit {
 
 void RegisterComponents();
 
-class Texture : public Widget {
+class Texture : public BasicSprite {
  public:
-  // Write-only: SetTextureByName(value, false).
+  // The name of the shown texture, "" when none is shown.
+  std::string TextureName() const;
+  // SetTextureByName(value, false).
   void set_TextureName(const std::string& value) { SetTextureByName(value, false); }
   // An empty name clears the texture. Any other name requests its bundle
   // and, when it arrives, shows the loaded asset if it is a texture (nothing
@@ -28,6 +30,9 @@ class Texture : public Widget {
 
   // A texture widget built from a template requests its saved name.
   void Awake() override;
+  // Under a language with word images of its own, a word texture switches
+  // to that language's variant.
+  void Start() override;
 
  private:
   friend void RegisterComponents();

@@ -1,22 +1,171 @@
-// Lua bindings of the toolkit: what scripts reach through the system's own
-// bound classes (a material handed over in a widget's field).
+// Lua bindings of the toolkit: the widgets' members scripts set and read,
+// the touch components, the UI event record, and the material a widget
+// field hands over.
+
+#include <stdexcept>
 
 #include "platform/lua/Bind.h"
+#include "platform/lua/EngineTypes.h"
+#include "platform/toolkit/BasicSprite.h"
+#include "platform/toolkit/Button.h"
+#include "platform/toolkit/ButtonScale.h"
+#include "platform/toolkit/EventArgs.h"
+#include "platform/toolkit/Label.h"
+#include "platform/toolkit/MakerComponents.h"
 #include "platform/toolkit/Material.h"
+#include "platform/toolkit/Panel.h"
+#include "platform/toolkit/Sprite.h"
+#include "platform/toolkit/Texture.h"
+#include "platform/toolkit/Toggle.h"
 #include "platform/toolkit/Toolkit.h"
+#include "platform/toolkit/Widget.h"
 
 namespace platform::toolkit {
 
 namespace {
 
-void BindToolkit(lua::LuaState& s) {
+[[noreturn]] void RefuseEventArgs() { throw std::invalid_argument("invalid arguments to ctor method: EventArgs.New"); }
+
+void BindEventArgs(lua::LuaState& s) {
+  using A = std::any;
+  lua::Class<EventArgs>(s, "EventArgs")
+      .Field("luaTbl", &EventArgs::luaTbl)
+      .Field("evtKey", &EventArgs::evtKey)
+      .Field("arg", &EventArgs::arg)
+      .Field("obj", &EventArgs::obj)
+      .Static("New", [] { return std::make_shared<EventArgs>(); })
+      .Static("New",
+              [](std::string evtKey, std::string arg, GameObject* obj, lua::LuaTable tbl) {
+                return std::make_shared<EventArgs>(std::move(evtKey), std::move(arg), obj, std::move(tbl));
+              })
+      // Every other count (and a four-argument call of other types) is
+      // refused with the one message scripts know.
+      .Static("New", [](A) -> std::shared_ptr<EventArgs> { RefuseEventArgs(); })
+      .Static("New", [](A, A) -> std::shared_ptr<EventArgs> { RefuseEventArgs(); })
+      .Static("New", [](A, A, A) -> std::shared_ptr<EventArgs> { RefuseEventArgs(); })
+      .Static("New", [](A, A, A, A) -> std::shared_ptr<EventArgs> { RefuseEventArgs(); })
+      .Static("New", [](A, A, A, A, A) -> std::shared_ptr<EventArgs> { RefuseEventArgs(); })
+      .Static("New", [](A, A, A, A, A, A) -> std::shared_ptr<EventArgs> { RefuseEventArgs(); });
+}
+
+void BindTouch(lua::LuaState& s) {
+  lua::Enum<PressStatus>(s, "PressStatus",
+                         {{"None", PressStatus::None},
+                          {"Press", PressStatus::Press},
+                          {"Click", PressStatus::Click},
+                          {"LongPress", PressStatus::LongPress},
+                          {"Drag", PressStatus::Drag}});
+  lua::Class<Click>(s, "Click")
+      .Base<Behaviour>()
+      .Field("arg", &Click::arg)
+      .Field("evtKey", &Click::evtKey)
+      .Field("activate", &Click::activate)
+      .Field("deactivate", &Click::deactivate)
+      .Method("OnClick", [](Click& c) { c.OnClick(); });
+  lua::Class<UIRectOnClick>(s, "UIRectOnClick")
+      .Base<Behaviour>()
+      .Field("status", &UIRectOnClick::status)
+      .Field("pressPos", &UIRectOnClick::pressPos)
+      .Field("nowPos", &UIRectOnClick::nowPos)
+      .Field("lastPos", &UIRectOnClick::lastPos)
+      .Field("checkArea", &UIRectOnClick::checkArea)
+      .Field("pressTime", &UIRectOnClick::pressTime)
+      .Field("isOnClick", &UIRectOnClick::isOnClick)
+      .Field("switch_callBack", &UIRectOnClick::switch_callBack)
+      .Field("touchChange_callback", &UIRectOnClick::touchChange_callback)
+      .Method("Init", &UIRectOnClick::Init)
+      .Method("CheckPress", &UIRectOnClick::CheckPress)
+      .Method("ResetStatus", &UIRectOnClick::ResetStatus)
+      .Method("Awake", [](UIRectOnClick& c) { c.Awake(); })
+      .Method("Update", [](UIRectOnClick& c) { c.Update(); })
+      // The callback types, made from Lua functions.
+      .Static("OnSwitchStatus", [](UIRectOnClick::OnSwitchStatus f) { return f; })
+      .Static("OnDrag", [](UIRectOnClick::OnDrag f) { return f; });
+  auto longPress = [&s]<class T>(const char* name) {
+    return lua::Class<T>(s, name)
+        .template Base<Behaviour>()
+        .Field("time", &T::time)
+        .Field("pressArg", &T::pressArg)
+        .Field("pressLuaTbl", &T::pressLuaTbl)
+        .Field("pressKey", &T::pressKey)
+        .Field("releaseArg", &T::releaseArg)
+        .Field("releaseLuaTbl", &T::releaseLuaTbl)
+        .Field("releaseKey", &T::releaseKey)
+        .Field("pressTime", &T::pressTime)
+        .Field("longPress", &T::longPress)
+        .Field("pressed", &T::pressed);
+  };
+  longPress.operator()<LongPress>("LongPress");
+  longPress.operator()<LongPressChoice>("LongPressChoice")
+      .Field("onPressTime", &LongPressChoice::onPressTime)
+      .Field("touch_pos", &LongPressChoice::touch_pos)
+      .Method("Reset", &LongPressChoice::Reset);
+}
+
+void BindWidgets(lua::LuaState& s) {
   lua::Class<Material>(s, "Material")
       .ReadOnly("name", [](const Material& m) { return m.name(); })
       .Method("HasProperty", [](const Material& m, const std::string& p) { return m.HasProperty(p); });
+  lua::Class<Widget>(s, "Widget")
+      .Base<Behaviour>()
+      .Field("width", &Widget::width)
+      .Field("height", &Widget::height)
+      .Field("color", &Widget::color)
+      .Field("depth", &Widget::depth)
+      .Property("alpha", &Widget::alpha, &Widget::set_alpha);
+  lua::Class<Label>(s, "Label")
+      .Base<Widget>()
+      .Property("text", [](const Label& l) { return l.text(); },
+                [](Label& l, const std::string& v) { l.set_text(v); })
+      .Field("fontSize", &Label::fontSize)
+      .Field("isGray", &Label::isGray)
+      .Field("grayColor", &Label::grayColor)
+      .Method("GetTextSize", [](Label& l, const std::string& content, bool resizeH) {
+        return l.GetTextSize(content, resizeH);
+      });
+  lua::Class<BasicSprite>(s, "BasicSprite").Base<Widget>().Field("Radius", &BasicSprite::Radius);
+  lua::Class<Sprite>(s, "Sprite")
+      .Base<BasicSprite>()
+      .Field("spriteName", &Sprite::spriteName)
+      .Property("atlasName", &Sprite::atlasName, &Sprite::set_atlasName);
+  lua::Class<Texture>(s, "Texture")
+      .Base<BasicSprite>()
+      .Property("TextureName", &Texture::TextureName, &Texture::set_TextureName)
+      .Method("SetTextureByName", &Texture::SetTextureByName);
+  lua::Class<ButtonColor>(s, "ButtonColor")
+      .Base<Behaviour>()
+      .Field("arg", &ButtonColor::arg)
+      .Field("evtKey", &ButtonColor::evtKey)
+      .Field("soundArg", &ButtonColor::soundArg)
+      .Field("soundType", &ButtonColor::soundType)
+      .Property("isEnabled", &ButtonColor::isEnabled, &ButtonColor::set_isEnabled);
+  lua::Class<Button>(s, "Button").Base<ButtonColor>();
+  lua::Class<ButtonScale>(s, "ButtonScale")
+      .Base<Behaviour>()
+      .Field("arg", &ButtonScale::arg)
+      .Field("evtKey", &ButtonScale::evtKey)
+      .Field("isScaleHover", &ButtonScale::isScaleHover)
+      .Field("ClickSp", &ButtonScale::ClickSp)
+      .Field("isUseScale", &ButtonScale::isUseScale)
+      .Field("soundType", &ButtonScale::soundType)
+      .Field("soundArg", &ButtonScale::soundArg)
+      .Field("clickCallBack", &ButtonScale::clickCallBack)
+      .Property("isEnabled", &ButtonScale::isEnabled, &ButtonScale::set_isEnabled);
+  lua::Class<Toggle>(s, "Toggle")
+      .Base<Behaviour>()
+      .Field("arg", &Toggle::arg)
+      .Field("evtKey", &Toggle::evtKey)
+      .Field("soundType", &Toggle::soundType)
+      .Field("soundArg", &Toggle::soundArg)
+      .Property("value", &Toggle::value, &Toggle::set_value);
+  lua::Class<Panel>(s, "Panel").Base<Behaviour>().Field("IgoreZ", &Panel::IgoreZ);
 }
 
 }  // namespace
 
-void RegisterToolkitLua() { lua::Registry::AddOnce({BindToolkit}); }
+void RegisterToolkitLua() {
+  lua::RegisterEngineTypes();
+  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets});
+}
 
 }  // namespace platform::toolkit

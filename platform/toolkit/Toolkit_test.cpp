@@ -73,7 +73,7 @@ TEST_F(ToolkitTest, ViewTemplateFromABundleWakesWithItsSavedFields) {
   EXPECT_EQ(button->evtKey, "pick");
   EXPECT_EQ(button->arg, "3");
   EXPECT_EQ(button->soundType, ButtonScale::kSoundNone);
-  EXPECT_EQ(button->soundArg, "tab");
+  EXPECT_EQ(button->soundArg, 7);
   for (const char* maker : {"Click", "LongPress", "UIFold", "Polygon"}) {
     Component* c = GetComponent(row, maker);
     ASSERT_NE(c, nullptr) << maker << " was not copied: its class is not registered";
@@ -160,6 +160,39 @@ TEST_F(ToolkitTest, LateArrivalsNeverOverrideTheLastRequest) {
   texture->SetTextureByName("bg", true);
   Object::DestroyImmediate(go);
   loads.arrivals[4](tex.get());  // arrives for a destroyed widget: nothing to touch
+}
+
+TEST_F(ToolkitTest, WordImagesSwapToTheLanguagesOwnWhenTheWidgetStarts) {
+  HeldLoads atlases, textures;
+  Services s;
+  s.atlasLoader = atlases.loader();
+  s.textureLoader = textures.loader();
+  s.isWordAtlas = [](const std::string& n) { return n == "atlas_word(New)"; };
+  s.wordAtlas = [] { return std::string("atlas_word_jp"); };
+  s.isWordTexture = [](const std::string& n) { return n.starts_with("wordTex_"); };
+  s.wordTexture = [](const std::string& n) { return "Word_JP/" + n; };
+  Services::Install(s);
+  FixedStepDriver driver(0.05);
+
+  auto words = GameObject::CreateDetached("atlas_word(New)");
+  words->AddComponent<Atlas>();
+  auto plain = GameObject::CreateDetached("atlas_common(New)");
+  plain->AddComponent<Atlas>();
+  auto wordTex = Texture2D::Create("wordTex_title", 2, 2);
+  auto bg = Texture2D::Create("bg", 2, 2);
+
+  GameObject* go = GameObject::Create("title");
+  go->AddComponent<Sprite>()->set_atlas(words->GetComponent<Atlas>());
+  auto* texture = go->AddComponent<Texture>();
+  texture->SetTextureByName("wordTex_title", false);
+  textures.arrivals[0](wordTex.get());
+  GameObject* other = GameObject::Create("plain");
+  other->AddComponent<Sprite>()->set_atlas(plain->GetComponent<Atlas>());
+  other->AddComponent<Texture>()->SetTextureByName("bg", false);
+  textures.arrivals[1](bg.get());
+  driver.Step();
+  EXPECT_EQ(atlases.names, (std::vector<std::string>{"atlas_word_jp"})) << "only the word atlas is swapped";
+  EXPECT_EQ(textures.names, (std::vector<std::string>{"wordTex_title", "bg", "Word_JP/wordTex_title"}));
 }
 
 TEST_F(ToolkitTest, IsOnUIIsTrueOnlyForALiveSelectionOtherThanTheRoot) {

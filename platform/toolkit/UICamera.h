@@ -1,11 +1,24 @@
 #pragma once
-// The camera that dispatches touches to the UI. Each frame it looks at the
-// first touch: the UI element under it is the nearest collider its camera's
-// ray meets on the layers that camera draws. A touch that begins makes that
-// element (or, over no element, the UI root) the selected object; a touch
-// that ends over the element it began on clicks it: its buttons
-// (ButtonScale::OnClick) and its listener's handlers (EventListener), in
-// that order. Code and tests may also set the selection directly.
+// The camera that dispatches touches to the UI. Each frame it looks at every
+// touch: the UI element under it is the nearest collider its camera's ray
+// meets on the layers that camera draws. Reports go to the element's
+// UIEventTarget components (UIEvents.h), in this order within a frame:
+//
+//   hover    the first touch's element changed: OnHover(false) to the old
+//            one, OnHover(true) to the new one (none left when no touch)
+//   began    the element becomes the selected object (over no element: the
+//            UI root); OnPress(true)
+//   moved    past dragThreshold pixels from where it began: OnDragStart,
+//            then OnDrag(delta) for that and every further move
+//   ended    OnDragEnd when dragging, OnPress(false), then OnClick when the
+//            touch ends over the element it began on
+//   canceled or vanished: as ended, without the click
+//
+// The camera that handled the last touch (currentCamera) and the world point
+// of the last hit (lastWorldPosition) are kept for widgets that need them.
+
+#include <cstdint>
+#include <map>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -13,7 +26,13 @@
 #include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
+namespace platform::render {
+class Camera;
+}
+
 namespace platform::toolkit {
+
+class UIEventTarget;
 
 class UICamera : public MonoBehaviour {
  public:
@@ -22,6 +41,15 @@ class UICamera : public MonoBehaviour {
   static void set_selectedObject(GameObject* go) { selected_ = go; }
   // The UI element under the current first touch, or nullptr.
   static GameObject* hoveredObject() { return hovered_.get(); }
+  // True while the element is hovered (the first touch is over it).
+  static bool IsHighlighted(const GameObject* go) { return go != nullptr && go == hovered_.get(); }
+
+  // The camera of the UI camera that handled the last touch, or nullptr.
+  static render::Camera* currentCamera();
+  // Where the last touch hit a UI element, in world space.
+  static Vector3 lastWorldPosition() { return lastWorldPosition_; }
+  // Screen pixels a touch moves before it drags.
+  static inline float dragThreshold = 10.0f;
 
   // The persistent UI root, which presses outside every widget land on.
   static GameObject* uiRoot() { return uiRoot_.get(); }
@@ -40,24 +68,46 @@ class UICamera : public MonoBehaviour {
   }
 
   // The UI element at a screen point (pixels), or nullptr: needs a
-  // platform::render::Camera on this object.
-  GameObject* Raycast(Vector2 screenPoint) const;
+  // platform::render::Camera on this object. `hitPoint` gets the world point.
+  GameObject* Raycast(Vector2 screenPoint, Vector3* hitPoint = nullptr) const;
 
-  // Routes this frame's first touch (see above).
+  // Routes this frame's touches (see above).
   void Update() override;
 
-  // Forgets the selection, the hovered and pressed elements and the root
-  // (GlobalState::Reset runs it).
+  // Sends one report to every active and enabled UIEventTarget on `go`, in
+  // their order, until the object is destroyed. A report that throws is
+  // logged and the next one still runs.
+  template <class F>
+  static void Notify(GameObject* go, F&& report);
+
+  // Forgets the selection, the hovered and pressed elements, the current
+  // camera and the root (GlobalState::Reset runs it).
   static void ResetStatics();
 
  private:
-  static void Click(GameObject* go);
+  struct Pressed {
+    Ref<GameObject> element;
+    Vector2 start;
+    bool dragging = false;
+    bool seen = false;
+  };
+  static void Release(Pressed& p, bool click, GameObject* under);
+  static void NotifyEach(GameObject* go, void (*report)(UIEventTarget&, const void*), const void* data);
 
   static inline Ref<GameObject> selected_;
   static inline Ref<GameObject> hovered_;
-  static inline Ref<GameObject> pressed_;
+  static inline std::map<int32_t, Pressed> pressed_;
+  static inline Ref<Object> camera_;
+  static inline Vector3 lastWorldPosition_;
   static inline Ref<GameObject> uiRoot_;
   static inline const bool resetRegistered_ = GlobalState::Register("UICamera", &ResetStatics);
 };
+
+template <class F>
+void UICamera::Notify(GameObject* go, F&& report) {
+  NotifyEach(
+      go, [](UIEventTarget& t, const void* f) { (*static_cast<const std::remove_reference_t<F>*>(f))(t); },
+      &report);
+}
 
 }  // namespace platform::toolkit

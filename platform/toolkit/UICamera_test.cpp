@@ -18,6 +18,7 @@
 #include "platform/toolkit/Kinds.h"
 #include "platform/toolkit/Slider.h"
 #include "platform/toolkit/Toolkit.h"
+#include "platform/toolkit/UIEvents.h"
 #include "platform/toolkit/UIRoot.h"
 
 using namespace platform;
@@ -54,6 +55,9 @@ class UICameraTest : public ::testing::Test {
     button->AddComponent<physics::BoxCollider>()->size = {200, 100, 1};
     auto* scale = button->AddComponent<ButtonScale>();
     scale->soundType = ButtonScale::kSoundNone;
+    // The press would shrink the button, and with it its box, under the
+    // edge cases below.
+    scale->isUseScale = false;
     scale->clickCallBack = [this](const std::string&) { clicks.push_back("button"); };
     EventListener::Get(button)->onClick.push_back([this](GameObject* go) { clicks.push_back("listener " + go->name()); });
   }
@@ -156,6 +160,76 @@ TEST_F(ToolkitKindsTest, EveryKindIsFoundByItsClassNameAndSubclassesByTheirBases
   GameObject* tween = GameObject::Create("tween");
   TweenScale* scale = tween->AddComponent<TweenScale>();
   EXPECT_EQ(tween->GetComponent<Tweener>(), scale);
+}
+
+}  // namespace
+
+namespace {
+
+// Writes down every report it gets.
+struct Probe : platform::MonoBehaviour, platform::toolkit::UIEventTarget {
+  std::vector<std::string>* log = nullptr;
+  bool destroyOnClick = false;
+  void Put(const std::string& s) { log->push_back(gameObject()->name() + " " + s); }
+  void OnPress(bool p) override { Put(p ? "press" : "release"); }
+  void OnClick() override {
+    Put("click");
+    if (destroyOnClick) platform::Object::DestroyImmediate(gameObject());
+  }
+  void OnHover(bool h) override { Put(h ? "hover" : "unhover"); }
+  void OnDragStart() override { Put("dragstart"); }
+  void OnDrag(platform::Vector2 d) override { Put("drag " + std::to_string(int(d.x))); }
+  void OnDragEnd() override { Put("dragend"); }
+};
+
+TEST_F(UICameraTest, ReportsComeInTheStockOrderAndFollowEachFinger) {
+  std::vector<std::string> got;
+  button->AddComponent<Probe>()->log = &got;
+  GameObject* other = root->CreateChild("other");
+  other->set_layer(kUILayer);
+  other->transform()->set_localPosition({-500, 0, 0});
+  other->AddComponent<physics::BoxCollider>()->size = {100, 100, 1};
+  other->AddComponent<Probe>()->log = &got;
+
+  Input::TouchDown(0, {960, 540});
+  Input::TouchDown(1, {460, 540});
+  driver->Step();
+  Input::TouchMove(0, {965, 540});  // inside the threshold: no drag
+  driver->Step();
+  Input::TouchMove(0, {980, 540});
+  Input::TouchMove(1, {470, 540});
+  driver->Step();
+  Input::TouchUp(0);
+  Input::TouchVanish(1);
+  driver->Step();
+  driver->Step();
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "ui_button hover", "ui_button press", "other press",  // both fingers begin
+                     "ui_button dragstart", "ui_button drag 15",  // 20 pixels from where it began; other only 10
+                     "ui_button dragend", "ui_button release", "ui_button click",  // finger 0 ends on it
+                     "other release",     // finger 1 vanished: released, not clicked
+                     "ui_button unhover"  // no touch left
+                 }));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"button", "listener ui_button"}));
+}
+
+TEST_F(UICameraTest, AnElementDestroyedByItsOwnClickGetsNoFurtherReports) {
+  std::vector<std::string> got;
+  GameObject* go = root->CreateChild("closer");
+  go->set_layer(kUILayer);
+  go->transform()->set_localPosition({-500, 0, 0});
+  go->AddComponent<physics::BoxCollider>()->size = {100, 100, 1};
+  auto* probe = go->AddComponent<Probe>();
+  probe->log = &got;
+  probe->destroyOnClick = true;
+  EventListener::Get(go)->onClick.push_back([&](GameObject*) { got.push_back("listener"); });
+  Input::TouchDown(0, {460, 540});
+  driver->Step();
+  Input::TouchUp(0);
+  driver->Step();
+  driver->Step();
+  EXPECT_EQ(got, (std::vector<std::string>{"closer hover", "closer press", "closer release", "closer click"}))
+      << "no listener and no unhover once it is gone";
 }
 
 }  // namespace

@@ -67,7 +67,8 @@ TEST_F(LanguageComTest, WordArtIsSwappedForOtherLanguagesOnly) {
   const std::vector<Case> cases = {
       {"LanguageCom, Japanese", L::JP, true, "logo_jp", "atlas_word_jp", "ゲーム開始", "logo_jp", true},
       {"LanguageCom, Chinese", L::CN, true, "", "atlas_word(New)", "进入游戏", "", false},
-      {"LanguageImage, Japanese", L::JP, false, "logo_jp", "atlas_word_jp", "进入游戏", "", true},
+      // The label translates its own text when it starts.
+      {"LanguageImage, Japanese", L::JP, false, "logo_jp", "atlas_word_jp", "ゲーム開始", "", true},
       {"LanguageImage, Chinese", L::CN, false, "logo_cn", "atlas_word(New)", "进入游戏", "", true},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,5 @@
 #include "boot/ToolkitServices.h"
 
-#include <any>
-#include <map>
 #include <string>
 
 #include "assets/LoaderHelp.h"
@@ -33,15 +31,17 @@ void LoadAtlasBundle(const std::string& name, platform::toolkit::AssetArrived ar
                      LoadLevel::LEVEL_200);
 }
 
-// Lua receives one argument with the fields of the UI's event record:
-// evtKey, arg and obj (the button's scene object).
-void SendUIEvent(const std::string& evtKey, const std::string& arg, platform::GameObject* obj) {
-  const std::map<std::string, std::any> args = {{"evtKey", evtKey}, {"arg", arg}, {"obj", obj}};
-  Corvane::Util::CallMethod("EventHandle", "Call", args);
+// Lua receives the one record; its fields are evtKey, arg, obj and luaTbl.
+void SendUIEvent(const platform::toolkit::EventArgsPtr& args) { Corvane::Util::CallMethod("EventHandle", "Call", args); }
+
+void PlaySound(int32_t soundType, int32_t soundArg) {
+  Corvane::Util::CallMethod("AudioMgr", "PlayUICommonSound", static_cast<GameDefine::UISoundType>(soundType),
+                            soundArg);
 }
 
-void PlaySound(int32_t soundType, const std::string& soundArg) {
-  Corvane::Util::CallMethod("AudioMgr", "PlayUICommonSound", soundType, soundArg);
+void CallWithObject(std::string_view module, std::string_view func, const std::string& arg,
+                    platform::GameObject* obj) {
+  Corvane::Util::CallMethod(module, func, arg, obj);
 }
 
 void GateLog(platform::LogType type, std::string_view text, const platform::Object* context) {
@@ -66,6 +66,12 @@ void InstallToolkitServices() {
   s.textureLoader = LoadTextureBundle;
   s.eventSender = SendUIEvent;
   s.soundSender = PlaySound;
+  s.methodGetter = [](std::string_view module, std::string_view func) { return Corvane::Util::GetMethod(module, func); };
+  s.objectCaller = CallWithObject;
+  s.isWordAtlas = [](const std::string& name) { return LanguageContrl::Instance()->CheckWordSprite(name); };
+  s.wordAtlas = [] { return LanguageContrl::Instance()->GetWordAlats(); };
+  s.isWordTexture = [](const std::string& name) { return LanguageContrl::Instance()->CheckWordTexture(name); };
+  s.wordTexture = [](const std::string& name) { return LanguageContrl::Instance()->GetWordTextureName(name); };
   s.log = GateLog;
   platform::toolkit::Services::Install(std::move(s));
 }

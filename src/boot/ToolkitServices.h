@@ -8,8 +8,10 @@
 // Installs into the toolkit: the text filter (LanguageContrl::GetContent),
 // the atlas loader ("UI/Art/Atlas/" bundles: released in part after the
 // load, not pooled, level 200), the texture loader (LoadTextureBundle), the
-// button's Lua event ("EventHandle.Call") and click sound
-// ("AudioMgr.PlayUICommonSound"), and the log gate for the toolkit's lines.
+// UI event bridge ("EventHandle.Call" with one EventArgs) and click sound
+// ("AudioMgr.PlayUICommonSound"), the Lua function lookup, the calls by
+// name with a text and an object, the word-image checks of the language
+// controller, and the log gate for the toolkit's lines.
 // Calling it again installs the same hooks again.
 void InstallToolkitServices();
 

@@ -140,12 +140,12 @@ TEST_F(ButtonTest, ClickSendsEventThenCallbackThenSoundInOrder) {
     std::string calls;
   };
   const std::vector<Case> cases = {
-      {"every step", "buy", true, true, 2, "event buy 3 true; callback 3; sound 2 tab"},
-      {"no evtKey", "", true, true, 2, "callback 3; sound 2 tab"},
-      {"disabled: no event, the rest still runs", "buy", false, true, 2, "callback 3; sound 2 tab"},
+      {"every step", "buy", true, true, 2, "event buy 3 true; callback 3; sound 2 7"},
+      {"no evtKey", "", true, true, 2, "callback 3; sound 2 7"},
+      {"disabled: no event, the rest still runs", "buy", false, true, 2, "callback 3; sound 2 7"},
       {"sound type None", "buy", true, true, ButtonScale::kSoundNone, "event buy 3 true; callback 3"},
-      {"no callback", "buy", true, false, 8, "event buy 3 true; sound 8 tab"},
-      {"a Lua error in the event", "boom", true, true, 2, "callback 3; sound 2 tab"},
+      {"no callback", "buy", true, false, 8, "event buy 3 true; sound 8 7"},
+      {"a Lua error in the event", "boom", true, true, 2, "callback 3; sound 2 7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -155,7 +155,7 @@ TEST_F(ButtonTest, ClickSendsEventThenCallbackThenSoundInOrder) {
     button->evtKey = c.evtKey;
     button->arg = "3";
     button->soundType = c.soundType;
-    button->soundArg = "tab";
+    button->soundArg = 7;
     button->set_enabled(c.enabled);
     if (c.callback)
       button->clickCallBack = platform::lua::MakeDelegate<void(const std::string&)>(Lua().GetFunction("OnPicked"));
@@ -227,7 +227,7 @@ TEST_F(ToolkitServicesTest, SetTextureByNameShowsTexturesFromPooledBundles) {
 
   texture->set_TextureName("notes");
   ASSERT_TRUE(Settle([&] { return log.Contains("holds no texture"); }));
-  EXPECT_EQ(texture->mainTexture()->name(), "bg") << "a bundle without a texture changes nothing";
+  EXPECT_EQ(texture->mainTexture(), nullptr) << "a bundle without a texture clears the shown one";
 
   texture->SetTextureByName("", true);
   EXPECT_EQ(texture->mainTexture(), nullptr);

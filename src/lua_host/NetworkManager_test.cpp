@@ -61,7 +61,10 @@ class NetworkManagerTest : public lua_host_test::LuaHostFixture {
     for (const auto& t : log.texts()) all += t + "\n";
     return all;
   }
-  bool Until(const std::function<bool()>& pred, int frames = 4000) {
+  // A wait for the real server stops as soon as it is met; the bound is wide
+  // because a loaded machine (the sanitizer build, every test at once) can
+  // take seconds for the node server's first answers.
+  bool Until(const std::function<bool()>& pred, int frames = 20000) {
     return platform::testing::RunFramesUntil(*driver, pred, frames);
   }
   bool UntilCall(std::string_view part) {
