@@ -12,6 +12,8 @@
 #   carries it.
 # Lists are "name|md5|size" lines.
 
+cmake_policy(VERSION 3.20)
+
 set(_names
   lua/lua.orbis3d
   lua/lua_config_oversea.orbis3d
@@ -49,10 +51,13 @@ foreach(_config IN LISTS _configs)
 endforeach()
 
 set(_new "${SERVER}/res/2018/${OS}/${VERSION}")
+# The bundles 1.0.1 changes are packed into it by the build; every other one
+# is the shipped bundle, copied again whenever it changes, so that a rebuilt
+# view never leaves the server serving the old one.
+set(_changed lua/lua.orbis3d ui/view/checklanguage.ab)
 foreach(_name IN LISTS _names)
-  if(NOT EXISTS "${_new}/${_name}")
-    get_filename_component(_dir "${_new}/${_name}" DIRECTORY)
-    file(COPY "${STREAMING}/${_name}" DESTINATION "${_dir}")
+  if(NOT _name IN_LIST _changed)
+    configure_file("${STREAMING}/${_name}" "${_new}/${_name}" COPYONLY)
   endif()
 endforeach()
 file(WRITE "${_new}/config.txt" "{\"version\":\"${VERSION}\"}")

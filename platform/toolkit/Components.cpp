@@ -84,7 +84,15 @@ void RegisterComponents() {
       .Field("duration", &ButtonScale::duration)
       .Reference("tweenTarget", &ButtonScale::tweenTarget);
   ComponentRegistry::Register<Slider>("Slider").Field("value", &Slider::value_);
-  ComponentRegistry::Register<ScrollView>("ScrollView").Field("movement", &ScrollView::movement);
+  ComponentRegistry::Register<ScrollView>("ScrollView")
+      .Field("movement", &ScrollView::movement)
+      .Field("dragEffect", &ScrollView::dragEffect)
+      .Field("restrictWithinPanel", &ScrollView::restrictWithinPanel)
+      .Field("scrollWheelFactor", &ScrollView::scrollWheelFactor)
+      .Field("arg", &ScrollView::arg)
+      .Field("evtKey", &ScrollView::evtKey)
+      .Reference("horizontalScrollBar", &ScrollView::horizontalScrollBar)
+      .Reference("verticalScrollBar", &ScrollView::verticalScrollBar);
   ComponentRegistry::Register<UICamera>("UICamera");
   ComponentRegistry::Register<Click>("Click").Field("arg", &Click::arg).Field("evtKey", &Click::evtKey);
   ComponentRegistry::Register<Press>("Press")
@@ -109,7 +117,7 @@ void RegisterComponents() {
   ComponentRegistry::Register<UIFold>("UIFold");
   ComponentRegistry::Register<Polygon>("Polygon");
   ComponentRegistry::Register<UIRoot>("UIRoot").Field("manualHeight", &UIRoot::manualHeight);
-  ComponentRegistry::Register<EventListener>("EventListener");
+  ComponentRegistry::Register<EventListener>("EventListener").Field("arg", &EventListener::arg);
   ComponentRegistry::Register<ButtonColor>("ButtonColor")
       .Field("arg", &ButtonColor::arg)
       .Field("evtKey", &ButtonColor::evtKey)
@@ -126,27 +134,133 @@ void RegisterComponents() {
       .Field("soundArg", &Toggle::soundArg)
       .Field("soundType", &Toggle::soundType)
       .Field("value", &Toggle::value_);
-  ComponentRegistry::Register<ProgressBar>("ProgressBar");
+  ComponentRegistry::Register<ProgressBar>("ProgressBar")
+      .Field("value", &ProgressBar::value_)
+      .Field("arg", &ProgressBar::arg)
+      .Field("evtKey", &ProgressBar::evtKey)
+      .Field("smoothSpeed", &ProgressBar::smoothSpeed)
+      .Reference("thumb", &ProgressBar::thumb)
+      .Reference("foregroundWidget", &ProgressBar::foregroundWidget)
+      .Reference("backgroundWidget", &ProgressBar::backgroundWidget);
   ComponentRegistry::Register<ScrollBar>("ScrollBar");
-  ComponentRegistry::Register<InputField>("InputField");
-  ComponentRegistry::Register<PopupList>("PopupList");
+  ComponentRegistry::Register<InputField>("InputField")
+      .Field("inputType", &InputField::inputType)
+      .Field("validation", &InputField::validation)
+      .Field("characterLimit", &InputField::characterLimit)
+      .Field("isLimitByte", &InputField::isLimitByte)
+      .Field("savedAs", &InputField::savedAs)
+      .Field("arg", &InputField::arg)
+      .Field("evtKey", &InputField::evtKey)
+      .Field("value", &InputField::value_)
+      .Reference("label", &InputField::label);
+  ComponentRegistry::Register<PopupList>("PopupList")
+      .Field("items", &PopupList::items)
+      .Field("textColor", &PopupList::textColor)
+      .Field("fontSize", &PopupList::fontSize)
+      .Field("arg", &PopupList::arg)
+      .Field("evtKey", &PopupList::evtKey)
+      .Field("show_evtKey", &PopupList::show_evtKey)
+      .Field("show_arg", &PopupList::show_arg)
+      .Field("close_evtKey", &PopupList::close_evtKey)
+      .Field("close_arg", &PopupList::close_arg)
+      .Field("backItemGo", &PopupList::backItemGo)
+      .Field("IsChangeLbColor", &PopupList::IsChangeLbColor)
+      .Field("lbColor", &PopupList::lbColor)
+      .Field("backgroudItemSprite", &PopupList::backgroudItemSprite);
   ComponentRegistry::Register<Panel>("Panel")
       .Field("renderQueue", &Panel::renderQueue)
       .Field("startingRenderQueue", &Panel::startingRenderQueue)
       .Field("IgoreZ", &Panel::IgoreZ)
+      .Field("clipping", &Panel::clipping)
+      .Field("baseClipCenter", &Panel::baseClipCenter)
+      .Field("baseClipSize", &Panel::baseClipSize)
+      .Field("clipOffset", &Panel::clipOffset)
+      .Field("clipSoftness", &Panel::clipSoftness)
       .Field("depth", &Panel::depth);
-  ComponentRegistry::Register<Grid>("Grid");
-  ComponentRegistry::Register<Table>("Table");
+  ComponentRegistry::Register<Grid>("Grid")
+      .Field("arrangement", &Grid::arrangement)
+      .Field("sorting", &Grid::sorting)
+      .Field("maxPerLine", &Grid::maxPerLine)
+      .Field("cellWidth", &Grid::cellWidth)
+      .Field("cellHeight", &Grid::cellHeight)
+      .Field("hideInactive", &Grid::hideInactive)
+      .Field("keepWithinPanel", &Grid::keepWithinPanel);
+  ComponentRegistry::Register<Table>("Table").Field("padding", &Table::padding);
   ComponentRegistry::Register<WrapContent>("WrapContent");
   ComponentRegistry::Register<CenterOnChild>("CenterOnChild");
-  ComponentRegistry::Register<DragScrollView>("DragScrollView");
-  ComponentRegistry::Register<DragDropItem>("DragDropItem");
-  ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation");
-  ComponentRegistry::Register<TweenAlpha>("TweenAlpha");
-  ComponentRegistry::Register<TweenScale>("TweenScale");
-  ComponentRegistry::Register<TweenPosition>("TweenPosition");
-  ComponentRegistry::Register<TweenColor>("TweenColor");
-  ComponentRegistry::Register<TweenRotation>("TweenRotation");
+  ComponentRegistry::Register<DragScrollView>("DragScrollView").Reference("scrollView", &DragScrollView::scrollView);
+  ComponentRegistry::Register<DragDropItem>("DragDropItem")
+      .Field("restriction", &DragDropItem::restriction)
+      .Field("cloneOnDrag", &DragDropItem::cloneOnDrag)
+      .Field("interactable", &DragDropItem::interactable)
+      .Field("pressAndHoldDelay", &DragDropItem::pressAndHoldDelay)
+      .Field("arg", &DragDropItem::arg)
+      .Field("DragStartEvtKey", &DragDropItem::DragStartEvtKey)
+      .Field("DragCloneStartOriginalEvtKey", &DragDropItem::DragCloneStartOriginalEvtKey)
+      .Field("DraggingEvtKey", &DragDropItem::DraggingEvtKey)
+      .Field("DragEndEvtKey", &DragDropItem::DragEndEvtKey)
+      .Field("DragReleaseEvtKey", &DragDropItem::DragReleaseEvtKey)
+      .Field("startMove", &DragDropItem::startMove)
+      .Field("scaleVec", &DragDropItem::scaleVec)
+      .Field("isExchange", &DragDropItem::isExchange)
+      .Reference("root", &DragDropItem::root);
+  ComponentRegistry::Register<DragDropContainer>("DragDropContainer").Reference("reparentTarget", &DragDropContainer::reparentTarget);
+  ComponentRegistry::Register<DragDropSurface>("DragDropSurface");
+  ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation")
+      .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)
+      .Field("loop", &SpriteAnimation::loop)
+      .Field("arg", &SpriteAnimation::arg)
+      .Field("evtKey", &SpriteAnimation::evtKey);
+  ComponentRegistry::Register<TweenAlpha>("TweenAlpha")
+      .Field("from", &TweenAlpha::from)
+      .Field("to", &TweenAlpha::to)
+      .Field("style", &TweenAlpha::style)
+      .Field("delay", &TweenAlpha::delay)
+      .Field("duration", &TweenAlpha::duration)
+      .Field("arg", &TweenAlpha::arg)
+      .Field("evtKey", &TweenAlpha::evtKey)
+      .Field("DelayEnd_evtKey", &TweenAlpha::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &TweenAlpha::DelayEnd_arg);
+  ComponentRegistry::Register<TweenScale>("TweenScale")
+      .Field("from", &TweenScale::from)
+      .Field("to", &TweenScale::to)
+      .Field("style", &TweenScale::style)
+      .Field("delay", &TweenScale::delay)
+      .Field("duration", &TweenScale::duration)
+      .Field("arg", &TweenScale::arg)
+      .Field("evtKey", &TweenScale::evtKey)
+      .Field("DelayEnd_evtKey", &TweenScale::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &TweenScale::DelayEnd_arg);
+  ComponentRegistry::Register<TweenPosition>("TweenPosition")
+      .Field("from", &TweenPosition::from)
+      .Field("to", &TweenPosition::to)
+      .Field("style", &TweenPosition::style)
+      .Field("delay", &TweenPosition::delay)
+      .Field("duration", &TweenPosition::duration)
+      .Field("arg", &TweenPosition::arg)
+      .Field("evtKey", &TweenPosition::evtKey)
+      .Field("DelayEnd_evtKey", &TweenPosition::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &TweenPosition::DelayEnd_arg);
+  ComponentRegistry::Register<TweenColor>("TweenColor")
+      .Field("from", &TweenColor::from)
+      .Field("to", &TweenColor::to)
+      .Field("style", &TweenColor::style)
+      .Field("delay", &TweenColor::delay)
+      .Field("duration", &TweenColor::duration)
+      .Field("arg", &TweenColor::arg)
+      .Field("evtKey", &TweenColor::evtKey)
+      .Field("DelayEnd_evtKey", &TweenColor::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &TweenColor::DelayEnd_arg);
+  ComponentRegistry::Register<TweenRotation>("TweenRotation")
+      .Field("from", &TweenRotation::from)
+      .Field("to", &TweenRotation::to)
+      .Field("style", &TweenRotation::style)
+      .Field("delay", &TweenRotation::delay)
+      .Field("duration", &TweenRotation::duration)
+      .Field("arg", &TweenRotation::arg)
+      .Field("evtKey", &TweenRotation::evtKey)
+      .Field("DelayEnd_evtKey", &TweenRotation::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &TweenRotation::DelayEnd_arg);
 }
 
 }  // namespace platform::toolkit

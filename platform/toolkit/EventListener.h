@@ -3,6 +3,7 @@
 // when the UI camera reports a click on the object.
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -17,6 +18,8 @@ class EventListener : public MonoBehaviour, public UIEventTarget {
   // Run in the order added; a handler added during a click runs from the
   // next click.
   std::vector<ClickHandler> onClick;
+  // A text kept with the listener for Lua; the listener does not use it.
+  std::string arg;
 
   // The object's listener, added when it has none.
   static EventListener* Get(GameObject* go);

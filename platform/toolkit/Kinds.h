@@ -8,29 +8,20 @@
 // The kinds with behaviour of their own, listed here for code that finds
 // every kind by class.
 #include "platform/toolkit/Button.h"
+#include "platform/toolkit/DragDropItem.h"
+#include "platform/toolkit/Grid.h"
+#include "platform/toolkit/InputField.h"
 #include "platform/toolkit/Panel.h"
+#include "platform/toolkit/PopupList.h"
+#include "platform/toolkit/ProgressBar.h"
+#include "platform/toolkit/ScrollView.h"
+#include "platform/toolkit/SpriteAnimation.h"
 #include "platform/toolkit/Toggle.h"
+#include "platform/toolkit/Tweener.h"
 
 namespace platform::toolkit {
 
-// The base of the bars that show one value: sliders and scroll bars.
-class ProgressBar : public MonoBehaviour {};
-class ScrollBar : public ProgressBar {};
-class InputField : public MonoBehaviour {};
-class PopupList : public MonoBehaviour {};
-class Grid : public MonoBehaviour {};
-class Table : public MonoBehaviour {};
 class WrapContent : public MonoBehaviour {};
 class CenterOnChild : public MonoBehaviour {};
-class DragScrollView : public MonoBehaviour {};
-class DragDropItem : public MonoBehaviour {};
-class SpriteAnimation : public MonoBehaviour {};
-// The base of the tweeners.
-class Tweener : public MonoBehaviour {};
-class TweenAlpha : public Tweener {};
-class TweenScale : public Tweener {};
-class TweenPosition : public Tweener {};
-class TweenColor : public Tweener {};
-class TweenRotation : public Tweener {};
 
 }  // namespace platform::toolkit

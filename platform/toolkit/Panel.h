@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
 
@@ -41,6 +42,16 @@ class Panel : public MonoBehaviour {
   // A Model panel keeps its own depth (z).
   bool IgoreZ = false;
   int32_t depth = 0;
+  // What the panel shows of its content: a region of its local space, the
+  // centre at baseClipRegion's centre plus clipOffset (a scroll view moves
+  // the offset against its content), a soft clip fading clipSoftness units in.
+  enum class Clipping : int32_t { None = 0, SoftClip = 1 };
+  Clipping clipping = Clipping::None;
+  Vector2 baseClipCenter{};
+  Vector2 baseClipSize{300, 300};
+  Vector2 clipOffset{};
+  Vector2 clipSoftness{4, 4};
+  Vector2 finalClipCenter() const { return {baseClipCenter.x + clipOffset.x, baseClipCenter.y + clipOffset.y}; }
 
   // The render queue of each draw call, as last built.
   const std::vector<int32_t>& drawCalls() const { return drawCalls_; }

@@ -9,15 +9,24 @@
 #include "platform/toolkit/BasicSprite.h"
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/ButtonScale.h"
+#include "platform/toolkit/DragDropItem.h"
 #include "platform/toolkit/EventArgs.h"
+#include "platform/toolkit/EventListener.h"
+#include "platform/toolkit/Grid.h"
+#include "platform/toolkit/ScrollView.h"
+#include "platform/toolkit/InputField.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/MakerComponents.h"
 #include "platform/toolkit/Material.h"
 #include "platform/toolkit/Panel.h"
+#include "platform/toolkit/PopupList.h"
+#include "platform/toolkit/ProgressBar.h"
+#include "platform/toolkit/SpriteAnimation.h"
 #include "platform/toolkit/Sprite.h"
 #include "platform/toolkit/Texture.h"
 #include "platform/toolkit/Toggle.h"
 #include "platform/toolkit/Toolkit.h"
+#include "platform/toolkit/Tweener.h"
 #include "platform/toolkit/Widget.h"
 
 namespace platform::toolkit {
@@ -161,11 +170,133 @@ void BindWidgets(lua::LuaState& s) {
   lua::Class<Panel>(s, "Panel").Base<Behaviour>().Field("IgoreZ", &Panel::IgoreZ);
 }
 
+void BindAnimated(lua::LuaState& s) {
+  lua::Class<Tweener>(s, "Tweener")
+      .Base<Behaviour>()
+      .Field("luaTbl", &Tweener::luaTbl)
+      .Field("arg", &Tweener::arg)
+      .Field("evtKey", &Tweener::evtKey)
+      .Field("DelayEnd_evtKey", &Tweener::DelayEnd_evtKey)
+      .Field("DelayEnd_arg", &Tweener::DelayEnd_arg)
+      .Field("over_callBack", &Tweener::over_callBack)
+      .Field("DelayEnd", &Tweener::DelayEnd)
+      .Field("delay", &Tweener::delay)
+      .Field("duration", &Tweener::duration)
+      .Property("tweenFactor", &Tweener::tweenFactor)
+      .Method("ResetToBeginning", &Tweener::ResetToBeginning)
+      .Method("PlayForward", &Tweener::PlayForward)
+      .Method("PlayReverse", &Tweener::PlayReverse);
+  lua::Class<TweenPosition>(s, "TweenPosition").Base<Tweener>().Field("from", &TweenPosition::from).Field("to", &TweenPosition::to);
+  lua::Class<TweenScale>(s, "TweenScale").Base<Tweener>().Field("from", &TweenScale::from).Field("to", &TweenScale::to);
+  lua::Class<TweenAlpha>(s, "TweenAlpha").Base<Tweener>().Field("from", &TweenAlpha::from).Field("to", &TweenAlpha::to);
+  lua::Class<TweenColor>(s, "TweenColor").Base<Tweener>().Field("from", &TweenColor::from).Field("to", &TweenColor::to);
+  lua::Class<TweenRotation>(s, "TweenRotation").Base<Tweener>().Field("from", &TweenRotation::from).Field("to", &TweenRotation::to);
+  lua::Class<ProgressBar>(s, "ProgressBar")
+      .Base<Behaviour>()
+      .Property("value", &ProgressBar::value, &ProgressBar::set_value)
+      .Field("arg", &ProgressBar::arg)
+      .Field("evtKey", &ProgressBar::evtKey)
+      .Field("smoothSpeed", &ProgressBar::smoothSpeed)
+      .Field("needSmooth", &ProgressBar::needSmooth)
+      .Field("smoothTargetValue", &ProgressBar::smoothTargetValue)
+      .Field("sign", &ProgressBar::sign)
+      .Field("SmoothFinishCallBack", &ProgressBar::SmoothFinishCallBack)
+      .Method("SetValueSmooth", &ProgressBar::SetValueSmooth)
+      .Method("SetValueSmooth2", &ProgressBar::SetValueSmooth2);
+  lua::Class<InputField>(s, "InputField")
+      .Base<Behaviour>()
+      .Field("arg", &InputField::arg)
+      .Field("evtKey", &InputField::evtKey)
+      .Field("isLimitByte", &InputField::isLimitByte)
+      .Field("characterLimit", &InputField::characterLimit)
+      .Field("onLuaSubmit", &InputField::onLuaSubmit)
+      .Field("onLuaSelect", &InputField::onLuaSelect)
+      .Property("value", &InputField::value, [](InputField& f, const std::string& v) { f.set_value(v); })
+      .Property("defaultText", &InputField::defaultText, [](InputField& f, const std::string& v) { f.set_defaultText(v); })
+      .Property("isSelected", &InputField::isSelected, &InputField::set_isSelected)
+      .Method("Insert", [](InputField& f, const std::string& text) { f.Insert(text); })
+      .Method("Submit", &InputField::Submit);
+  lua::Class<Grid>(s, "Grid")
+      .Base<Behaviour>()
+      .Field("cellWidth", &Grid::cellWidth)
+      .Field("cellHeight", &Grid::cellHeight)
+      .Field("maxPerLine", &Grid::maxPerLine)
+      .Field("keepWithinPanel", &Grid::keepWithinPanel)
+      .Field("repositionNow", &Grid::repositionNow)
+      .Field("onReposition", &Grid::onReposition)
+      .Method("Reposition", &Grid::Reposition)
+      .Method("GetGameObjIndex", &Grid::GetGameObjIndex)
+      .Method("GetClosestGameObj", &Grid::GetClosestGameObj)
+      .Method("ChangePos", &Grid::ChangePos)
+      .Method("Undo", [](Grid&, std::vector<Transform*> list, Transform* item, int32_t fromIndex) {
+        Grid::Undo(list, item, fromIndex);
+        return list;
+      });
+  lua::Class<Table>(s, "Table").Base<Behaviour>().Field("repositionNow", &Table::repositionNow).Method("Reposition", &Table::Reposition);
+  lua::Class<ScrollView>(s, "ScrollView")
+      .Base<Behaviour>()
+      .Field("arg", &ScrollView::arg)
+      .Field("evtKey", &ScrollView::evtKey)
+      .Field("onDragFinished", &ScrollView::onDragFinished)
+      .Property("ScrollVal", &ScrollView::ScrollVal, &ScrollView::set_ScrollVal)
+      .Property("isDragging", &ScrollView::isDragging)
+      .Method("SetDragFinishedCallBack", &ScrollView::SetDragFinishedCallBack)
+      .Method("GetScrollViewProgress", &ScrollView::GetScrollViewProgress)
+      .Method("GetScrollProgress", [](ScrollView&, float mn, float mx, float size, float view, bool inverted) {
+        return ScrollView::GetScrollProgress(mn, mx, size, view, inverted);
+      })
+      .Method("ScrollTo", &ScrollView::ScrollTo)
+      .Method("RestrictWithinBounds", &ScrollView::RestrictWithinBounds)
+      .Method("UpdateScrollbars", &ScrollView::UpdateScrollbars);
+  lua::Class<PopupList>(s, "PopupList")
+      .Base<Behaviour>()
+      .Field("items", &PopupList::items)
+      .Field("arg", &PopupList::arg)
+      .Field("evtKey", &PopupList::evtKey)
+      .Field("show_evtKey", &PopupList::show_evtKey)
+      .Field("show_arg", &PopupList::show_arg)
+      .Field("close_evtKey", &PopupList::close_evtKey)
+      .Field("close_arg", &PopupList::close_arg)
+      .Field("backItemGo", &PopupList::backItemGo)
+      .Field("IsChangeLbColor", &PopupList::IsChangeLbColor)
+      .Field("lbColor", &PopupList::lbColor)
+      .Field("backgroudItemSprite", &PopupList::backgroudItemSprite)
+      .Property("value", &PopupList::value, &PopupList::set_value)
+      .Property("isOpen", &PopupList::isOpen)
+      .Method("Show", &PopupList::Show)
+      .Method("Close", &PopupList::Close);
+  lua::Class<DragDropItem>(s, "DragDropItem")
+      .Base<Behaviour>()
+      .Field("arg", &DragDropItem::arg)
+      .Field("DragStartEvtKey", &DragDropItem::DragStartEvtKey)
+      .Field("DragCloneStartOriginalEvtKey", &DragDropItem::DragCloneStartOriginalEvtKey)
+      .Field("DraggingEvtKey", &DragDropItem::DraggingEvtKey)
+      .Field("DragEndEvtKey", &DragDropItem::DragEndEvtKey)
+      .Field("DragReleaseEvtKey", &DragDropItem::DragReleaseEvtKey)
+      .Field("root", &DragDropItem::root)
+      .Field("startMove", &DragDropItem::startMove)
+      .Field("scaleVec", &DragDropItem::scaleVec)
+      .Field("isExchange", &DragDropItem::isExchange)
+      .Field("fromIndex", &DragDropItem::fromIndex)
+      .Field("toIndex", &DragDropItem::toIndex)
+      .Field("cloneOnDrag", &DragDropItem::cloneOnDrag)
+      .Field("interactable", &DragDropItem::interactable);
+  lua::Class<EventListener>(s, "EventListener").Base<Behaviour>().Field("arg", &EventListener::arg);
+  lua::Class<SpriteAnimation>(s, "SpriteAnimation")
+      .Base<Behaviour>()
+      .Field("arg", &SpriteAnimation::arg)
+      .Field("evtKey", &SpriteAnimation::evtKey)
+      .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)
+      .Field("loop", &SpriteAnimation::loop)
+      .Property("frameIndex", &SpriteAnimation::frameIndex)
+      .Property("isPlaying", &SpriteAnimation::isPlaying);
+}
+
 }  // namespace
 
 void RegisterToolkitLua() {
   lua::RegisterEngineTypes();
-  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets});
+  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets, BindAnimated});
 }
 
 }  // namespace platform::toolkit

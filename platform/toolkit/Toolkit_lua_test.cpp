@@ -4,11 +4,15 @@
 #include "platform/toolkit/Button.h"
 #include "platform/toolkit/ButtonScale.h"
 #include "platform/toolkit/EventArgs.h"
+#include "platform/toolkit/EventListener.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/MakerComponents.h"
 #include "platform/toolkit/Panel.h"
+#include "platform/toolkit/ProgressBar.h"
+#include "platform/toolkit/SpriteAnimation.h"
 #include "platform/toolkit/Sprite.h"
 #include "platform/toolkit/Texture.h"
+#include "platform/toolkit/Tweener.h"
 #include "platform/toolkit/testing/UIStage.h"
 
 using namespace platform;
@@ -94,6 +98,40 @@ TEST_F(ToolkitLuaTest, ScriptsReachTheWidgetsMembers) {
   EXPECT_EQ(Text(*lua, "got[2]"), "status 1") << "the Lua callback hears Press";
   EXPECT_EQ(Text(*lua, "sprite.atlasName"), "");
   EXPECT_EQ(Text(*lua, "tostring(label.text)"), "abcd");
+}
+
+TEST_F(ToolkitLuaTest, ScriptsDriveTweenersBarsAndAnimations) {
+  GameObject* go = root->CreateChild("w");
+  auto* tween = go->AddComponent<TweenScale>();
+  tween->duration = 0;
+  auto* bar = go->AddComponent<ProgressBar>();
+  go->AddComponent<SpriteAnimation>();
+  lua->Globals().Set("tween", tween);
+  lua->Globals().Set("bar", bar);
+  lua->Globals().Set("anim", go->GetComponent<SpriteAnimation>());
+  lua->Globals().Set("listener", EventListener::Get(go));
+  lua->DoString(R"(
+    got = {}
+    tween.evtKey = "done"; tween.DelayEnd_evtKey = "delay"; tween.luaTbl = {7}
+    tween.over_callBack = function() got[#got + 1] = "over" end
+    tween.to = Vector3.New(2, 2, 2)
+    bar.smoothSpeed = 500
+    bar:SetValueSmooth2(0.4, function() got[#got + 1] = string.format("smooth %.2f", bar.value) end)
+    anim.evtKey = "last"; anim.framesPerSecond = 5
+    listener.arg = "kept"
+  )");
+  EXPECT_EQ(EventListener::Get(go)->arg, "kept");
+  std::vector<int> tables;
+  Services::Installed().eventSender = [&](const EventArgsPtr& e) {
+    calls.push_back(e->evtKey);
+    tables.push_back(e->luaTbl.Get<int>(1));
+  };
+  driver->Step(2);
+  EXPECT_EQ(calls, (std::vector<std::string>{"delay", "done"}));
+  EXPECT_EQ(tables, (std::vector<int>{7, 7}));
+  EXPECT_EQ(Text(*lua, "got[1] .. ' ' .. got[2] .. ' ' .. tostring(tween.DelayEnd)"), "over smooth 0.40 false");
+  EXPECT_FLOAT_EQ(go->transform()->localScale().x, 2);
+  EXPECT_EQ(Text(*lua, "anim.evtKey .. anim.framesPerSecond .. tostring(bar.needSmooth) .. bar.sign"), "last5false-1");
 }
 
 }  // namespace

@@ -1,15 +1,30 @@
 #include "platform/toolkit/UICamera.h"
 
+#include <charconv>
 #include <exception>
+#include <string>
 #include <vector>
 
 #include "platform/core/Input.h"
+#include "platform/core/Screen.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/toolkit/Services.h"
 #include "platform/toolkit/UIEvents.h"
 
 namespace platform::toolkit {
+
+namespace {
+
+// The shortest text that reads back as the same number ("100", "200.5"),
+// whatever the process locale.
+std::string ShortNumber(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+}  // namespace
 
 render::Camera* UICamera::currentCamera() { return dynamic_cast<render::Camera*>(camera_.get()); }
 
@@ -25,6 +40,12 @@ GameObject* UICamera::Raycast(Vector2 screenPoint, Vector3* hitPoint) const {
 
 void UICamera::NotifyEach(GameObject* go, void (*report)(UIEventTarget&, const void*), const void* data) {
   if (go == nullptr) return;
+  NotifyTargets(go, report, data);
+  GameObject* generic = genericEventHandler.get();
+  if (generic != nullptr && generic != go) NotifyTargets(generic, report, data);
+}
+
+void UICamera::NotifyTargets(GameObject* go, void (*report)(UIEventTarget&, const void*), const void* data) {
   Ref<GameObject> target(go);
   // Reports may add or destroy components: walk a snapshot of weak handles.
   std::vector<Ref<Component>> components;
@@ -43,13 +64,26 @@ void UICamera::NotifyEach(GameObject* go, void (*report)(UIEventTarget&, const v
   }
 }
 
-void UICamera::Release(Pressed& p, bool click, GameObject* under) {
+void UICamera::Release(Pressed& p, bool click, GameObject* under, Vector2 position) {
   GameObject* element = p.element.get();
   if (element == nullptr) return;
   Ref<GameObject> keep(element);
   if (p.dragging) Notify(element, [](UIEventTarget& t) { t.OnDragEnd(); });
   if (keep) Notify(element, [](UIEventTarget& t) { t.OnPress(false); });
-  if (click && keep && element == under) Notify(element, [](UIEventTarget& t) { t.OnClick(); });
+  if (!click || !keep || element != under) return;
+  NotifyTargets(element, [](UIEventTarget& t, const void*) { t.OnClick(); }, nullptr);
+  if (keep && position.x >= 0 && position.y >= 0 && position.x <= static_cast<float>(Screen::width) &&
+      position.y <= static_cast<float>(Screen::height)) {
+    SendEvent("ON_CLICK_UI", ShortNumber(position.x) + "," + ShortNumber(position.y) + ",0", element);
+  }
+  GameObject* generic = genericEventHandler.get();
+  if (generic != nullptr && generic != element)
+    NotifyTargets(generic, [](UIEventTarget& t, const void*) { t.OnClick(); }, nullptr);
+}
+
+void UICamera::HandOver(GameObject* from, GameObject* to) {
+  for (auto& [id, p] : pressed_)
+    if (from != nullptr && p.element.get() == from) p.element = to;
 }
 
 void UICamera::Update() {
@@ -57,6 +91,10 @@ void UICamera::Update() {
   const int count = Input::touchCount();
   for (int i = 0; i < count; ++i) {
     const Touch touch = Input::GetTouch(i);
+    {
+      auto known = pressed_.find(touch.fingerId);
+      currentTouch_ = {touch.fingerId, touch.position, known != pressed_.end() ? known->second.start : touch.position};
+    }
     Vector3 hitPoint;
     GameObject* under = Raycast(touch.position, &hitPoint);
     camera_ = GetComponent<render::Camera>();
@@ -81,7 +119,7 @@ void UICamera::Update() {
         if (it == pressed_.end()) break;
         Pressed p = it->second;
         pressed_.erase(it);
-        Release(p, touch.phase == TouchPhase::Ended, under);
+        Release(p, touch.phase == TouchPhase::Ended, under, touch.position);
         break;
       }
       default: {
@@ -116,7 +154,7 @@ void UICamera::Update() {
     }
     Pressed p = it->second;
     it = pressed_.erase(it);
-    Release(p, false, nullptr);
+    Release(p, false, nullptr, {});
   }
 }
 
@@ -127,6 +165,8 @@ void UICamera::ResetStatics() {
   camera_ = nullptr;
   lastWorldPosition_ = {};
   uiRoot_ = nullptr;
+  genericEventHandler = nullptr;
+  currentTouch_ = {};
 }
 
 }  // namespace platform::toolkit

@@ -14,6 +14,10 @@
 //            touch ends over the element it began on
 //   canceled or vanished: as ended, without the click
 //
+// A click on the screen is also reported to Lua as "ON_CLICK_UI" with
+// "x,y,0" (the touch's pixels, shortest form) and the clicked element. Every
+// report then goes to the generic event handler too, when one is set.
+//
 // The camera that handled the last touch (currentCamera) and the world point
 // of the last hit (lastWorldPosition) are kept for widgets that need them.
 
@@ -34,6 +38,14 @@ namespace platform::toolkit {
 
 class UIEventTarget;
 
+// A touch as the UI camera routes it.
+struct UITouch {
+  int32_t fingerId = -1;
+  Vector2 position{};
+  // Where it began.
+  Vector2 start{};
+};
+
 class UICamera : public MonoBehaviour {
  public:
   // The UI element that took the last press (weak: null once destroyed).
@@ -48,6 +60,14 @@ class UICamera : public MonoBehaviour {
   static render::Camera* currentCamera();
   // Where the last touch hit a UI element, in world space.
   static Vector3 lastWorldPosition() { return lastWorldPosition_; }
+  // The touch being routed (during a report), or the last one routed.
+  using CurrentTouch = UITouch;
+  static const CurrentTouch& currentTouch() { return currentTouch_; }
+  // The touches pressing `from` press `to` from now on (a dragged copy takes
+  // over its original's touch).
+  static void HandOver(GameObject* from, GameObject* to);
+  // The object that hears every report after the element (none: nobody).
+  static inline Ref<GameObject> genericEventHandler;
   // Screen pixels a touch moves before it drags.
   static inline float dragThreshold = 10.0f;
 
@@ -91,8 +111,9 @@ class UICamera : public MonoBehaviour {
     bool dragging = false;
     bool seen = false;
   };
-  static void Release(Pressed& p, bool click, GameObject* under);
+  static void Release(Pressed& p, bool click, GameObject* under, Vector2 position);
   static void NotifyEach(GameObject* go, void (*report)(UIEventTarget&, const void*), const void* data);
+  static void NotifyTargets(GameObject* go, void (*report)(UIEventTarget&, const void*), const void* data);
 
   static inline Ref<GameObject> selected_;
   static inline Ref<GameObject> hovered_;
@@ -100,6 +121,7 @@ class UICamera : public MonoBehaviour {
   static inline Ref<Object> camera_;
   static inline Vector3 lastWorldPosition_;
   static inline Ref<GameObject> uiRoot_;
+  static inline CurrentTouch currentTouch_;
   static inline const bool resetRegistered_ = GlobalState::Register("UICamera", &ResetStatics);
 };
 

@@ -20,6 +20,7 @@
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/UIEvents.h"
 #include "platform/toolkit/UIRoot.h"
+#include "platform/toolkit/testing/UIStage.h"
 
 using namespace platform;
 using namespace platform::toolkit;
@@ -230,6 +231,62 @@ TEST_F(UICameraTest, AnElementDestroyedByItsOwnClickGetsNoFurtherReports) {
   driver->Step();
   EXPECT_EQ(got, (std::vector<std::string>{"closer hover", "closer press", "closer release", "closer click"}))
       << "no listener and no unhover once it is gone";
+}
+
+}  // namespace
+
+namespace {
+
+class UICameraClickTest : public platform::toolkit::uitest::UIStage {
+ protected:
+  void SetUp() override {
+    UIStage::SetUp();
+    recordClickReports = true;
+  }
+};
+
+TEST_F(UICameraClickTest, AClickOnTheScreenReportsItsPositionThenReachesTheGenericHandler) {
+  struct Target : MonoBehaviour, UIEventTarget {
+    std::vector<std::string>* calls = nullptr;
+    void OnClick() override { calls->push_back("click " + gameObject()->name()); }
+  };
+  GameObject* w = Element("w", {100, 200.5f}, {80, 80});
+  w->AddComponent<Target>()->calls = &calls;
+  GameObject* generic = root->CreateChild("generic");
+  generic->AddComponent<Target>()->calls = &calls;
+  UICamera::genericEventHandler = generic;
+  struct Case {
+    Vector2 at;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {{100, 200.5f}, {"click w", "event ON_CLICK_UI 100,200.5,0 w", "click generic"}},
+      {{61, 200}, {"click w", "event ON_CLICK_UI 61,200,0 w", "click generic"}},
+  };
+  for (const Case& c : cases) {
+    Input::TouchDown(0, c.at);
+    driver->Step();
+    Input::TouchUp(0);
+    driver->Step();
+    EXPECT_EQ(Take(), c.want);
+  }
+  // Off the screen, the element still takes the click but nothing goes to Lua.
+  w->transform()->set_localPosition({-960 - 20, 0, 0});
+  Input::TouchDown(0, {-20, 540});
+  driver->Step();
+  Input::TouchUp(0);
+  driver->Step();
+  EXPECT_EQ(Take(), (std::vector<std::string>{"click w", "click generic"}));
+}
+
+TEST_F(UICameraClickTest, APressOnNothingSelectsTheRootWhichIsNotOnTheUI) {
+  Input::TouchDown(0, {1500, 900});
+  driver->Step();
+  EXPECT_EQ(UICamera::selectedObject(), root);
+  EXPECT_FALSE(UICamera::IsOnUI());
+  Input::TouchUp(0);
+  driver->Step();
+  EXPECT_EQ(Take(), std::vector<std::string>{}) << "no element, no click report";
 }
 
 }  // namespace

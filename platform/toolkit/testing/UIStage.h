@@ -49,6 +49,7 @@ class UIStage : public ::testing::Test {
     UICamera::SetUIRoot(root);
     Services s;
     s.eventSender = [this](const EventArgsPtr& e) {
+      if (e->evtKey == "ON_CLICK_UI" && !recordClickReports) return;
       calls.push_back("event " + e->evtKey + " " + e->arg + " " + (e->obj ? e->obj->name() : "-"));
     };
     s.soundSender = [this](int32_t type, int32_t arg) {
@@ -74,6 +75,9 @@ class UIStage : public ::testing::Test {
   std::unique_ptr<FixedStepDriver> driver;
   GameObject* root = nullptr;
   std::vector<std::string> calls;
+  // The UI camera reports every click on the screen ("ON_CLICK_UI"); tests
+  // of other reports leave them out unless they ask.
+  bool recordClickReports = false;
   LogCapture log;
 };
 
