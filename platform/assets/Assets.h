@@ -28,24 +28,66 @@ class TextAsset final : public Object {
   std::string bytes_;
 };
 
-// RGBA, 8 bits a channel, rows from the bottom up as the engine stores them.
-class Texture2D final : public Object {
+// How a texture's bytes are laid out, pixel by pixel.
+enum class TextureFormat {
+  RGBA32,  // red, green, blue, alpha: 4 bytes
+  ARGB32,  // alpha, red, green, blue: 4 bytes
+  RGB24,   // red, green, blue: 3 bytes (alpha reads as 1)
+};
+int BytesPerPixel(TextureFormat format);
+
+// What every texture has: a size and its pixels, rows from the bottom up as
+// the engine stores them. Texture2D is an image asset; render targets
+// (platform/render) are textures too, so materials hold either.
+class BaseTexture : public Object {
+ public:
+  int width() const { return width_; }
+  int height() const { return height_; }
+  TextureFormat format() const { return format_; }
+  // width * height * BytesPerPixel(format) bytes.
+  const std::vector<uint8_t>& pixels() const {
+    Materialize();
+    return pixels_;
+  }
+  // Channels scaled to 0..1; transparent black outside the texture.
+  Color GetPixel(int x, int y) const;
+
+ protected:
+  BaseTexture(int width, int height, TextureFormat format, std::vector<uint8_t> pixels)
+      : width_(width), height_(height), format_(format), pixels_(std::move(pixels)) {}
+  // A texture that keeps its pixels in a cheaper form (a render target
+  // cleared to one colour) writes them out here before they are read.
+  virtual void Materialize() const {}
+  int width_;
+  int height_;
+  TextureFormat format_;
+  mutable std::vector<uint8_t> pixels_;
+};
+
+// An image: RGBA32 unless made with another format.
+class Texture2D final : public BaseTexture {
  public:
   // Sizes of at least 1; `rgba` holds width * height * 4 bytes, or is empty
   // for a transparent black texture. nullptr (with an error log) otherwise.
   static std::shared_ptr<Texture2D> Create(std::string name, int width, int height, std::string_view rgba = {});
-  int width() const { return width_; }
-  int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
-  // Channels scaled to 0..1; transparent black outside the texture.
-  Color GetPixel(int x, int y) const;
+  // A transparent black texture of the format; `mipChain` is only recorded
+  // (nothing samples mip levels headless). nullptr (with an error log) for
+  // sizes below 1.
+  static std::shared_ptr<Texture2D> Create(std::string name, int width, int height, TextureFormat format,
+                                           bool mipChain);
+  bool mipChain() const { return mipChain_; }
+
+  // The bytes to write (ReadPixels, a decoder); the size stays fixed.
+  std::vector<uint8_t>& rawData() { return pixels_; }
+  // Hands the written pixels to the graphics side; headless it only counts.
+  void Apply() { ++applyCount_; }
+  int applyCount() const { return applyCount_; }
 
  private:
-  Texture2D(int width, int height, std::vector<uint8_t> pixels)
-      : width_(width), height_(height), pixels_(std::move(pixels)) {}
-  int width_;
-  int height_;
-  std::vector<uint8_t> pixels_;
+  Texture2D(int width, int height, TextureFormat format, std::vector<uint8_t> pixels)
+      : BaseTexture(width, height, format, std::move(pixels)) {}
+  bool mipChain_ = false;
+  int applyCount_ = 0;
 };
 
 // Binds TextAsset for Lua (text) in every Lua state made afterwards, with the

@@ -18,6 +18,23 @@ std::string TypeNameOf() {
   return ShortTypeName(typeid(T));
 }
 
+// How the editor side treats an object, as the engine's flags: hidden from
+// the scene hierarchy, never saved with the scene. Bits, combined.
+enum class HideFlags : int {
+  None = 0,
+  HideInHierarchy = 1,
+  HideInInspector = 2,
+  DontSaveInEditor = 4,
+  NotEditable = 8,
+  DontSaveInBuild = 16,
+  DontUnloadUnusedAsset = 32,
+  DontSave = 52,
+  HideAndDontSave = 61,
+};
+constexpr bool HasHideFlag(HideFlags flags, HideFlags bit) {
+  return (static_cast<int>(flags) & static_cast<int>(bit)) == static_cast<int>(bit);
+}
+
 class Object : public std::enable_shared_from_this<Object> {
  public:
   Object();
@@ -31,6 +48,9 @@ class Object : public std::enable_shared_from_this<Object> {
 
   // "name (ClassName)".
   virtual std::string ToString() const;
+
+  // Nothing headless hides or saves by them; code and tests read them back.
+  HideFlags hideFlags = HideFlags::None;
 
   // True once the object is gone for the engine: callbacks have run and it
   // has been removed from its scene. A deferred Destroy sets it at frame end.

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "platform/core/GlobalState.h"
+
 namespace platform {
 
 struct SystemInfo {
@@ -13,6 +15,18 @@ struct SystemInfo {
   // Replaces the identifier for every later read; an empty text makes the
   // next read generate one again.
   static void SetDeviceUniqueIdentifier(std::string id);
+
+  // What the graphics side offers. The headless player has both; a test
+  // switches them off to see the fallbacks. Reset with GlobalState::Reset.
+  static inline bool supportsImageEffects = true;
+  static inline bool supportsRenderTextures = true;
+
+ private:
+  static void ResetGraphics() {
+    supportsImageEffects = true;
+    supportsRenderTextures = true;
+  }
+  static inline const bool graphicsResetRegistered_ = GlobalState::Register("SystemInfo graphics", &ResetGraphics);
 };
 
 }  // namespace platform

@@ -190,4 +190,11 @@ void Transform::set_position(Vector3 world) {
   localPosition_ = p ? p->InverseTransformPoint(world) : world;
 }
 
+Matrix4x4 Transform::localToWorldMatrix() const {
+  Matrix4x4 m = Matrix4x4::TRS(localPosition_, localRotation_, localScale_);
+  for (const Transform* t = parent(); t != nullptr; t = t->parent())
+    m = Matrix4x4::TRS(t->localPosition_, t->localRotation_, t->localScale_) * m;
+  return m;
+}
+
 }  // namespace platform

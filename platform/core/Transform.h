@@ -6,6 +6,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Matrix4x4.h"
 
 namespace platform {
 
@@ -50,6 +51,11 @@ class Transform final : public Component {
 
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
+
+  // The product of the local translation-rotation-scale matrices from the
+  // root down to this transform, and its inverse.
+  Matrix4x4 localToWorldMatrix() const;
+  Matrix4x4 worldToLocalMatrix() const { return localToWorldMatrix().inverse(); }
 
  private:
   Vector3 localPosition_;

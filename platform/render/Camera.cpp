@@ -7,7 +7,9 @@
 #include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
 #include "platform/core/Screen.h"
+#include "platform/core/PlayerLoop.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Graphics.h"
 
 namespace platform::render {
 
@@ -17,11 +19,68 @@ std::vector<Ref<Camera>>& Cameras() {
   static std::vector<Ref<Camera>> cameras;
   return cameras;
 }
-[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Camera", [] { Cameras().clear(); });
+std::weak_ptr<char>& HookToken() {
+  static std::weak_ptr<char> token;
+  return token;
+}
+[[maybe_unused]] const bool kResetRegistered = GlobalState::Register("Camera", [] {
+  Cameras().clear();
+  HookToken().reset();
+  Camera::onPreCull = nullptr;
+  Camera::onPreRender = nullptr;
+  Camera::onPostRender = nullptr;
+});
+
+void RenderAll() {
+  std::vector<Camera*> cameras = Camera::allCameras();
+  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::vector<Ref<Camera>> held(cameras.begin(), cameras.end());
+  for (const Ref<Camera>& c : held)
+    if (c && c->isActiveAndEnabled()) c->Render();
+}
 
 }  // namespace
 
-void Camera::Awake() { Cameras().emplace_back(this); }
+void Camera::Awake() {
+  Cameras().emplace_back(this);
+  if (!HookToken().expired()) return;
+  auto token = std::make_shared<char>();
+  HookToken() = token;
+  PlayerLoop::AddHook(LoopPhase::Render, [token] {
+    (void)token;
+    RenderAll();
+  });
+}
+
+void Camera::Render() {
+  Ref<Camera> self(this);
+  if (onPreCull) onPreCull(this);
+  if (onPreRender) onPreRender(this);
+  if (!self) return;
+  ++renders_;
+  RenderTexture* target = targetTexture.get();
+  std::vector<ImageEffect*> effects;
+  for (const auto& c : gameObject()->components()) {
+    auto* b = dynamic_cast<Behaviour*>(c.get());
+    if (b == nullptr || b->IsDestroyed() || !b->enabled()) continue;
+    if (auto* e = dynamic_cast<ImageEffect*>(c.get())) effects.push_back(e);
+  }
+  if (effects.empty()) {
+    (target != nullptr ? target : Graphics::screen())->Clear(backgroundColor);
+  } else {
+    const int w = pixelWidth(), h = pixelHeight();
+    RenderTexture* source = RenderTexture::GetTemporary(w, h, 24);
+    source->Clear(backgroundColor);
+    for (size_t i = 0; i < effects.size(); ++i) {
+      const bool last = i + 1 == effects.size();
+      RenderTexture* destination = last ? target : RenderTexture::GetTemporary(w, h, 24);
+      effects[i]->OnRenderImage(source, destination);
+      RenderTexture::ReleaseTemporary(source);
+      source = destination;
+    }
+  }
+  if (onPostRender && self) onPostRender(this);
+}
 
 std::vector<Camera*> Camera::allCameras() {
   auto& list = Cameras();
@@ -40,8 +99,8 @@ Camera* Camera::main() {
   return nullptr;
 }
 
-int Camera::pixelWidth() const { return Screen::width; }
-int Camera::pixelHeight() const { return Screen::height; }
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width; }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height; }
 
 namespace {
 

@@ -3,6 +3,7 @@
 // the main camera, and how screen pixels map to rays into the world. Nothing
 // is drawn; tests read the flags back.
 
+#include <functional>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -14,6 +15,16 @@ namespace platform::render {
 
 // What a camera clears before it draws, with the engine's values.
 enum class CameraClearFlags : int { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4 };
+
+// A component on a camera's object that works on the camera's picture:
+// the source is what the camera (or the effect before) rendered, the
+// destination what it hands on. Enabled effects run in the order they were
+// added; a disabled one is skipped.
+class ImageEffect {
+ public:
+  virtual ~ImageEffect() = default;
+  virtual void OnRenderImage(RenderTexture* source, RenderTexture* destination) = 0;
+};
 
 class Camera : public MonoBehaviour {
  public:
@@ -29,15 +40,25 @@ class Camera : public MonoBehaviour {
   float orthographicSize = 5.0f;
   float nearClipPlane = 0.3f;
   float farClipPlane = 1000.0f;
-  // Where the camera draws: its target, or the screen when none.
+
+  // Cameras render in rising depth (equal depths in creation order).
+  float depth = 0;
+  // Rendering clears the target to this colour: nothing else is drawn, so
+  // captures carry these bytes through the effect chain.
+  Color backgroundColor{0.192157f, 0.301961f, 0.47451f, 0.0f};
+  // Where the camera draws; none: the screen (Graphics::screen()). A Ref,
+  // so a target destroyed elsewhere reads as none instead of freed memory.
   Ref<RenderTexture> targetTexture;
-  Color backgroundColor{0.19f, 0.3f, 0.47f, 0};
 
-  // One render now (RenderTexture.cpp): fills the target with the
-  // background colour; nothing without a target.
+  // Renders now, once: before-cull and before-render callbacks, the clear,
+  // the image effects, the after-render callback. Enabled cameras on active
+  // objects render this way each frame, in the loop's render phase.
   void Render();
+  int renderCount() const { return renders_; }
+  // Called with the camera for every camera's render; reset with GlobalState.
+  static inline std::function<void(Camera*)> onPreCull, onPreRender, onPostRender;
 
-  // The camera draws the whole screen (platform::Screen), in pixels.
+  // The target's size, or the whole screen (platform::Screen), in pixels.
   int pixelWidth() const;
   int pixelHeight() const;
 
@@ -56,6 +77,9 @@ class Camera : public MonoBehaviour {
   static Camera* FindForLayer(int layer);
 
   void Awake() override;
+
+ private:
+  int renders_ = 0;
 };
 
 // Binds Camera for Lua (cullingMask, Camera.main) in every Lua state made

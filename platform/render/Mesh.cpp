@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 
 namespace platform::render {
@@ -15,6 +17,8 @@ std::shared_ptr<Mesh> Mesh::Instantiate(const Mesh& original) {
   m->vertices_ = original.vertices_;
   m->triangles_ = original.triangles_;
   m->uv_ = original.uv_;
+  m->subMeshes_ = original.subMeshes_;
+  m->bounds_ = original.bounds_;
   return m;
 }
 
@@ -36,6 +40,51 @@ void Mesh::set_triangles(std::vector<int32_t> triangles) {
     }
   }
   triangles_ = std::move(triangles);
+  subMeshes_.assign(1, {0, triangles_.size()});
+}
+
+std::vector<int32_t> Mesh::GetTriangles(int subMesh) const {
+  if (subMesh < 0 || subMesh >= subMeshCount()) return {};
+  const auto [first, count] = subMeshes_[size_t(subMesh)];
+  return {triangles_.begin() + std::ptrdiff_t(first), triangles_.begin() + std::ptrdiff_t(first + count)};
+}
+
+void Mesh::RecalculateBounds() {
+  if (vertices_.empty()) {
+    bounds_ = {};
+    return;
+  }
+  Vector3 lo = vertices_[0], hi = vertices_[0];
+  for (const Vector3& v : vertices_) {
+    lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
+    hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
+  }
+  bounds_ = {{(lo.x + hi.x) / 2, (lo.y + hi.y) / 2, (lo.z + hi.z) / 2}, {hi.x - lo.x, hi.y - lo.y, hi.z - lo.z}};
+}
+
+void Mesh::CombineMeshes(const std::vector<CombineInstance>& parts, bool mergeSubMeshes, bool useMatrices) {
+  std::vector<Vector3> vertices;
+  std::vector<int32_t> triangles;
+  std::vector<Vector2> uv;
+  std::vector<std::pair<size_t, size_t>> subMeshes;
+  bool allUv = true;
+  for (const CombineInstance& part : parts) {
+    if (part.mesh == nullptr || part.mesh->IsDestroyed()) continue;
+    const int32_t base = static_cast<int32_t>(vertices.size());
+    for (const Vector3& v : part.mesh->vertices_)
+      vertices.push_back(useMatrices ? part.transform.MultiplyPoint3x4(v) : v);
+    allUv = allUv && part.mesh->uv_.size() == part.mesh->vertices_.size();
+    uv.insert(uv.end(), part.mesh->uv_.begin(), part.mesh->uv_.end());
+    const size_t first = triangles.size();
+    for (int32_t i : part.mesh->triangles_) triangles.push_back(base + i);
+    if (!mergeSubMeshes) subMeshes.emplace_back(first, triangles.size() - first);
+  }
+  if (mergeSubMeshes) subMeshes.assign(1, {0, triangles.size()});
+  vertices_ = std::move(vertices);
+  triangles_ = std::move(triangles);
+  uv_ = allUv ? std::move(uv) : std::vector<Vector2>{};
+  subMeshes_ = std::move(subMeshes);
+  RecalculateBounds();
 }
 
 void Mesh::set_uv(std::vector<Vector2> uv) {
@@ -49,10 +98,21 @@ void Mesh::set_uv(std::vector<Vector2> uv) {
   uv_ = std::move(uv);
 }
 
+void Mesh::CopyFrom(const Mesh& other) {
+  if (&other == this) return;
+  vertices_ = other.vertices_;
+  triangles_ = other.triangles_;
+  uv_ = other.uv_;
+  subMeshes_ = other.subMeshes_;
+  bounds_ = other.bounds_;
+}
+
 void Mesh::Clear() {
   vertices_.clear();
   triangles_.clear();
   uv_.clear();
+  subMeshes_.clear();
+  bounds_ = {};
 }
 
 void MeshFilter::set_sharedMesh(std::shared_ptr<Mesh> mesh) {

@@ -10,8 +10,23 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Matrix4x4.h"
 
 namespace platform::render {
+
+// An axis-aligned box by its centre and its full size.
+struct Bounds {
+  Vector3 center;
+  Vector3 size;
+  bool operator==(const Bounds&) const = default;
+};
+
+class Mesh;
+// One part of a combine: a mesh and the matrix its vertices go through.
+struct CombineInstance {
+  const Mesh* mesh = nullptr;
+  Matrix4x4 transform = Matrix4x4::identity();
+};
 
 class Mesh final : public Object {
  public:
@@ -23,19 +38,36 @@ class Mesh final : public Object {
   void set_vertices(std::vector<Vector3> vertices) { vertices_ = std::move(vertices); }
   // Three indices a triangle. A count that is no multiple of 3, or an index
   // outside the vertices, is refused with an error and changes nothing.
+  // The triangles of every sub-mesh in order; setting them makes one.
   const std::vector<int32_t>& triangles() const { return triangles_; }
   void set_triangles(std::vector<int32_t> triangles);
+  // Sub-meshes: index ranges of the triangles, one a material slot.
+  int subMeshCount() const { return static_cast<int>(subMeshes_.size()); }
+  // Empty for a sub-mesh that does not exist.
+  std::vector<int32_t> GetTriangles(int subMesh) const;
+  // The box around the vertices as last recalculated (or combined).
+  Bounds bounds() const { return bounds_; }
+  void RecalculateBounds();
+  // Replaces the mesh by the parts, their vertices through their matrices
+  // when `useMatrices`; one sub-mesh per part unless `mergeSubMeshes`.
+  // Parts without a mesh are skipped. The bounds are recalculated.
+  void CombineMeshes(const std::vector<CombineInstance>& parts, bool mergeSubMeshes = true, bool useMatrices = true);
   // One a vertex (or none); another count is refused with an error.
   const std::vector<Vector2>& uv() const { return uv_; }
   void set_uv(std::vector<Vector2> uv);
   int vertexCount() const { return static_cast<int>(vertices_.size()); }
   void Clear();
+  // Takes every array of `other` (the name stays).
+  void CopyFrom(const Mesh& other);
 
  private:
   Mesh() = default;
   std::vector<Vector3> vertices_;
   std::vector<int32_t> triangles_;
   std::vector<Vector2> uv_;
+  // (first index, index count) into triangles_.
+  std::vector<std::pair<size_t, size_t>> subMeshes_;
+  Bounds bounds_;
 };
 
 void RegisterComponents();

@@ -1,51 +1,44 @@
 #pragma once
-// Render targets: what a camera draws into instead of the screen, the
-// target reads of pixels come from (RenderTexture::active), and the read
-// itself. Nothing is drawn headless: a camera's render fills its target
-// with the camera's background colour and counts the render, which is what
-// a thumbnail maker or a screen capture can check.
+// Render targets: RGBA32 images a camera or an image operation writes into.
+// Made by their owner (Create) or borrowed from the pool of temporaries
+// (GetTemporary / ReleaseTemporary, counted so tests see leaks). A released
+// temporary is destroyed: a Ref to it reads nullptr, never freed memory.
+// `active` is where ReadPixels reads from (the screen when none).
 
 #include <memory>
-#include <string>
 
-#include "platform/core/Object.h"
-#include "platform/core/Rect.h"
-
-namespace platform {
-class Texture2D;
-}
+#include "platform/assets/Assets.h"
+#include "platform/core/Math.h"
+#include "platform/render/Image.h"
 
 namespace platform::render {
 
-class RenderTexture final : public Object {
+class RenderTexture final : public BaseTexture {
  public:
-  // Sizes of at least 1 (nullptr, with an error line, otherwise); depth is
-  // the depth buffer's bits, kept as given.
-  static std::shared_ptr<RenderTexture> Create(int width, int height, int depth);
-  int width() const { return width_; }
-  int height() const { return height_; }
-  int depth() const { return depth_; }
-  // RGBA, 4 bytes a pixel, rows from the bottom.
-  const std::string& pixels() const { return pixels_; }
-  int renders() const { return renders_; }
+  // An owner asking for an empty target has made a mistake it should hear
+  // of: nullptr, with an error line, for a size below 1.
+  static std::shared_ptr<RenderTexture> Create(int width, int height, int depth = 0);
+  // Effects halve and quarter their sources, so a tiny screen asks for
+  // sizes of 0: those are raised to 1 and the chain keeps working.
+  static RenderTexture* GetTemporary(int width, int height, int depth = 0);
+  // nullptr and textures that are not live temporaries are ignored.
+  static void ReleaseTemporary(RenderTexture* texture);
+  // Temporaries handed out and not released yet.
+  static int temporaryCount();
 
-  // The target pixel reads come from; none: the screen, which headless has
-  // nothing to read. A target that is destroyed reads as none.
+  // A target that is destroyed reads as none; GlobalState::Reset sets none.
   static RenderTexture* active();
-  static void set_active(RenderTexture* target);
+  static void set_active(RenderTexture* texture);
+
+  int depth() const { return depth_; }
+  MutableImageView view() { return {pixels_.data(), width_, height_}; }
+  ImageView view() const { return {pixels_.data(), width_, height_}; }
+  std::vector<uint8_t>& data() { return pixels_; }
+  void Clear(Color color);
 
  private:
-  friend class Camera;
-  RenderTexture(int w, int h, int d) : width_(w), height_(h), depth_(d) {}
-  int width_, height_, depth_;
-  std::string pixels_;
-  int renders_ = 0;
+  RenderTexture(int width, int height, int depth);
+  int depth_;
 };
-
-// The rectangle's pixels of the active target (whole pixels, the fractions
-// cut off, clipped to the target) as a new texture of the rectangle's size,
-// transparent black where the rectangle leaves the target or no target is
-// active. nullptr for an empty rectangle.
-std::shared_ptr<Texture2D> ReadPixels(Rect rect, std::string name = {});
 
 }  // namespace platform::render

@@ -6,53 +6,73 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
+#include "platform/core/Screen.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Graphics.h"
 
 namespace {
 
 using platform::Color;
 using platform::GameObject;
 using platform::Rect;
+using platform::Texture2D;
 using platform::render::Camera;
-using platform::render::ReadPixels;
+using platform::render::Graphics;
 using platform::render::RenderTexture;
 
 class RenderTextureTest : public ::testing::Test {
  protected:
-  void SetUp() override { platform::GlobalState::Reset(); }
+  void SetUp() override {
+    platform::GlobalState::Reset();
+    platform::Screen::width = 6;
+    platform::Screen::height = 5;
+  }
   void TearDown() override { platform::GlobalState::Reset(); }
 };
 
+Color At(const RenderTexture* t, int x, int y) {
+  const uint8_t* p = t->view().At(x, y);
+  return Color(p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f);
+}
+
 TEST_F(RenderTextureTest, ACameraRendersIntoItsTargetAndReadsComeFromTheActiveOne) {
+  const Color red(1, 0, 0, 1), green(0, 1, 0, 1);
   auto target = RenderTexture::Create(4, 3, 1);
   ASSERT_NE(target, nullptr);
   auto* camera = GameObject::Create("cam")->AddComponent<Camera>();
-  camera->backgroundColor = Color(1, 0, 0, 1);
+  camera->backgroundColor = red;
   camera->Render();
-  EXPECT_EQ(target->renders(), 0) << "no target: nothing to draw into";
+  EXPECT_EQ(camera->renderCount(), 1);
+  EXPECT_EQ(At(target.get(), 0, 0), Color::clear()) << "no target: the screen takes the render";
+  EXPECT_EQ(At(Graphics::screen(), 0, 0), red);
 
   camera->targetTexture = target.get();
+  camera->backgroundColor = green;
   camera->Render();
-  EXPECT_EQ(target->renders(), 1);
+  EXPECT_EQ(camera->renderCount(), 2);
+  EXPECT_EQ(At(target.get(), 3, 2), green);
+  EXPECT_EQ(At(Graphics::screen(), 0, 0), red) << "the screen is left alone";
 
-  auto none = ReadPixels(Rect(0, 0, 2, 2));
-  ASSERT_NE(none, nullptr);
-  EXPECT_EQ(none->GetPixel(0, 0), Color::clear()) << "no active target";
+  auto none = Texture2D::Create("none", 2, 2);
+  ASSERT_TRUE(Graphics::ReadPixels(none.get(), Rect(0, 0, 2, 2), 0, 0));
+  EXPECT_EQ(none->GetPixel(0, 0), red) << "no active target: the screen";
 
   RenderTexture::set_active(target.get());
-  // Fractions are cut off; the part beyond the target stays transparent.
-  auto read = ReadPixels(Rect(2, 1, 3.9f, 2.5f), "thumb");
-  ASSERT_NE(read, nullptr);
-  EXPECT_EQ(read->name(), "thumb");
-  EXPECT_EQ(read->width(), 3);
-  EXPECT_EQ(read->height(), 2);
-  EXPECT_EQ(read->GetPixel(0, 0), Color(1, 0, 0, 1));
-  EXPECT_EQ(read->GetPixel(1, 1), Color(1, 0, 0, 1));
+  // Fractions are cut off; the part beyond the target stays as it was.
+  auto read = Texture2D::Create("thumb", 3, 2);
+  ASSERT_TRUE(Graphics::ReadPixels(read.get(), Rect(2, 1, 3.9f, 2.5f), 0, 0));
+  EXPECT_EQ(read->GetPixel(0, 0), green);
+  EXPECT_EQ(read->GetPixel(1, 1), green);
   EXPECT_EQ(read->GetPixel(2, 0), Color::clear());
-  EXPECT_EQ(ReadPixels(Rect(0, 0, 0.5f, 4)), nullptr);
+  auto empty = Texture2D::Create("empty", 1, 1);
+  ASSERT_TRUE(Graphics::ReadPixels(empty.get(), Rect(0, 0, 0.5f, 4), 0, 0));
+  EXPECT_EQ(empty->GetPixel(0, 0), Color::clear()) << "less than a pixel wide reads nothing";
 
   platform::GlobalState::Reset();
   EXPECT_EQ(RenderTexture::active(), nullptr);
+  RenderTexture::set_active(target.get());
+  platform::Object::DestroyImmediate(target.get());
+  EXPECT_EQ(RenderTexture::active(), nullptr) << "a destroyed target reads as none";
 }
 
 TEST_F(RenderTextureTest, AnEmptySizeIsRefused) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/Mesh.h"
+
 namespace platform::render {
 
 std::vector<Material*> Renderer::sharedMaterials() const {
@@ -43,6 +45,16 @@ void Renderer::set_materials(std::vector<std::shared_ptr<Material>> materials) {
   for (const auto& m : materials) slots_.emplace_back(m.get());
   owned_ = std::move(materials);
   std::erase(owned_, nullptr);
+}
+
+void SkinnedMeshRenderer::BakeMesh(Mesh* into) const {
+  if (into == nullptr) return;
+  ++bakes_;
+  if (mesh_) {
+    into->CopyFrom(*mesh_);
+  } else {
+    into->Clear();
+  }
 }
 
 }  // namespace platform::render

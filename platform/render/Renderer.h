@@ -42,6 +42,21 @@ class Renderer : public Behaviour {
 };
 
 class MeshRenderer : public Renderer {};
-class SkinnedMeshRenderer : public Renderer {};
+
+class Mesh;
+class SkinnedMeshRenderer : public Renderer {
+ public:
+  Mesh* sharedMesh() const { return mesh_.get(); }
+  void set_sharedMesh(std::shared_ptr<Mesh> mesh) { mesh_ = std::move(mesh); }
+  // Writes the current pose into `into`: headless nothing animates the
+  // bones, so the pose is the shared mesh as it stands (copied, sub-meshes
+  // and bounds included). Without a shared mesh `into` is emptied.
+  void BakeMesh(Mesh* into) const;
+  int bakeCount() const { return bakes_; }
+
+ private:
+  std::shared_ptr<Mesh> mesh_;
+  mutable int bakes_ = 0;
+};
 
 }  // namespace platform::render

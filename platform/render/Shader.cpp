@@ -10,10 +10,11 @@ Shader* Shader::Find(std::string_view name) {
   return it == shaders.end() ? nullptr : it->second.get();
 }
 
-Shader* Shader::Add(std::string name, std::vector<ShaderProperty> properties) {
+Shader* Shader::Add(std::string name, std::vector<ShaderProperty> properties, ShaderProgram program) {
   std::shared_ptr<Shader> shader(new Shader());
   shader->set_name(name);
   shader->properties_ = std::move(properties);
+  shader->program_ = std::move(program);
   auto& state = detail::State();
   auto& slot = state.shaders[std::move(name)];
   if (slot) state.retiredShaders.push_back(std::move(slot));

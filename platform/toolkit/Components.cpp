@@ -114,7 +114,27 @@ void RegisterComponents() {
       .Field("pressKey", &LongPressChoice::pressKey)
       .Field("releaseArg", &LongPressChoice::releaseArg)
       .Field("releaseKey", &LongPressChoice::releaseKey);
-  ComponentRegistry::Register<UIFold>("UIFold");
+  ComponentRegistry::Register<UIFold>("UIFold")
+      .Field("delayTime", &UIFold::delayTime)
+      .Field("ignoreTimeScale", &UIFold::ignoreTimeScale)
+      .Field("isSameSize", &UIFold::isSameSize)
+      .Field("openSpeed", &UIFold::openSpeed)
+      .Field("foldSpeed", &UIFold::foldSpeed);
+  ComponentRegistry::Register<UIFoldListSort>("UIFoldListSort")
+      .Field("delayTime", &UIFoldListSort::delayTime)
+      .Field("ignoreTimeScale", &UIFoldListSort::ignoreTimeScale)
+      .Field("isSameSize", &UIFoldListSort::isSameSize)
+      .Field("speedOpen", &UIFoldListSort::speedOpen)
+      .Field("speedFold", &UIFoldListSort::speedFold)
+      .Field("switchDelayTime", &UIFoldListSort::switchDelayTime)
+      .Field("isOpen", &UIFoldListSort::isOpen);
+  ComponentRegistry::Register<UIInfoFlod>("UIInfoFlod");
+  ComponentRegistry::Register<UIScrollViewFold>("UIScrollViewFold")
+      .Field("delayTime", &UIScrollViewFold::delayTime)
+      .Field("openTime", &UIScrollViewFold::openTime)
+      .Field("foldTime", &UIScrollViewFold::foldTime)
+      .Field("cellSize", &UIScrollViewFold::cellSize)
+      .Field("cellFoldSize", &UIScrollViewFold::cellFoldSize);
   ComponentRegistry::Register<Polygon>("Polygon");
   ComponentRegistry::Register<UIRoot>("UIRoot").Field("manualHeight", &UIRoot::manualHeight);
   ComponentRegistry::Register<EventListener>("EventListener").Field("arg", &EventListener::arg);

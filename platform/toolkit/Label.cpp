@@ -183,6 +183,14 @@ void Label::ProcessText() {
   box->center = {0, 0, box->center.z};
 }
 
+void Label::MakePixelPerfect() {
+  finalFontSize_ = std::max(1, fontSize);
+  LoadTextSettings();
+  printedSize_ = TextSettings::Current().CalculatePrintedSize(text_, true);
+  width = std::max(1, static_cast<int32_t>(std::ceil(printedSize_.x)));
+  height = std::max(1, static_cast<int32_t>(std::ceil(printedSize_.y)));
+}
+
 Vector2 Label::GetTextSize(std::string_view content, bool resizeH) {
   const TextSettings& shared = TextSettings::Current();
   if (shared.regionWidth < 1 || shared.regionHeight < 0) return {};

@@ -50,6 +50,8 @@ class Label : public Widget {
   // time the text is processed: make the font smaller until it fits, let it
   // overflow, take the text's size, or keep the width and take the height.
   enum class Overflow : int32_t { ShrinkContent = 0, ClampContent = 1, ResizeFreely = 2, ResizeHeight = 3 };
+  // Read by the renderer only; measuring ignores it.
+  enum class FontStyle : int32_t { Normal = 0, Bold = 1, Italic = 2, BoldAndItalic = 3 };
 
   // The stored text, already filtered.
   const std::string& text() const { return text_; }
@@ -65,6 +67,7 @@ class Label : public Widget {
   int32_t spacingX = 0;
   int32_t spacingY = 0;
   Overflow overflowMethod = Overflow::ClampContent;
+  FontStyle fontStyle = FontStyle::Normal;
   Effect effectStyle = Effect::None;
   Color effectColor = Color::black();
   // While set, the shadow or outline is drawn in grayColor. Writers set it
@@ -87,6 +90,8 @@ class Label : public Widget {
   // autoResizeBoxCollider, gives the collider the printed width and height,
   // centred (its depth stays).
   void ProcessText();
+  // Box = the text's whole-line size at the full font size (at least 1 x 1).
+  void MakePixelPerfect();
 
   // The shared settings from this label: its final font size, spacing and
   // box as the region.

@@ -73,7 +73,7 @@ void Panel::UpdateDrawCalls() {
   if (renderQueue != RenderQueue::Model) return;
   for (auto* r : gameObject()->GetComponentsInChildren<render::Renderer>(true))
     for (render::Material* m : r->sharedMaterials())
-      if (m != nullptr) m->renderQueue = startingRenderQueue;
+      if (m != nullptr) m->set_renderQueue(startingRenderQueue);
 }
 
 void Panel::UpdateAll() {

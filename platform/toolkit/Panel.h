@@ -24,8 +24,8 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Math.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/Math.h"
 #include "platform/core/Object.h"
 
 namespace platform::toolkit {

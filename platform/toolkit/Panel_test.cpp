@@ -57,7 +57,7 @@ TEST_F(PanelTest, ModelPanelsTakeDepthsFrom2400DownAndOneQueueMoreEachFrame) {
     EXPECT_EQ(m1->transform()->localPosition().z, 2400);
     EXPECT_EQ(m2->transform()->localPosition(), Vector3(5, 6, 1800));
     EXPECT_EQ(m3->transform()->localPosition().z, 1200);
-    EXPECT_EQ(mat->renderQueue, 3005) << "the models below a Model panel draw at its queue";
+    EXPECT_EQ(mat->renderQueue(), 3005) << "the models below a Model panel draw at its queue";
   }
 
   m2->IgoreZ = true;

@@ -292,11 +292,63 @@ void BindAnimated(lua::LuaState& s) {
       .Property("isPlaying", &SpriteAnimation::isPlaying);
 }
 
+void BindFolds(lua::LuaState& s) {
+  lua::Class<UIFold>(s, "UIFold")
+      .Base<Behaviour>()
+      .Field("delayTime", &UIFold::delayTime)
+      .Field("ignoreTimeScale", &UIFold::ignoreTimeScale)
+      .Field("isSameSize", &UIFold::isSameSize)
+      .Field("callback", &UIFold::callback)
+      .Field("openSpeed", &UIFold::openSpeed)
+      .Field("foldSpeed", &UIFold::foldSpeed)
+      .Method("InitData", &UIFold::InitData)
+      .Method("FoldOpen", &UIFold::FoldOpen)
+      .Method("FoldResume", &UIFold::FoldResume)
+      .Method("FoldOpenSoon", &UIFold::FoldOpenSoon)
+      .Method("FoldResumeSoon", &UIFold::FoldResumeSoon)
+      .Method("FoldOpenReversed", &UIFold::FoldOpenReversed);
+  lua::Class<UIFoldListSort>(s, "UIFoldListSort")
+      .Base<Behaviour>()
+      .Field("delayTime", &UIFoldListSort::delayTime)
+      .Field("ignoreTimeScale", &UIFoldListSort::ignoreTimeScale)
+      .Field("isSameSize", &UIFoldListSort::isSameSize)
+      .Field("callback", &UIFoldListSort::callback)
+      .Field("speedOpen", &UIFoldListSort::speedOpen)
+      .Field("speedFold", &UIFoldListSort::speedFold)
+      .Field("switchDelayTime", &UIFoldListSort::switchDelayTime)
+      .Field("isOpen", &UIFoldListSort::isOpen)
+      .Field("isStart", &UIFoldListSort::isStart)
+      .Method("InitData", &UIFoldListSort::InitData)
+      .Method("InitSortData", &UIFoldListSort::InitSortData)
+      .Method("CheckPlay", &UIFoldListSort::CheckPlay)
+      .Method("FoldOpen", &UIFoldListSort::FoldOpen)
+      .Method("FoldResume", &UIFoldListSort::FoldResume)
+      .Method("FoldOpenSoon", &UIFoldListSort::FoldOpenSoon)
+      .Method("FoldResumeSoon", &UIFoldListSort::FoldResumeSoon)
+      .Method("FoldOpenReversed", &UIFoldListSort::FoldOpenReversed);
+  lua::Class<UIScrollViewFold>(s, "UIScrollViewFold")
+      .Base<Behaviour>()
+      .Field("delayTime", &UIScrollViewFold::delayTime)
+      .Field("openTime", &UIScrollViewFold::openTime)
+      .Field("foldTime", &UIScrollViewFold::foldTime)
+      .Field("cellStartPos", &UIScrollViewFold::cellStartPos)
+      .Field("cellSize", &UIScrollViewFold::cellSize)
+      .Field("cellFoldSize", &UIScrollViewFold::cellFoldSize)
+      .Field("choiceIndex", &UIScrollViewFold::choiceIndex)
+      .Field("clickIndex", &UIScrollViewFold::clickIndex)
+      .Field("curIndex", &UIScrollViewFold::curIndex)
+      .Field("endCallBack", &UIScrollViewFold::endCallBack)
+      .Field("isFold", &UIScrollViewFold::isFold)
+      .Method("Init", &UIScrollViewFold::Init)
+      .Method("OnChoice", &UIScrollViewFold::OnChoice)
+      .Method("HideAsSoon", &UIScrollViewFold::HideAsSoon);
+}
+
 }  // namespace
 
 void RegisterToolkitLua() {
   lua::RegisterEngineTypes();
-  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets, BindAnimated});
+  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets, BindAnimated, BindFolds});
 }
 
 }  // namespace platform::toolkit

@@ -35,6 +35,16 @@ class Widget : public MonoBehaviour {
   // Higher depths draw over lower ones in the same panel.
   int32_t depth = 0;
 
+  // The anchored rectangle: each edge is held at a whole-unit offset from
+  // the parent's origin (left, right, bottom, top). Moving the offsets does
+  // nothing until ResetAndUpdateAnchors applies them to the box and the
+  // position (the pivot point inside the anchored box; z kept).
+  struct Anchor {
+    int32_t absolute = 0;
+  };
+  Anchor leftAnchor, rightAnchor, bottomAnchor, topAnchor;
+  void ResetAndUpdateAnchors();
+
   float alpha() const { return color.a; }
   void set_alpha(float a) { color.a = a; }
 

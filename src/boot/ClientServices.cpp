@@ -3,6 +3,8 @@
 #include "boot/BootLua.h"
 #include "boot/CameraMgr.h"
 #include "boot/ServerCfg.h"
+#include "effects/Effects.h"
+#include "effects/PostEffects.h"
 #include "engine_utils/ActionMgr.h"
 #include "boot/Engine.h"
 #include "boot/LanguageCom.h"
@@ -71,6 +73,8 @@ void InstallClientServices() {
   RegisterBootLua();
   InstallMapServices();
   RegisterScenesLua();
+  effects::InstallEffectShaders();
+  effects::RegisterEffectsLua();
   ActionMgr::RegisterComponents();
   InstallUpdateSteps();
   Corvane::LuaManager::SetLoadDisplay([](float value) { StartGameView::Instance()->SetLoadGameResource(value); });

@@ -6,7 +6,8 @@
 // roots, server values), the game's "Grid" layer (8), the touch-input handler
 // of the start chain, the map services (occlusion layer, half-transparent
 // shader, map components), the animation driver's components and clip-event
-// handlers, and the Lua bindings of the boot and map classes. The executable
+// handlers, the effect shaders, and the Lua bindings of the boot, map and
+// effect classes. The executable
 // (and tests that boot the whole client) call it once before the first scene
 // starts.
 

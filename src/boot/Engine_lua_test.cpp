@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "boot/BootLua.h"
+#include "boot/ClientServices.h"
 #include "boot/CameraMgr.h"
 #include "boot/Engine.h"
 #include "boot/LanguageCom.h"
@@ -30,6 +31,7 @@
 #include "platform/lua/LuaState.h"
 #include "platform/lua/testing/LuaProbe.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Shader.h"
 #include "platform/toolkit/Label.h"
 
 namespace {
@@ -282,6 +284,19 @@ TEST_F(StartUpLuaTest, GetTypeKnowsTheBootClasses) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->type(), type);
   }
+}
+
+// The effects are wired in with the rest of the start: a Lua state made after
+// it reaches the effect classes, and their shaders are declared. A second
+// start adds no second binding.
+TEST_F(StartUpLuaTest, TheStartBindsTheEffects) {
+  InstallClientServices();
+  InstallClientServices();
+  EXPECT_NE(platform::render::Shader::Find("Custom/Effect/BlurAndColor"), nullptr);
+  platform::lua::LuaState fresh;
+  EXPECT_TRUE(platform::lua::testing::IsTrue(
+      fresh, "CameraBlur ~= nil and CameraColor ~= nil and BlurAndColorEffect ~= nil and GhostShadow ~= nil"));
+  EXPECT_EQ(platform::lua::testing::Text(fresh, "type(CatchScreenTexture)"), "table");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/lua/Bind.h"
 #include "platform/lua/EngineTypes.h"
 #include "platform/toolkit/Toolkit.h"
+#include "ui/LuaBindings.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void BindBoot(lua::LuaState& s) {
 void RegisterBootLua() {
   platform::lua::RegisterEngineTypes();
   platform::toolkit::RegisterToolkitLua();
+  RegisterUiLua();
   lua::Registry::AddOnce({BindBoot});
   RegisterStartUpLua();
 }

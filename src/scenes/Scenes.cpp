@@ -12,10 +12,12 @@
 #include "platform/render/Shader.h"
 #include "scenes/SceneParser.h"
 #include "scenes/TransparentControl.h"
+#include "ui/UiComponents.h"
 
 void RegisterScenesComponents() {
   platform::render::RegisterComponents();
   platform::physics::RegisterComponents();
+  RegisterUiComponents();
   platform::ComponentRegistry::Register<TransparentControl>("TransparentControl")
       .Field("height", &TransparentControl::height)
       .Field("destTransparent", &TransparentControl::destTransparent)

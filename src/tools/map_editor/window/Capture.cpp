@@ -5,10 +5,12 @@
 
 #include "platform/assets/Assets.h"
 #include "platform/assets/Sprite.h"
+#include "platform/render/Graphics.h"
 #include "platform/render/RenderTexture.h"
 
 namespace Vexor::MapEditor {
 
+using platform::render::Graphics;
 using platform::render::RenderTexture;
 
 void Capture::Update() {
@@ -31,14 +33,17 @@ platform::Routine Capture::IE_CaptureByCamera() {
   std::shared_ptr<platform::Texture2D> texture;
   if (platform::render::Camera* camera = info.camera.get()) {
     std::shared_ptr<RenderTexture> target = RenderTexture::Create(w, h, 1);
+    RenderTexture* oldActive = RenderTexture::active();
     camera->targetTexture = target.get();
     camera->Render();
     RenderTexture::set_active(camera->targetTexture.get());
-    texture = platform::render::ReadPixels(platform::Rect(info.rect.x, info.rect.y, static_cast<float>(w),
-                                                          static_cast<float>(h)),
-                                           info.obj ? info.obj->name() : "");
+    texture = platform::Texture2D::Create(info.obj ? info.obj->name() : "", w, h);
+    if (texture) {
+      Graphics::ReadPixels(texture.get(),
+                           platform::Rect(info.rect.x, info.rect.y, static_cast<float>(w), static_cast<float>(h)), 0, 0);
+    }
     camera->targetTexture = nullptr;
-    RenderTexture::set_active(nullptr);
+    RenderTexture::set_active(oldActive);
   }
   co_await platform::EndOfFrame{};
 

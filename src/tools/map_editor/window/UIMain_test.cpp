@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "framework/UIHandler.h"
+#include "platform/assets/Assets.h"
+#include "platform/assets/Sprite.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/testing/TempDir.h"
 #include "tools/map_editor/window/EditorScript.h"
 #include "tools/map_editor/window/MainWindowAsset.h"
@@ -230,6 +236,11 @@ TEST_F(WindowTest, ResetAsksTwiceAndEmptiesTheMap) {
   EXPECT_EQ(engine->sceneTerrains.size(), 0u);
 }
 
+std::array<uint8_t, 4> ToBytes(platform::Color c) {
+  using platform::render::ToByte;
+  return {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+}
+
 TEST_F(WindowTest, ThumbnailsAreRenderedOneAtATime) {
   UIMain* w = Open();
   ASSERT_NE(w, nullptr);
@@ -242,9 +253,17 @@ TEST_F(WindowTest, ThumbnailsAreRenderedOneAtATime) {
   for (const auto& [id, lib] : w->terrain_libs) {
     ASSERT_NE(lib->image_ico->sprite.get(), nullptr) << id;
     EXPECT_EQ(lib->image_ico->sprite->rect().width, static_cast<float>(kThumbnailSize));
+    const platform::Texture2D* icon = lib->image_ico->sprite->texture();
+    ASSERT_NE(icon, nullptr) << id;
+    // Headless, a render is the camera's background: the icon's corner
+    // carries those bytes when it was read from the camera's target.
+    const platform::Color corner = icon->GetPixel(kThumbnailSize - 1, kThumbnailSize - 1);
+    const platform::Color background = w->camera_terrain->backgroundColor;
+    EXPECT_EQ(ToBytes(corner), ToBytes(background)) << id;
     EXPECT_FALSE(w->terrain_objs[id]->activeSelf()) << "the model is hidden again";
   }
   EXPECT_EQ(w->camera_terrain->targetTexture.get(), nullptr);
+  EXPECT_EQ(platform::render::RenderTexture::active(), nullptr) << "the capture gives the active target back";
 }
 
 }  // namespace

@@ -1,0 +1,183 @@
+#include "effects/Ghosts.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "effects/PostEffects.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/GlobalState.h"
+#include "platform/core/PlayerLoop.h"
+#include "platform/core/Scene.h"
+
+using namespace platform;
+using namespace platform::render;
+
+namespace {
+
+class GhostsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GlobalState::Reset();
+    effects::InstallEffectShaders();
+    driver = std::make_unique<FixedStepDriver>(0.05);
+    mat = Material::Create("skin", Shader::Find("Standard"));
+    mesh = Mesh::Create("body");
+    mesh->set_vertices({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    mesh->set_triangles({0, 1, 2});
+  }
+  void TearDown() override {
+    driver.reset();
+    GlobalState::Reset();
+  }
+  SkinnedMeshRenderer* Skin(GameObject* go) {
+    auto* r = go->AddComponent<SkinnedMeshRenderer>();
+    r->set_sharedMesh(mesh);
+    r->set_sharedMaterials({mat.get()});
+    return r;
+  }
+  static std::vector<GhostItem*> Items() {
+    std::vector<GhostItem*> out;
+    for (GameObject* root : SceneManager::GetActiveScene().GetRootGameObjects())
+      if (auto* item = root->GetComponent<GhostItem>(); item && !item->IsDestroyRequested()) out.push_back(item);
+    return out;
+  }
+  std::unique_ptr<FixedStepDriver> driver;
+  std::shared_ptr<Material> mat;
+  std::shared_ptr<Mesh> mesh;
+};
+
+TEST_F(GhostsTest, TrailsBurstOnlyWhileTheirReferenceMoves) {
+  struct Case {
+    const char* name;
+    bool ignoreOffset, useCheck, moveSelf, moveCheck;
+    size_t bursts;  // over 10 frames of 0.125 s, interval 0.25 s
+  } cases[] = {
+      {"standing still", false, false, false, false, 1},
+      {"ignoring the offset: every interval", true, false, false, false, 5},
+      {"moving", false, false, true, false, 5},
+      {"a check transform standing still", false, true, true, false, 1},
+      {"a check transform moving", false, true, false, true, 5},
+  };
+  for (const Case& c : cases) {
+    GlobalState::Reset();
+    effects::InstallEffectShaders();
+    driver = std::make_unique<FixedStepDriver>(0.125);
+    GameObject* model = GameObject::Create("mecha");
+    model->transform()->set_position({0, 0, 1});  // the first frame sees a move from zero
+    Skin(model->CreateChild("body"));
+    GameObject* marker = GameObject::Create("marker");
+    marker->transform()->set_position({0, 0, 1});
+    auto* trail = model->AddComponent<GhostShadow>();
+    trail->ignoreOffset = c.ignoreOffset;
+    if (c.useCheck) trail->checkTr = marker->transform();
+    trail->duration = 10;
+    trail->interval = 0.25f;
+    trail->lastTime = -1;
+    for (int i = 0; i < 10; ++i) {
+      if (c.moveSelf) model->transform()->set_position({float(i), 0, 1});
+      if (c.moveCheck) marker->transform()->set_position({float(i), 0, 1});
+      driver->Step();
+    }
+    EXPECT_EQ(Items().size(), c.bursts) << c.name;
+  }
+  GhostItem* item = Items().front();
+  EXPECT_EQ(item->gameObject()->hideFlags, HideFlags::HideAndDontSave);
+  Material* m = item->meshRenderer->sharedMaterial();
+  EXPECT_EQ(m->shader(), Shader::Find("Custom/Other/Xray"));
+  EXPECT_FLOAT_EQ(m->GetFloat("_Intension"), 1);
+  EXPECT_NE(m, mat.get());
+  EXPECT_EQ(item->GetComponent<MeshFilter>()->sharedMesh()->vertices(), mesh->vertices());
+}
+
+TEST_F(GhostsTest, AfterImagesFadeByTheRemainingShareAndGo) {
+  GameObject* go = GameObject::Create("ghost");
+  auto* r = go->AddComponent<MeshRenderer>();
+  r->set_materials({Material::Create("x", Shader::Find("Custom/Other/Xray"))});
+  auto* item = go->AddComponent<GhostItem>();
+  item->meshRenderer = r;
+  item->duration = 2;
+  item->deleteTime = 100;
+  driver->Step();
+  const float before = r->sharedMaterial()->GetColor("_Color").a;
+  item->deleteTime = static_cast<float>(Time::time()) + 0.05f + 1;  // 1 s remaining at the next frame
+  driver->Step();
+  EXPECT_NEAR(r->sharedMaterial()->GetColor("_Color").a, before * 0.5f, 1e-4);
+  Ref<GameObject> held(go);
+  driver->RunFor(1.1);
+  EXPECT_EQ(held.get(), nullptr);
+}
+
+TEST_F(GhostsTest, InitDataCombinesOneSubMeshPerRendererIntoTheShape) {
+  GameObject* root = GameObject::Create("model");
+  Skin(root->CreateChild("a"));
+  GameObject* b = root->CreateChild("b");
+  b->transform()->set_position({5, 0, 0});
+  Skin(b);
+  GameObject* fx = GameObject::Create("fx");
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  auto old = Mesh::Create("old");
+  old->set_vertices({{1, 1, 1}});
+  ps->shape.mesh = old;
+  auto* p = fx->AddComponent<Particles>();
+  p->ps = ps;
+  p->meshRootGo = root;
+  p->psscale = 2;
+  p->InitData();
+  ASSERT_EQ(ps->shape.mesh, p->combineMesh);
+  EXPECT_EQ(p->combineMesh->subMeshCount(), 2);
+  EXPECT_EQ(p->combineMesh->vertices()[4], Vector3(6, 0, 0));
+  EXPECT_EQ(old->vertexCount(), 0) << "the previous shape mesh is emptied";
+  EXPECT_EQ(fx->transform()->localScale(), Vector3(2, 2, 2));
+}
+
+TEST_F(GhostsTest, PlayingBackwardSimulatesFallingTimesAndCallsBackOnce) {
+  GameObject* fx = GameObject::Create("fx");
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  auto* p = fx->AddComponent<Particles>();
+  p->ps = ps;
+  int ends = 0, replaced = 0;
+  p->Play(true, [&] { ++replaced; });
+  p->Play(false, [&] { ++ends; });
+  driver->RunFor(3);
+  EXPECT_EQ(ends, 1);
+  EXPECT_EQ(replaced, 0) << "the play that was replaced never calls back";
+  std::vector<float> times;
+  for (const auto& c : ps->calls())
+    if (c.kind == ParticleSystem::Call::Kind::Simulate) times.push_back(c.time);
+  ASSERT_GE(times.size(), 30u);
+  EXPECT_NEAR(times.front(), 1.95f, 1e-4);
+  EXPECT_FLOAT_EQ(times.back(), 0);
+  EXPECT_TRUE(std::is_sorted(times.rbegin(), times.rend()));
+  p->Play(true, nullptr);
+  driver->RunFor(3);  // ends silently
+}
+
+TEST_F(GhostsTest, ADelayedObjectShownFromOutsideHidesAndComesBack) {
+  GameObject* go = GameObject::Create("burst");
+  go->SetActive(false);
+  auto* d = go->AddComponent<Delay>();
+  d->delayTime = 0.5f;
+  go->SetActive(true);
+  EXPECT_FALSE(go->activeSelf());
+  driver->RunFor(0.4);
+  EXPECT_FALSE(go->activeSelf());
+  driver->RunFor(0.2);
+  EXPECT_TRUE(go->activeSelf());
+  EXPECT_FALSE(d->isSwitch);
+}
+
+TEST_F(GhostsTest, SimulatePlayParticleStopsAtItsLength) {
+  GameObject* fx = GameObject::Create("fx");
+  fx->SetActive(false);
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  auto* sim = fx->AddComponent<SimulatePlayParticle>();
+  sim->nodePs = ps;
+  sim->durtion = 0;
+  fx->SetActive(true);
+  using K = ParticleSystem::Call::Kind;
+  EXPECT_EQ(ps->calls(), (std::vector<ParticleSystem::Call>{{K::Stop}, {K::Stop}}));
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// What Lua sees of the rich-text and animated UI components: LumoHtmlLabel,
+// LumoLinkText, UIScrollLabel and the tweens ROvazo.ValueTweener (with its
+// base type ROvazo.BaseTweener, ROvazo.EN_TweenerPlayMode and the callback
+// type EventValueChange).
+
+namespace platform::lua {
+class LuaState;
+}
+
+// Adds these bindings to every Lua state created afterwards; calling it
+// again adds nothing.
+void RegisterUiLua();
+
+namespace ui_lua {
+void BindLumoHtmlLabel(platform::lua::LuaState& state);
+void BindLumoLinkText(platform::lua::LuaState& state);
+void BindValueTweener(platform::lua::LuaState& state);
+void BindUIScrollLabel(platform::lua::LuaState& state);
+}  // namespace ui_lua
