@@ -54,14 +54,29 @@ GameObject* TemplateOf(std::map<int32_t, Ref<GameObject>>& cache, int32_t id, co
   return it->second.get();
 }
 
-// Moving an object in its parent's list costs a walk of the list, so one
-// already in its place is left alone: a refresh that changes nothing walks
-// nothing.
-void PlaceAt(Transform* t, int index) {
-  const Transform* parent = t->parent();
-  if (parent != nullptr && parent->GetChild(index) == t) return;
-  t->SetSiblingIndex(index);
-}
+// Puts a root's objects in the map's order, one after the other. Moving an
+// object in its parent's list costs a walk of the list, so one already in
+// its place is left alone: a refresh that changes nothing walks nothing.
+// The objects a refresh replaced stay in the list until the frame ends;
+// they are stepped over rather than counted, or each one would put every
+// later object one place off and the refresh would move them all (a
+// one-cell edit of a big map cost more than building it).
+class Placer {
+ public:
+  explicit Placer(GameObject* root) : parent_(root != nullptr ? root->transform() : nullptr) {}
+
+  void Place(Transform* t) {
+    if (parent_ == nullptr || t->parent() != parent_) return;
+    Transform* at = parent_->GetChild(next_);
+    while (at != nullptr && at != t && at->gameObject()->IsDestroyRequested()) at = parent_->GetChild(++next_);
+    if (at != t) t->SetSiblingIndex(next_);
+    ++next_;
+  }
+
+ private:
+  Transform* parent_;
+  int next_ = 0;
+};
 
 // The records a refresh keeps, by key, and the ones it registers anew in
 // the map's order. A kept record hands its object over once; what is left
@@ -80,8 +95,12 @@ class Rebuild {
     next_.Reserve(kept_.size());
   }
 
-  // The object the key shows now: registered earlier in this refresh (a map
-  // that holds a position twice), or kept; none.
+  // Whether the key was registered earlier in this refresh (a map that
+  // holds a position twice).
+  bool Registered(int32_t key) const { return next_.Contains(key); }
+
+  // The object the key shows now: registered earlier in this refresh, or
+  // kept; none.
   GameObject* Take(int32_t key) {
     if (Record* r = next_.Find(key)) return r->go.get();
     if (Record* r = kept_.Find(key)) {
@@ -146,12 +165,14 @@ void RefreshMapPreview(MapEditorEngine& e, const MapData& data) {
   {
     Rebuild<Engine::SceneTerrain> terrains(e.sceneTerrains, keepGround);
     Rebuild<Engine::SceneGrid> markers(e.sceneGrids, keepMarker);
-    int groundIndex = 0, markerIndex = 0;
+    Placer groundPlacer(e.mapTerrainGo.get()), markerPlacer(e.mapGridGo.get());
     for (const MapGrid& g : data.grids) {
       if (!g.terrian || g.terrian->id < 1) continue;
       const ConfigRow* row = e.GetTerrainCfg(g.terrian->id);
       if (row == nullptr) continue;
       const int32_t key = Engine::GetGridPosId(g.pos);
+      // A position the map holds twice keeps the place its first cell gave it.
+      const bool groundPlaced = terrains.Registered(key);
       GameObject* ground = terrains.Take(key);
       if (ground == nullptr) ground = AddChild(e.mapTerrainGo.get(), TemplateOf(e.terrainPrefabs, g.terrian->id, *row, "Terrain"));
       if (ground == nullptr) continue;
@@ -161,9 +182,10 @@ void RefreshMapPreview(MapEditorEngine& e, const MapData& data) {
       t->set_localRotation(platform::Quaternion::Euler(0, static_cast<float>(g.terrian->rotate), 0));
       t->set_localPosition({static_cast<float>(g.pos.posY) * Define::scale, g.terrian->heigh,
                             -static_cast<float>(g.pos.posX) * Define::scale});
-      PlaceAt(t, groundIndex++);
+      if (!groundPlaced) groundPlacer.Place(t);
       terrains.Put(key, {*g.terrian, ground});
 
+      const bool markerPlaced = markers.Registered(key);
       GameObject* marker = markers.Take(key);
       if (marker == nullptr)
         marker = AddChild(e.mapGridGo.get(), g.isValid ? e.passGridPrefab.get() : e.limitGridPrefab.get());
@@ -171,14 +193,14 @@ void RefreshMapPreview(MapEditorEngine& e, const MapData& data) {
       marker->set_name(name);
       const platform::Vector3 at = t->position();
       marker->transform()->set_position({at.x, -8, at.z});
-      PlaceAt(marker->transform(), markerIndex++);
+      if (!markerPlaced) markerPlacer.Place(marker->transform());
       markers.Put(key, {g, marker});
     }
   }
 
   // Parts, in the part table's order.
   Rebuild<Engine::ScenePart> parts(e.sceneParts, keepPart);
-  int partIndex = 0;
+  Placer partPlacer(e.mapBuildGo.get());
   for (const auto& [pos, part] : data.parts) {
     if (part.id < 1) continue;
     const ConfigRow* row = e.GetPartCfg(part.id);
@@ -206,7 +228,7 @@ void RefreshMapPreview(MapEditorEngine& e, const MapData& data) {
     t->set_localRotation(platform::Quaternion::Euler(0, static_cast<float>(part.rotate), 0));
     t->set_localPosition({ox + static_cast<float>(pos.posY) * Define::scale, part.heigh,
                           oz - static_cast<float>(pos.posX) * Define::scale});
-    PlaceAt(t, partIndex++);
+    partPlacer.Place(t);
     parts.Put(key, {part, go});
   }
 }
