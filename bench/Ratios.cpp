@@ -45,8 +45,8 @@ class RecordingReporter : public benchmark::ConsoleReporter {
     if (!median && it != measured.end() && it->second.fromMedian) return;
     Measured m;
     m.fromMedian = median;
-    m.secondsPerIteration =
-        run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations) : run.real_accumulated_time;
+    m.secondsPerIteration = run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations)
+                                               : run.real_accumulated_time;
     for (const auto& [key, counter] : run.counters) m.counters[key] = counter.value;
     measured[name] = std::move(m);
   }
@@ -104,7 +104,7 @@ void Print(const RecordingReporter& r, const std::vector<Ratio>& ratios) {
 
 Ratio CostAtMost(std::string label, std::vector<std::string> subject, std::vector<std::string> baseline, double goal,
                  std::string counter) {
-  return Ratio{std::move(label), Ratio::Kind::CostAtMost, std::move(subject), std::move(baseline), goal,
+  return Ratio{std::move(label),  Ratio::Kind::CostAtMost, std::move(subject), std::move(baseline), goal,
                std::move(counter)};
 }
 

@@ -35,7 +35,7 @@ namespace {
 constexpr int64_t kSizes[] = {256, 4 << 10, 64 << 10, 1 << 20, 4 << 20, 16 << 20};
 
 struct Fixture {
-  std::string key;  // 16 characters, the key doubling as the IV, as GetAbDc uses it
+  std::string key;                        // 16 characters, the key doubling as the IV, as GetAbDc uses it
   std::map<int64_t, std::string> cipher;  // by ciphertext size
   bool ok = false;
 
@@ -44,8 +44,7 @@ struct Fixture {
     std::vector<uint8_t> raw(8);
     platform::RandomBytes(raw);
     key = platform::ToHex(std::string(raw.begin(), raw.end()));
-    const auto file =
-        std::filesystem::temp_directory_path() / ("bench_cipher_" + std::to_string(::getpid()) + ".json");
+    const auto file = std::filesystem::temp_directory_path() / ("bench_cipher_" + std::to_string(::getpid()) + ".json");
     std::ofstream(file) << R"({"assetCipherKey": ")" << key << R"("})";
     ok = static_cast<bool>(BuildSettings::Load(file.string()));
     std::filesystem::remove(file);

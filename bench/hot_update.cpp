@@ -36,12 +36,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "Ratios.h"
 #include "boot/ClientUpdate.h"
 #include "boot/Engine.h"
 #include "boot/ServerCfg.h"
 #include "boot/UpdateSteps.h"
 #include "boot/testing/ResourceServer.h"
-#include "Ratios.h"
 #include "framework/Tools.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
@@ -108,8 +108,12 @@ void BM_Baseline_CurlCommand(benchmark::State& state) {
     fs::remove_all(out);
     state.ResumeTiming();
     const std::string cfgArg = config.string();
-    char* argv[] = {const_cast<char*>("curl"), const_cast<char*>("-s"), const_cast<char*>("-f"),
-                    const_cast<char*>("--create-dirs"), const_cast<char*>("-K"), const_cast<char*>(cfgArg.c_str()),
+    char* argv[] = {const_cast<char*>("curl"),
+                    const_cast<char*>("-s"),
+                    const_cast<char*>("-f"),
+                    const_cast<char*>("--create-dirs"),
+                    const_cast<char*>("-K"),
+                    const_cast<char*>(cfgArg.c_str()),
                     nullptr};
     pid_t pid = 0;
     int status = 0;

@@ -70,9 +70,8 @@ BENCHMARK(BM_Parase)->RangeMultiplier(2)->Range(1024, 16384);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv,
-                              {bench::CostAtMost("Parase + Refresh, 16 KB / 1 KB", {"BM_HtmlRefresh/16384"},
-                                                 {"BM_HtmlRefresh/1024"}, 40),
-                               bench::CostAtMost("Parase, 16 KB / 1 KB", {"BM_Parase/16384"}, {"BM_Parase/1024"},
-                                                 40)});
+  return bench::RunWithRatios(
+      argc, argv,
+      {bench::CostAtMost("Parase + Refresh, 16 KB / 1 KB", {"BM_HtmlRefresh/16384"}, {"BM_HtmlRefresh/1024"}, 40),
+       bench::CostAtMost("Parase, 16 KB / 1 KB", {"BM_Parase/16384"}, {"BM_Parase/1024"}, 40)});
 }

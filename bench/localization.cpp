@@ -101,11 +101,10 @@ BENCHMARK(BM_GetContent_NextToBareLookupAndPrefsRead)->UseManualTime()->Unit(ben
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv,
-                              {bench::CounterAtMost("GetContent / (map lookup + preference read)",
-                                                    "BM_GetContent_NextToBareLookupAndPrefsRead/manual_time",
-                                                    "x_both", 2.0),
-                               bench::CounterAtMost("preference read / map lookup",
-                                                    "BM_GetContent_NextToBareLookupAndPrefsRead/manual_time",
-                                                    "prefs_x_map", 1.5)});
+  return bench::RunWithRatios(
+      argc, argv,
+      {bench::CounterAtMost("GetContent / (map lookup + preference read)",
+                            "BM_GetContent_NextToBareLookupAndPrefsRead/manual_time", "x_both", 2.0),
+       bench::CounterAtMost("preference read / map lookup", "BM_GetContent_NextToBareLookupAndPrefsRead/manual_time",
+                            "prefs_x_map", 1.5)});
 }

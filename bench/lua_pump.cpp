@@ -115,8 +115,7 @@ int main(int argc, char** argv) {
       argc, argv,
       {bench::CostAtMost("pumped frame / (empty frame + bare pair)", {"BM_PumpFrameThroughThePlayerLoop"},
                          {"BM_Baseline_EmptyFrame", "BM_Baseline_BarePcallOfBothFunctions"}, 1.3),
-       bench::CostAtMost("pump's two calls / bare pair", {"BM_PumpCallbacks"},
-                         {"BM_Baseline_BarePcallOfBothFunctions"}, 1.3),
-       bench::CostAtMost("call by name / cached handle", {"BM_CallMethodByName"}, {"BM_CachedGetMethodHandle"},
-                         2.0)});
+       bench::CostAtMost("pump's two calls / bare pair", {"BM_PumpCallbacks"}, {"BM_Baseline_BarePcallOfBothFunctions"},
+                         1.3),
+       bench::CostAtMost("call by name / cached handle", {"BM_CallMethodByName"}, {"BM_CachedGetMethodHandle"}, 2.0)});
 }

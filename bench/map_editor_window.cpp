@@ -79,15 +79,14 @@ struct Editor {
     platform::LogSink::SetConsoleOutput(std::getenv("BENCH_LOG") != nullptr);
     LogSwitch::IS_DEBUG = false;
     platform::Application::dataPath = (tmp / "Assets").string();
-    for (const char* folder : {"Assets/Data/mapdata/server", "Assets/Data/mapdata/client",
-                               "Assets/Scene/SceneRes/MapEditorOutput/data", "Assets/Model/Terrain",
-                               "Assets/Model/Build"})
+    for (const char* folder :
+         {"Assets/Data/mapdata/server", "Assets/Data/mapdata/client", "Assets/Scene/SceneRes/MapEditorOutput/data",
+          "Assets/Model/Terrain", "Assets/Model/Build"})
       std::filesystem::create_directories(tmp / folder);
     tmp.Write("Assets/Scripts/Corvane/Lua/Common/Tools.lua", kConfigScript);
-    for (const char* path :
-         {"Assets/Model/Terrain/grass.prefab", "Assets/Model/Terrain/sand.prefab", "Assets/Model/Build/house.prefab",
-          "Assets/3rd/MapEditor/Model/Grid/gird_can_move.prefab",
-          "Assets/3rd/MapEditor/Model/Grid/gird_limit_move.prefab"}) {
+    for (const char* path : {"Assets/Model/Terrain/grass.prefab", "Assets/Model/Terrain/sand.prefab",
+                             "Assets/Model/Build/house.prefab", "Assets/3rd/MapEditor/Model/Grid/gird_can_move.prefab",
+                             "Assets/3rd/MapEditor/Model/Grid/gird_limit_move.prefab"}) {
       const std::string file = std::filesystem::path(path).stem().string();
       auto tpl = platform::GameObject::CreateDetached(file);
       tpl->CreateChild(file);
@@ -190,11 +189,11 @@ void BM_SelectAllGroundOK(benchmark::State& state) {
   if (e.engine->GetMapData(name) != nullptr) {
     e.window->OnClickOpenMap(name);
   } else {
-    const platform::Status made = RunEditorScript(*e.window,
-                                                  "click btn_new\ntype inputField_sceneName " + name +
-                                                      "\ntype inputField_len " + size + "\ntype inputField_width " +
-                                                      size + "\nclick btn_new_map_ok",
-                                                  [&e] { e.driver->Step(); });
+    const platform::Status made =
+        RunEditorScript(*e.window,
+                        "click btn_new\ntype inputField_sceneName " + name + "\ntype inputField_len " + size +
+                            "\ntype inputField_width " + size + "\nclick btn_new_map_ok",
+                        [&e] { e.driver->Step(); });
     if (!made) return state.SkipWithError(made.error().message().c_str());
   }
   if (e.window->mapData == nullptr || e.window->mapData->name != name)
@@ -213,8 +212,8 @@ void BM_SelectAllGroundOK(benchmark::State& state) {
       break;
     }
   }
-  state.counters["per_cell"] = benchmark::Counter(static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate |
-                                                                                  benchmark::Counter::kInvert);
+  state.counters["per_cell"] = benchmark::Counter(
+      static_cast<double>(cells), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 }  // namespace

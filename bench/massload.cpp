@@ -101,7 +101,8 @@ void BM_MassLoader(benchmark::State& state, int requests, Order order) {
     std::string firstFailure;
     for (int i = 0; i < requests; ++i) {
       LoaderHelp::LoadAB(
-          KeyOf(order == Order::RoundTheKeys ? i % keys : i / 10), [&](const LoaderItemPtr&) { ++answered; }, UnLoadType::Part, false,
+          KeyOf(order == Order::RoundTheKeys ? i % keys : i / 10), [&](const LoaderItemPtr&) { ++answered; },
+          UnLoadType::Part, false,
           [&](const LoaderItemPtr& item) {
             if (failed++ == 0) firstFailure = item->GetFile();
           });
@@ -113,8 +114,9 @@ void BM_MassLoader(benchmark::State& state, int requests, Order order) {
       break;
     }
     if (answered < requests) {
-      state.SkipWithError((std::to_string(requests - answered) + " requests unanswered after " +
-                           std::to_string(kMaxFrames) + " frames").c_str());
+      state.SkipWithError(
+          (std::to_string(requests - answered) + " requests unanswered after " + std::to_string(kMaxFrames) + " frames")
+              .c_str());
       break;
     }
   }
@@ -195,13 +197,13 @@ int main(int argc, char** argv) {
   std::vector<bench::Ratio> ratios;
   for (const auto& [family, what] : {std::pair{queue, "round the keys"}, std::pair{together, "key by key"}})
     for (int n : {10000, 100000})
-      ratios.push_back(bench::CostAtMost(std::string("queue per request, ") + what + ", " + std::to_string(n) +
-                                             " / 1000 requests",
-                                         {Name(family, n)}, {Name(family, 1000)}, 1.2, "per_request"));
+      ratios.push_back(
+          bench::CostAtMost(std::string("queue per request, ") + what + ", " + std::to_string(n) + " / 1000 requests",
+                            {Name(family, n)}, {Name(family, 1000)}, 1.2, "per_request"));
   for (int n : counts)
-    ratios.push_back(bench::CostAtMost("queue round the keys / bare work per request, " + std::to_string(n) +
-                                           " requests",
-                                       {Name(queue, n)}, {Name(bare, n)}, 3.0, "per_request"));
+    ratios.push_back(
+        bench::CostAtMost("queue round the keys / bare work per request, " + std::to_string(n) + " requests",
+                          {Name(queue, n)}, {Name(bare, n)}, 3.0, "per_request"));
   int count = static_cast<int>(args.size());
   return bench::RunWithRatios(count, args.data(), ratios);
 }

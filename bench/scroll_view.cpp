@@ -60,8 +60,8 @@ BENCHMARK(BM_ScrollViewFrame)->Arg(100)->Arg(1000)->Arg(10000);
 }  // namespace
 
 int main(int argc, char** argv) {
-  return bench::RunWithRatios(argc, argv,
-                              {bench::CostAtMost("a scroll view frame per row, 10,000 rows / 100 rows",
-                                                 {"BM_ScrollViewFrame/10000"}, {"BM_ScrollViewFrame/100"}, 1.5,
-                                                 "per_row")});
+  return bench::RunWithRatios(
+      argc, argv,
+      {bench::CostAtMost("a scroll view frame per row, 10,000 rows / 100 rows", {"BM_ScrollViewFrame/10000"},
+                         {"BM_ScrollViewFrame/100"}, 1.5, "per_row")});
 }

@@ -40,8 +40,8 @@ struct BareStepper : platform::MonoBehaviour {
 };
 
 void Counters(benchmark::State& state, int64_t n) {
-  state.counters["per_tween"] =
-      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["per_tween"] = benchmark::Counter(
+      static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 void BM_ValueTweens(benchmark::State& state) {
@@ -85,8 +85,8 @@ int main(int argc, char** argv) {
   const std::vector<bench::Ratio> ratios = {
       bench::CostAtMost("tweens per tween, 10,000 / 1,000", {"BM_ValueTweens/10000"}, {"BM_ValueTweens/1000"}, 1.2,
                         "per_tween"),
-      bench::CostAtMost("bare routines per routine, 10,000 / 1,000", {"BM_BareRoutines/10000"}, {"BM_BareRoutines/1000"},
-                        1.2, "per_tween"),
+      bench::CostAtMost("bare routines per routine, 10,000 / 1,000", {"BM_BareRoutines/10000"},
+                        {"BM_BareRoutines/1000"}, 1.2, "per_tween"),
       bench::CostAtMost("tweens / bare routines, 1,000", {"BM_ValueTweens/1000"}, {"BM_BareRoutines/1000"}, 2.0),
       bench::CostAtMost("tweens / bare routines, 10,000", {"BM_ValueTweens/10000"}, {"BM_BareRoutines/10000"}, 2.0),
   };

@@ -73,8 +73,13 @@ void BM_Baseline_UnzipCommand(benchmark::State& state) {
     state.PauseTiming();
     fs::remove_all(out);
     state.ResumeTiming();
-    char* argv[] = {const_cast<char*>("unzip"), const_cast<char*>("-o"), const_cast<char*>("-qq"),
-                    const_cast<char*>(zip.c_str()), const_cast<char*>("-d"), const_cast<char*>(out.c_str()), nullptr};
+    char* argv[] = {const_cast<char*>("unzip"),
+                    const_cast<char*>("-o"),
+                    const_cast<char*>("-qq"),
+                    const_cast<char*>(zip.c_str()),
+                    const_cast<char*>("-d"),
+                    const_cast<char*>(out.c_str()),
+                    nullptr};
     pid_t pid = 0;
     int status = 0;
     if (posix_spawnp(&pid, "unzip", nullptr, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
@@ -101,8 +106,8 @@ void BM_ToolsUnZip_PerFrame(benchmark::State& state) {
     Host* host = platform::GameObject::Create("host")->AddComponent<Host>();
     bool failed = false;
     state.ResumeTiming();
-    auto routine = host->StartCoroutine(
-        com::engine::Tools::UnZip(a.zip.string(), out, "", nullptr, [&failed] { failed = true; }));
+    auto routine =
+        host->StartCoroutine(com::engine::Tools::UnZip(a.zip.string(), out, "", nullptr, [&failed] { failed = true; }));
     while (routine.running()) driver.Step();
     if (failed) {
       state.SkipWithError("extraction failed");

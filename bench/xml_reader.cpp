@@ -19,9 +19,9 @@ namespace {
 std::string ConfigTable() {
   std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<config>\n";
   for (int i = 0; i < 5000; ++i) {
-    doc += "\t<item id=\"" + std::to_string(i) + "\" name=\"unit_" + std::to_string(i) +
-           "\" cost=\"" + std::to_string(i * 7 % 1000) + "\" type=\"mecha\">\n\t\t<skill level=\"" +
-           std::to_string(i % 9) + "\" />\n\t</item>\n";
+    doc += "\t<item id=\"" + std::to_string(i) + "\" name=\"unit_" + std::to_string(i) + "\" cost=\"" +
+           std::to_string(i * 7 % 1000) + "\" type=\"mecha\">\n\t\t<skill level=\"" + std::to_string(i % 9) +
+           "\" />\n\t</item>\n";
   }
   return doc + "</config>\n";
 }

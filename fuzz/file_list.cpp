@@ -33,8 +33,8 @@ void CheckList(std::string_view text, bool asServer) {
     Check(map.Find(item.name) == &item);
   }
   // What the client writes after each download reads back the same.
-  const ClientUpdate::FixFileDictionary again = ClientUpdate::ToFixUpdateDictionary(
-      ClientUpdate::SplitLines(map.ToListText()));
+  const ClientUpdate::FixFileDictionary again =
+      ClientUpdate::ToFixUpdateDictionary(ClientUpdate::SplitLines(map.ToListText()));
   Check(again.size() == map.size());
   auto a = again.begin();
   for (const auto& item : map) {

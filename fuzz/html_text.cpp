@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   bool seen[256] = {};
   for (unsigned char c : text) seen[c] = true;
-  seen[static_cast<unsigned char>('\n')] = seen[static_cast<unsigned char>('\r')] = seen[static_cast<unsigned char>(' ')] = true;
+  seen[static_cast<unsigned char>('\n')] = seen[static_cast<unsigned char>('\r')] =
+      seen[static_cast<unsigned char>(' ')] = true;
 
   const auto runs = com::engine::ParaseHtml::Parase(text);
   for (const auto& run : runs) {

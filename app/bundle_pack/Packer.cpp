@@ -45,7 +45,6 @@ bool Hidden(const fs::path& relative) {
   return false;
 }
 
-
 // A manifest file path: relative, inside the manifest's folder.
 Result<fs::path> ResolveSource(const fs::path& base, const std::string& file, const std::string& where) {
   fs::path rel(file);
@@ -200,19 +199,20 @@ Result<std::string> PackManifest(const fs::path& manifest, const fs::path& outpu
       const JsonData* h = e.contains("height") ? &e["height"] : nullptr;
       if (w == nullptr || h == nullptr || !w->is_number_unsigned() || !h->is_number_unsigned() ||
           w->get<uint64_t>() > platform::kMaxTextureSide || h->get<uint64_t>() > platform::kMaxTextureSide) {
-        return Error(at + ": a texture needs \"width\" and \"height\" of 1.." + std::to_string(platform::kMaxTextureSide));
+        return Error(at + ": a texture needs \"width\" and \"height\" of 1.." +
+                     std::to_string(platform::kMaxTextureSide));
       }
       if (!e.contains("file")) {
-        Result<std::string> pixels = e["pixels"].is_string() ? platform::FromHex(e["pixels"].get<std::string>())
-                                                             : Error("not text");
+        Result<std::string> pixels =
+            e["pixels"].is_string() ? platform::FromHex(e["pixels"].get<std::string>()) : Error("not text");
         if (!pixels) {
           return Error(at + ": \"pixels\" must be hex digits, two for each byte of RGBA (" + pixels.error().message() +
                        ")");
         }
         bytes = std::move(*pixels);
       }
-      added = writer.AddTexture(name, static_cast<uint32_t>(w->get<uint64_t>()), static_cast<uint32_t>(h->get<uint64_t>()),
-                                bytes);
+      added = writer.AddTexture(name, static_cast<uint32_t>(w->get<uint64_t>()),
+                                static_cast<uint32_t>(h->get<uint64_t>()), bytes);
     } else {
       JsonData tree;
       if (e.contains("file")) {

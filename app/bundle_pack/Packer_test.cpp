@@ -6,12 +6,12 @@
 
 #include <unistd.h>
 
+#include <sys/wait.h>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "app/testing/Process.h"
@@ -128,8 +128,8 @@ TEST_F(PackerTest, SceneFolderBecomesASceneBundle) {
 }
 
 TEST_F(PackerTest, ManifestNamesEachEntryAndItsKind) {
-  AssetBundle* ab = PackAndLoad({"--manifest", (kTestdata / "pack_manifest" / "manifest.json").string()},
-                                tmp_ / "m.bundle");
+  AssetBundle* ab =
+      PackAndLoad({"--manifest", (kTestdata / "pack_manifest" / "manifest.json").string()}, tmp_ / "m.bundle");
   ASSERT_NE(ab, nullptr);
   EXPECT_EQ(ab->GetAllAssetNames(),
             (std::vector<std::string>{"config/notes.txt", "inline.txt", "ui/checker", "ui/badge", "ui/dot"}))
@@ -157,7 +157,8 @@ TEST_F(PackerTest, EncipheredBundleDeciphersWithTheAssetKey) {
   WriteFile(in / "lua" / "main.lua.bytes", "print('hi')");
   WriteFile(tmp_ / "key.txt", "0123456789abcdef\n");
   const fs::path out = tmp_ / "enc.orbis3d";
-  RunResult r = Run({"--folder", in.string(), "--output", out.string(), "--encipher-key-file", (tmp_ / "key.txt").string()});
+  RunResult r =
+      Run({"--folder", in.string(), "--output", out.string(), "--encipher-key-file", (tmp_ / "key.txt").string()});
   ASSERT_EQ(r.status, 0) << r.errors;
   const std::string stored = ReadFile(out);
   EXPECT_EQ(AssetBundle::LoadFromMemory(stored), nullptr) << "stored enciphered";
@@ -179,60 +180,103 @@ TEST_F(PackerTest, BadInputFailsClearlyAndWritesNothing) {
   const BadRun cases[] = {
       {"no arguments", {}, {}, 2, "give either --folder or --manifest"},
       {"unknown option", {}, {"--folder", "IN", "--output", "OUT", "--fast"}, 2, "unknown argument '--fast'"},
-      {"both inputs", {}, {"--folder", "IN", "--manifest", "IN", "--output", "OUT"}, 2, "either --folder or --manifest"},
+      {"both inputs",
+       {},
+       {"--folder", "IN", "--manifest", "IN", "--output", "OUT"},
+       2,
+       "either --folder or --manifest"},
       {"no output", {}, {"--folder", "IN"}, 2, "--output is missing"},
       {"option without value", {}, {"--folder", "IN", "--output"}, 2, "--output needs a value"},
       {"missing folder", {}, {"--folder", "IN", "--output", "OUT"}, 1, "not a folder"},
-      {"output folder missing", [&](const fs::path& in) { WriteFile(in / "a.txt", "a"); },
-       {"--folder", "IN", "--output", "OUT/deeper/x.bundle"}, 1, "does not exist"},
-      {"output inside the folder", [](const fs::path& in) { WriteFile(in / "a.txt", "a"); },
-       {"--folder", "IN", "--output", "IN/a.txt"}, 1, "must lie outside the folder"},
-      {"output over the manifest", [](const fs::path& in) { WriteFile(in / "m.json", R"({"entries": []})"); },
-       {"--manifest", "IN/m.json", "--output", "IN/m.json"}, 1, "would replace the manifest"},
-      {"empty folder", [](const fs::path& in) { fs::create_directories(in / ".only_hidden"); },
-       {"--folder", "IN", "--output", "OUT"}, 1, "nothing to pack"},
-      {"template not JSON", [](const fs::path& in) { WriteFile(in / "ui" / "Bad.template.json", "{\"name\": "); },
-       {"--folder", "IN", "--output", "OUT"}, 1, "ui/Bad.template.json: JSON does not parse"},
-      {"template typo", [](const fs::path& in) { WriteFile(in / "p.template.json", R"({"nmae": "P"})"); },
-       {"--folder", "IN", "--output", "OUT"}, 1, "p.template.json: 'p', template: root has an unknown member \"nmae\""},
+      {"output folder missing",
+       [&](const fs::path& in) { WriteFile(in / "a.txt", "a"); },
+       {"--folder", "IN", "--output", "OUT/deeper/x.bundle"},
+       1,
+       "does not exist"},
+      {"output inside the folder",
+       [](const fs::path& in) { WriteFile(in / "a.txt", "a"); },
+       {"--folder", "IN", "--output", "IN/a.txt"},
+       1,
+       "must lie outside the folder"},
+      {"output over the manifest",
+       [](const fs::path& in) { WriteFile(in / "m.json", R"({"entries": []})"); },
+       {"--manifest", "IN/m.json", "--output", "IN/m.json"},
+       1,
+       "would replace the manifest"},
+      {"empty folder",
+       [](const fs::path& in) { fs::create_directories(in / ".only_hidden"); },
+       {"--folder", "IN", "--output", "OUT"},
+       1,
+       "nothing to pack"},
+      {"template not JSON",
+       [](const fs::path& in) { WriteFile(in / "ui" / "Bad.template.json", "{\"name\": "); },
+       {"--folder", "IN", "--output", "OUT"},
+       1,
+       "ui/Bad.template.json: JSON does not parse"},
+      {"template typo",
+       [](const fs::path& in) { WriteFile(in / "p.template.json", R"({"nmae": "P"})"); },
+       {"--folder", "IN", "--output", "OUT"},
+       1,
+       "p.template.json: 'p', template: root has an unknown member \"nmae\""},
       {"names differing in case",
        [](const fs::path& in) {
          WriteFile(in / "A.txt", "1");
          WriteFile(in / "a.txt", "2");
        },
-       {"--folder", "IN", "--output", "OUT"}, 1, "given twice"},
+       {"--folder", "IN", "--output", "OUT"},
+       1,
+       "given twice"},
       {"scenes beside assets",
        [&](const fs::path& in) {
          WriteFile(in / "m.scene.json", R"({"roots": []})");
          WriteFile(in / "p.template.json", panel);
        },
-       {"--folder", "IN", "--output", "OUT"}, 1, "either scenes or assets"},
-      {"manifest not JSON", [](const fs::path& in) { WriteFile(in / "m.json", "{"); },
-       {"--manifest", "IN/m.json", "--output", "OUT"}, 1, "JSON does not parse"},
+       {"--folder", "IN", "--output", "OUT"},
+       1,
+       "either scenes or assets"},
+      {"manifest not JSON",
+       [](const fs::path& in) { WriteFile(in / "m.json", "{"); },
+       {"--manifest", "IN/m.json", "--output", "OUT"},
+       1,
+       "JSON does not parse"},
       {"manifest file outside its folder",
        [](const fs::path& in) {
          WriteFile(in / "secret.txt", "s");
          WriteFile(in / "sub" / "m.json", R"({"entries": [{"name": "s", "kind": "text", "file": "../secret.txt"}]})");
        },
-       {"--manifest", "IN/sub/m.json", "--output", "OUT"}, 1, "must not leave the manifest's folder"},
+       {"--manifest", "IN/sub/m.json", "--output", "OUT"},
+       1,
+       "must not leave the manifest's folder"},
       {"manifest unknown kind",
-       [](const fs::path& in) { WriteFile(in / "m.json", R"({"entries": [{"name": "s", "kind": "sound", "text": ""}]})"); },
-       {"--manifest", "IN/m.json", "--output", "OUT"}, 1, "entries[0] (s): unknown kind \"sound\""},
+       [](const fs::path& in) {
+         WriteFile(in / "m.json", R"({"entries": [{"name": "s", "kind": "sound", "text": ""}]})");
+       },
+       {"--manifest", "IN/m.json", "--output", "OUT"},
+       1,
+       "entries[0] (s): unknown kind \"sound\""},
       {"manifest texture short of pixels",
        [](const fs::path& in) {
          WriteFile(in / "m.json",
                    R"({"entries": [{"name": "t", "kind": "texture", "width": 2, "height": 1, "pixels": "ff00ff00"}]})");
        },
-       {"--manifest", "IN/m.json", "--output", "OUT"}, 1, "holds 4 bytes of pixels, not 8"},
+       {"--manifest", "IN/m.json", "--output", "OUT"},
+       1,
+       "holds 4 bytes of pixels, not 8"},
       {"manifest missing file",
-       [](const fs::path& in) { WriteFile(in / "m.json", R"({"entries": [{"name": "s", "kind": "text", "file": "gone.txt"}]})"); },
-       {"--manifest", "IN/m.json", "--output", "OUT"}, 1, "gone.txt is not a file"},
+       [](const fs::path& in) {
+         WriteFile(in / "m.json", R"({"entries": [{"name": "s", "kind": "text", "file": "gone.txt"}]})");
+       },
+       {"--manifest", "IN/m.json", "--output", "OUT"},
+       1,
+       "gone.txt is not a file"},
       {"manifest with both sources",
        [](const fs::path& in) {
          WriteFile(in / "a.txt", "a");
          WriteFile(in / "m.json", R"({"entries": [{"name": "s", "kind": "text", "file": "a.txt", "text": "a"}]})");
        },
-       {"--manifest", "IN/m.json", "--output", "OUT"}, 1, "give either \"file\" or \"text\""},
+       {"--manifest", "IN/m.json", "--output", "OUT"},
+       1,
+       "give either \"file\" or \"text\""},
   };
   for (const BadRun& c : cases) {
     const fs::path in = tmp_ / "in";

@@ -84,8 +84,8 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  platform::Result<std::string> packed = o.folder.empty() ? bundle_pack::PackManifest(o.manifest, o.output)
-                                                         : bundle_pack::PackFolder(o.folder, o.output);
+  platform::Result<std::string> packed =
+      o.folder.empty() ? bundle_pack::PackManifest(o.manifest, o.output) : bundle_pack::PackFolder(o.folder, o.output);
   if (!packed) {
     std::cerr << "bundle_pack: " << packed.error() << "\n";
     return 1;

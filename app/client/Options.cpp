@@ -68,7 +68,8 @@ const std::vector<Option>& Table() {
        Text(&Options::streaming)},
       {"--app-version", "<x.y.z>",
        "The installed app's version.\n"
-       "Default: " + platform::Application::version,
+       "Default: " +
+           platform::Application::version,
        Text(&Options::appVersion)},
       {"--edition", "<n>",
        "Stores the edition (an app type, a positive whole number) before the start, as the\n"
@@ -108,9 +109,7 @@ const std::vector<Option>& Table() {
        "and the whole-package download's retry window.\n"
        "Default: off, the questions wait for an answer.",
        Switch(&Options::acceptUpdates)},
-      {"--help", "",
-       "Prints this text and exits (also -h).",
-       Switch(&Options::help)},
+      {"--help", "", "Prints this text and exits (also -h).", Switch(&Options::help)},
   };
   return table;
 }

@@ -46,8 +46,10 @@ Value Invoke(std::string_view className, std::string_view method, std::vector<Va
   const Entry* any = nullptr;
   for (const Entry& e : S().answers) {
     if (e.className != className || e.method != method) continue;
-    if (!e.args) any = &e;
-    else if (*e.args == args) exact = &e;
+    if (!e.args)
+      any = &e;
+    else if (*e.args == args)
+      exact = &e;
   }
   S().calls.push_back(Call{std::string(className), std::string(method), std::move(args)});
   const Entry* hit = exact ? exact : any;
@@ -118,14 +120,16 @@ JavaObject JavaObject::Class(std::string_view className) { return JavaObject(Kin
 JavaObject JavaObject::New(std::string_view className, std::vector<Value> args) {
   if (className == "java.lang.String") {
     const std::string* text = TextArg(args, 0);
-    if (text == nullptr || args.size() != 1) throw JavaException("java.lang.NoSuchMethodError: String(" + std::to_string(args.size()) + " args)");
+    if (text == nullptr || args.size() != 1)
+      throw JavaException("java.lang.NoSuchMethodError: String(" + std::to_string(args.size()) + " args)");
     JavaObject o(Kind::String, std::string(className));
     o.content_ = *text;
     return o;
   }
   if (className == "java.lang.Double") {
     const std::string* text = TextArg(args, 0);
-    if (text == nullptr || args.size() != 1) throw JavaException("java.lang.NoSuchMethodError: Double(" + std::to_string(args.size()) + " args)");
+    if (text == nullptr || args.size() != 1)
+      throw JavaException("java.lang.NoSuchMethodError: Double(" + std::to_string(args.size()) + " args)");
     const std::optional<double> v = ParseJavaDouble(*text);
     if (!v) throw JavaException("java.lang.NumberFormatException: For input string: \"" + *text + "\"");
     JavaObject o(Kind::Double, std::string(className));
@@ -136,7 +140,8 @@ JavaObject JavaObject::New(std::string_view className, std::vector<Value> args) 
     JavaHashMap map;
     if (!args.empty()) {
       const double* capacity = std::get_if<double>(&args[0]);
-      if (capacity == nullptr || *capacity < 0) throw JavaException("java.lang.IllegalArgumentException: Illegal initial capacity");
+      if (capacity == nullptr || *capacity < 0)
+        throw JavaException("java.lang.IllegalArgumentException: Illegal initial capacity");
       map.capacity = static_cast<int32_t>(*capacity);
     }
     JavaObject o(Kind::HashMap, std::string(className));
@@ -162,8 +167,10 @@ Value JavaObject::Call(std::string_view method, std::vector<Value> args) {
           !(std::holds_alternative<std::string>(args[1]) || std::holds_alternative<double>(args[1])))
         throw JavaException("java.lang.NoSuchMethodError: HashMap." + std::string(method));
       std::variant<std::string, double> value;
-      if (auto* s = std::get_if<std::string>(&args[1])) value = *s;
-      else value = std::get<double>(args[1]);
+      if (auto* s = std::get_if<std::string>(&args[1]))
+        value = *s;
+      else
+        value = std::get<double>(args[1]);
       for (auto& [k, v] : map.entries) {
         if (k != *key) continue;
         Value before = std::visit([](const auto& x) -> Value { return x; }, v);

@@ -38,7 +38,10 @@ TEST_F(InteropTest, RecordsCallsAndAnswersFromTheTable) {
     Value expected;
   } cases[] = {
       {"arguments that match an entry", std::string(kBridge), "Read", {std::string("x")}, std::string("for x")},
-      {"other arguments take the method's answer", std::string(kBridge), "Read", {std::string("y")},
+      {"other arguments take the method's answer",
+       std::string(kBridge),
+       "Read",
+       {std::string("y")},
        std::string("any")},
       {"no arguments", std::string(kBridge), "Read", {}, std::string("any")},
       {"a number", std::string(kBridge), "Level", {}, 0.75},
@@ -100,8 +103,9 @@ TEST_F(InteropTest, HashMapsHoldBoxedStringsAndDoublesInPutOrder) {
     JavaObject twelve = JavaObject::New("java.lang.Double", {std::string("12")});
     EXPECT_EQ(map.Call("put", {key.AsValue(), twelve.AsValue()}), Value{});
     map.Call("put", {std::string("name"), JavaObject::New("java.lang.String", {std::string("Ace")}).AsValue()});
-    EXPECT_EQ(map.Call("put", {std::string("lv"), JavaObject::New("java.lang.Double", {std::string(" 1.5e1 ")}).AsValue()}),
-              Value(12.0))
+    EXPECT_EQ(
+        map.Call("put", {std::string("lv"), JavaObject::New("java.lang.Double", {std::string(" 1.5e1 ")}).AsValue()}),
+        Value(12.0))
         << "a key put again keeps its place and gives the old value";
     const JavaHashMap expected{2, {{"lv", 15.0}, {"name", std::string("Ace")}}};
     EXPECT_EQ(map.AsValue(), Value(expected));
@@ -114,7 +118,7 @@ TEST_F(InteropTest, HashMapsHoldBoxedStringsAndDoublesInPutOrder) {
   struct Case {
     const char* text;
     bool number;
-  } doubles[] = {{"12", true}, {"-0.25", true}, {"NaN", true}, {"-Infinity", true},
+  } doubles[] = {{"12", true}, {"-0.25", true}, {"NaN", true},   {"-Infinity", true},
                  {"", false},  {"12x", false},  {"True", false}, {"1,5", false}};
   for (const auto& c : doubles) {
     if (c.number) {
@@ -124,7 +128,8 @@ TEST_F(InteropTest, HashMapsHoldBoxedStringsAndDoublesInPutOrder) {
         JavaObject::New("java.lang.Double", {std::string(c.text)});
         ADD_FAILURE() << c.text;
       } catch (const JavaException& e) {
-        EXPECT_EQ(std::string(e.what()), std::string("java.lang.NumberFormatException: For input string: \"") + c.text + "\"");
+        EXPECT_EQ(std::string(e.what()),
+                  std::string("java.lang.NumberFormatException: For input string: \"") + c.text + "\"");
       }
     }
   }

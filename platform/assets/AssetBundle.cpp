@@ -110,7 +110,8 @@ AssetBundle* AssetBundle::LoadFromFile(const std::string& path) {
   const std::string source = "AssetBundle.LoadFromFile('" + resolved + "')";
   std::error_code ec;
   if (!fs::is_regular_file(resolved, ec)) {
-    LogSink::Write(LogType::Error, source + ": no such bundle file" + (resolved != path ? " (from '" + path + "')" : std::string()));
+    LogSink::Write(LogType::Error,
+                   source + ": no such bundle file" + (resolved != path ? " (from '" + path + "')" : std::string()));
     return nullptr;
   }
   Result<std::string> bytes = ReadWholeFile(resolved);
@@ -175,7 +176,10 @@ std::vector<std::string> AssetBundle::GetAllAssetNames() const {
 Object* AssetBundle::LoadAsset(std::string_view name) {
   if (IsDestroyed()) return nullptr;
   if (contents_->scenes) {
-    LogSink::Write(LogType::Error, "LoadAsset('" + std::string(name) + "'): a scene bundle holds no assets; load its scenes with SceneManager.", this);
+    LogSink::Write(
+        LogType::Error,
+        "LoadAsset('" + std::string(name) + "'): a scene bundle holds no assets; load its scenes with SceneManager.",
+        this);
     return nullptr;
   }
   auto it = contents_->byLowerName.find(LowerAscii(name));

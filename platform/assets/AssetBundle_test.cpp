@@ -210,7 +210,8 @@ TEST_F(AssetBundleTest, TemplatesStayInertAndInstancesAwakeOnce) {
                                                        "button.Awake count=1 siblings=2 roots=1"}));
   Widget::Calls().clear();
   driver.Step();
-  EXPECT_EQ(Widget::Calls(), (std::vector<std::string>{"panel.Start", "button.Start", "panel.Update", "button.Update"}));
+  EXPECT_EQ(Widget::Calls(),
+            (std::vector<std::string>{"panel.Start", "button.Start", "panel.Update", "button.Update"}));
 }
 
 TEST_F(AssetBundleTest, UnregisteredComponentInATemplateIsSkippedWithALogLine) {
@@ -323,12 +324,14 @@ TEST_F(AssetBundleTest, DamagedInputsAreRefusedWithWhatIsWrong) {
       {"version 2", Raw::Header(0, 2).bytes, "version 2 is not supported"},
       {"version 0", Raw::Header(0, 0).bytes, "version 0 is not supported"},
       {"count beyond the bytes", Raw::Header(0xFFFFFFFF).Entry("a", 1, "").bytes, "cannot fit"},
-      {"name length beyond the bytes", Raw::Header(1).Add(Raw::U32(0xFFFFFFF0)).Add("abcdefgh").bytes, "needs 4294967280"},
-      {"payload length beyond the bytes", Raw::Header(1).Add(Raw::U32(1)).Add("a").Add("\x01").Add(Raw::U32(0x7FFFFFFF)).bytes,
-       "needs 2147483647"},
+      {"name length beyond the bytes", Raw::Header(1).Add(Raw::U32(0xFFFFFFF0)).Add("abcdefgh").bytes,
+       "needs 4294967280"},
+      {"payload length beyond the bytes",
+       Raw::Header(1).Add(Raw::U32(1)).Add("a").Add("\x01").Add(Raw::U32(0x7FFFFFFF)).bytes, "needs 2147483647"},
       {"unknown kind", Raw::Header(1).Entry("a", 9, "").bytes, "unknown kind 9"},
       {"kind 0", Raw::Header(1).Entry("a", 0, "").bytes, "unknown kind 0"},
-      {"bytes after the last entry", Raw::Header(1).Entry("a", 1, "x").Add(std::string(1, '\0')).bytes, "follow the last entry"},
+      {"bytes after the last entry", Raw::Header(1).Entry("a", 1, "x").Add(std::string(1, '\0')).bytes,
+       "follow the last entry"},
       {"count too small", Raw::Header(1).Entry("a", 1, "").Entry("b", 1, "").bytes, "follow the last entry"},
       {"empty name", Raw::Header(1).Entry("", 1, "x").bytes, "name is empty"},
       {"NUL in a name", Raw::Header(1).Entry(std::string("a\0b", 3), 1, "").bytes, "NUL"},
@@ -355,7 +358,8 @@ TEST_F(AssetBundleTest, DamagedInputsAreRefusedWithWhatIsWrong) {
       {"scene without roots", Raw::Header(1).Entry("s", 4, "{}").bytes, "no \"roots\""},
       {"scenes mixed with assets", Raw::Header(2).Entry("s", 4, R"({"roots": []})").Entry("a", 1, "").bytes,
        "either scenes or assets"},
-      {"two scenes of one name", Raw::Header(2).Entry("a/x", 4, R"({"roots": []})").Entry("b/x.unity", 4, R"({"roots": []})").bytes,
+      {"two scenes of one name",
+       Raw::Header(2).Entry("a/x", 4, R"({"roots": []})").Entry("b/x.unity", 4, R"({"roots": []})").bytes,
        "two scenes are named 'x'"},
   };
   for (const Corrupt& c : cases) {

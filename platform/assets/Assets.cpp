@@ -53,12 +53,9 @@ Color BaseTexture::GetPixel(int x, int y) const {
   const size_t bpp = size_t(BytesPerPixel(format_));
   const uint8_t* p = px.data() + (size_t(y) * size_t(width_) + size_t(x)) * bpp;
   switch (format_) {
-    case TextureFormat::RGB24:
-      return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
-    case TextureFormat::ARGB32:
-      return {p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f, p[0] / 255.0f};
-    case TextureFormat::RGBA32:
-      break;
+    case TextureFormat::RGB24: return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1.0f};
+    case TextureFormat::ARGB32: return {p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f, p[0] / 255.0f};
+    case TextureFormat::RGBA32: break;
   }
   return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
 }

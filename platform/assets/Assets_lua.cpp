@@ -6,7 +6,9 @@ namespace platform {
 
 namespace {
 
-void BindTextAsset(lua::LuaState& s) { lua::Class<TextAsset>(s, "TextAsset").Base<Object>().Property("text", &TextAsset::text); }
+void BindTextAsset(lua::LuaState& s) {
+  lua::Class<TextAsset>(s, "TextAsset").Base<Object>().Property("text", &TextAsset::text);
+}
 
 }  // namespace
 

@@ -67,9 +67,7 @@ std::string TextureProblem(uint32_t width, uint32_t height, size_t pixelBytes) {
   return {};
 }
 
-std::string NestingProblem() {
-  return "JSON nests deeper than " + std::to_string(kMaxPayloadJsonNesting) + " levels";
-}
+std::string NestingProblem() { return "JSON nests deeper than " + std::to_string(kMaxPayloadJsonNesting) + " levels"; }
 
 // Parses and checks a template or scene payload.
 Result<std::shared_ptr<const JsonData>> ParseTree(std::string_view text, AssetKind kind) {
@@ -151,11 +149,11 @@ Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes) {
   if (!in.U32(version)) return Error("truncated: the header ends before the version");
   if (version != kBundleVersion)
     return Error("bundle version " + std::to_string(version) + " is not supported (this reader knows version " +
-                std::to_string(kBundleVersion) + ")");
+                 std::to_string(kBundleVersion) + ")");
   if (!in.U32(count)) return Error("truncated: the header ends before the asset count");
   if (count > in.remaining() / kMinEntryBytes)
     return Error("the asset count " + std::to_string(count) + " cannot fit in the " + std::to_string(in.remaining()) +
-                " bytes that follow the header");
+                 " bytes that follow the header");
 
   Rules rules;
   for (uint32_t i = 0; i < count; ++i) {
@@ -163,10 +161,11 @@ Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes) {
     const size_t at = in.pos();
     uint32_t nameLength = 0;
     std::string_view name;
-    if (!in.U32(nameLength)) return Error("truncated at byte " + std::to_string(at) + ": " + which + " ends before its name length");
+    if (!in.U32(nameLength))
+      return Error("truncated at byte " + std::to_string(at) + ": " + which + " ends before its name length");
     if (!in.Take(nameLength, name))
       return Error("truncated at byte " + std::to_string(in.pos()) + ": the name of " + which + " needs " +
-                  std::to_string(nameLength) + " bytes, " + std::to_string(in.remaining()) + " remain");
+                   std::to_string(nameLength) + " bytes, " + std::to_string(in.remaining()) + " remain");
     uint8_t kind = 0;
     if (!in.U8(kind)) return Error("truncated: " + which + " (" + Quoted(name) + ") ends before its kind");
     if (!IsValidKind(kind))
@@ -176,7 +175,7 @@ Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes) {
     if (!in.U32(payloadLength)) return Error("truncated: " + which + " (" + Quoted(name) + ") ends before its length");
     if (!in.Take(payloadLength, payload))
       return Error("truncated at byte " + std::to_string(in.pos()) + ": " + which + " (" + Quoted(name) + ") needs " +
-                  std::to_string(payloadLength) + " bytes, " + std::to_string(in.remaining()) + " remain");
+                   std::to_string(payloadLength) + " bytes, " + std::to_string(in.remaining()) + " remain");
 
     BundleEntry e;
     e.name = std::string(name);
@@ -200,7 +199,7 @@ Result<std::vector<BundleEntry>> ReadBundle(std::string_view bytes) {
         Result<std::shared_ptr<const JsonData>> tree = ParseTree(payload, e.kind);
         if (!tree)
           return Error(which + " (" + Quoted(name) + "), " + std::string(AssetKindName(e.kind)) + ": " +
-                      tree.error().message());
+                       tree.error().message());
         e.tree = std::move(*tree);
         break;
       }

@@ -86,8 +86,8 @@ void ComponentClass::ReadFields(Component& c, const JsonData& fields, std::strin
   for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
     const SavedField* f = FindField(it.key());
     if (f == nullptr) {
-      LogSink::Write(LogType::Warning, std::string(context) + ": " + name_ + " has no saved field '" + it.key() +
-                                           "'; it is ignored.");
+      LogSink::Write(LogType::Warning,
+                     std::string(context) + ": " + name_ + " has no saved field '" + it.key() + "'; it is ignored.");
       continue;
     }
     if (!f->read(c, it.value())) {
@@ -163,8 +163,8 @@ Component* AddComponent(GameObject* go, std::string_view className) {
   if (go == nullptr || go->IsDestroyed()) return nullptr;
   const ComponentClass* cls = ComponentRegistry::Find(className);
   if (cls == nullptr) {
-    LogSink::Write(LogType::Error, "AddComponent: no component class is registered as '" + std::string(className) + "'.",
-                   go);
+    LogSink::Write(LogType::Error,
+                   "AddComponent: no component class is registered as '" + std::string(className) + "'.", go);
     return nullptr;
   }
   return cls->AddTo(*go);

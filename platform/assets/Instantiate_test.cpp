@@ -81,11 +81,26 @@ struct BadValue {
 
 TEST_F(RegistryTest, ValueOfTheWrongFormKeepsTheDefaultWithALogLine) {
   const BadValue cases[] = {
-      {"label", "null"},         {"label", "5"},           {"toggled", "1"},          {"count", "\"3\""},
-      {"count", "1.5"},          {"count", "2147483648"},  {"count", "-2147483649"},  {"speed", "1e300"},
-      {"speed", "\"fast\""},     {"weight", "true"},       {"mode", "\"Fight\""},     {"size", "[1]"},
-      {"offset", "[1, 2]"},      {"offset", "[1, 2, \"x\"]"}, {"turn", "[0, 0, 0]"},  {"tint", "{\"r\": 1}"},
-      {"names", "[\"a\", 1]"},   {"steps", "5"},           {"path", "[[1, 2, 3], [4]]"}, {"flags", "[true, 0]"},
+      {"label", "null"},
+      {"label", "5"},
+      {"toggled", "1"},
+      {"count", "\"3\""},
+      {"count", "1.5"},
+      {"count", "2147483648"},
+      {"count", "-2147483649"},
+      {"speed", "1e300"},
+      {"speed", "\"fast\""},
+      {"weight", "true"},
+      {"mode", "\"Fight\""},
+      {"size", "[1]"},
+      {"offset", "[1, 2]"},
+      {"offset", "[1, 2, \"x\"]"},
+      {"turn", "[0, 0, 0]"},
+      {"tint", "{\"r\": 1}"},
+      {"names", "[\"a\", 1]"},
+      {"steps", "5"},
+      {"path", "[[1, 2, 3], [4]]"},
+      {"flags", "[true, 0]"},
       {"nope", "1"},
   };
   const ComponentClass* cls = ComponentRegistry::Find("Widget");
@@ -193,7 +208,8 @@ TEST_F(RegistryTest, InstantiateCopiesTheTreeAndAwakesItOnceWhenWhole) {
   EXPECT_FALSE(visor->enabled());
 
   // Awake saw its own fields and the whole tree; the inactive arm slept.
-  const std::vector<std::string> awakes = {"root.Awake count=7 siblings=2 roots=1", "head.Awake count=1 siblings=2 roots=1",
+  const std::vector<std::string> awakes = {"root.Awake count=7 siblings=2 roots=1",
+                                           "head.Awake count=1 siblings=2 roots=1",
                                            "visor.Awake count=1 siblings=2 roots=1"};
   EXPECT_EQ(Widget::Calls(), awakes);
 

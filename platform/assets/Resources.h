@@ -38,8 +38,7 @@ class Resources {
 
   // Ships `asset` under `path` (a detached template, a texture, ...), with
   // the assets inside it, replacing what was there.
-  static void Add(std::string path, std::shared_ptr<Object> asset,
-                  std::vector<std::shared_ptr<Object>> inside = {});
+  static void Add(std::string path, std::shared_ptr<Object> asset, std::vector<std::shared_ptr<Object>> inside = {});
   // Forgets every resource.
   static void Clear();
 

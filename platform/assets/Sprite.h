@@ -18,8 +18,7 @@ class Sprite final : public Object {
  public:
   // `pivot` is a fraction of the rectangle ((0.5, 0.5) is its centre). The
   // texture may be null (a sprite whose pixels are not loaded).
-  static std::shared_ptr<Sprite> Create(std::string name, Texture2D* texture, Rect rect,
-                                        Vector2 pivot = {0.5f, 0.5f});
+  static std::shared_ptr<Sprite> Create(std::string name, Texture2D* texture, Rect rect, Vector2 pivot = {0.5f, 0.5f});
   Texture2D* texture() const { return texture_.get(); }
   Rect rect() const { return rect_; }
   // In pixels from the rectangle's lower-left corner.

@@ -40,8 +40,8 @@ bool ReadRotation(const JsonData& j, Quaternion& q) {
   }
   Quaternion raw;
   if (!FieldCodec<Quaternion>::Read(j, raw)) return false;
-  const double n = std::sqrt(double(raw.x) * raw.x + double(raw.y) * raw.y + double(raw.z) * raw.z +
-                             double(raw.w) * raw.w);
+  const double n =
+      std::sqrt(double(raw.x) * raw.x + double(raw.y) * raw.y + double(raw.z) * raw.z + double(raw.w) * raw.w);
   if (!(n > 1e-6) || !std::isfinite(n)) return false;  // no rotation has a zero quaternion
   if (std::fabs(n - 1.0) <= 1e-4) {
     q = raw;  // written by WriteTemplate: keep the exact bits
@@ -56,8 +56,7 @@ std::string CheckComponent(const JsonData& c, const std::string& where) {
   if (!c.is_object()) return where + " is " + Kind(c) + ", not an object";
   const JsonData* type = Member(c, "type");
   if (type == nullptr) return where + " has no \"type\"";
-  if (!type->is_string() || type->get_ref<const std::string&>().empty())
-    return where + ".type must be a class name";
+  if (!type->is_string() || type->get_ref<const std::string&>().empty()) return where + ".type must be a class name";
   for (auto it = c.cbegin(); it != c.cend(); ++it) {
     const std::string& key = it.key();
     if (key == "type") continue;
@@ -138,8 +137,8 @@ void Fill(GameObject& go, const JsonData& node, const std::string& path, int dep
       const std::string& typeName = type->get_ref<const std::string&>();
       const ComponentClass* cls = ComponentRegistry::Find(typeName);
       if (cls == nullptr) {
-        LogSink::Write(LogType::Error,
-                       path + ": the component class '" + typeName + "' is not registered; the object goes without it.");
+        LogSink::Write(LogType::Error, path + ": the component class '" + typeName +
+                                           "' is not registered; the object goes without it.");
         continue;
       }
       Component* added = cls->AddTo(go);

@@ -37,8 +37,7 @@ Status CheckSceneJson(const JsonData& scene);
 
 // A detached tree (see GameObject::CreateDetached) built from a checked
 // node; `defaultName` names a root without "name", `context` prefixes logs.
-std::shared_ptr<GameObject> BuildTemplate(const JsonData& node, std::string_view defaultName,
-                                          std::string_view context);
+std::shared_ptr<GameObject> BuildTemplate(const JsonData& node, std::string_view defaultName, std::string_view context);
 // The detached roots of a checked scene, in order.
 std::vector<std::shared_ptr<GameObject>> BuildSceneRoots(const JsonData& scene, std::string_view context);
 

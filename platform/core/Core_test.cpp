@@ -42,7 +42,9 @@ TEST(LogSafeText, EscapesControlsAndCutsLongText) {
       {"\x1b[2J\x1b]0;title\x07", kLogSafeLimit, "\\x1b[2J\\x1b]0;title\\x07"},
       {"a\rb\tc\x7f", kLogSafeLimit, "a\\rb\\tc\\x7f"},
       {std::string("nul\0in", 6), kLogSafeLimit, "nul\\x00in"},
-      {"csi \xc2\x9b" "31m, nbsp \xc2\xa0", kLogSafeLimit, "csi \\u009b31m, nbsp \xc2\xa0"},
+      {"csi \xc2\x9b"
+       "31m, nbsp \xc2\xa0",
+       kLogSafeLimit, "csi \\u009b31m, nbsp \xc2\xa0"},
       {"abcdef", 4, "abcd... (cut, 6 bytes in all)"},
       {"ab中", 4, "ab... (cut, 5 bytes in all)"},  // never half a character
       {"abcd", 4, "abcd"},
@@ -61,9 +63,21 @@ struct IntCase {
 
 TEST(Parsing, IntegersFollowThePlainParser) {
   const IntCase cases[] = {
-      {"5", 5},          {" 8 ", 8},          {"+7", 7},          {"-5", -5},      {"\t12\n", 12},
-      {"7a", {}},        {"", {}},            {" ", {}},          {"5.0", {}},     {"1,000", {}},
-      {"2147483647", 2147483647}, {"-2147483648", INT32_MIN}, {"2147483648", {}}, {"--1", {}}, {"0x10", {}},
+      {"5", 5},
+      {" 8 ", 8},
+      {"+7", 7},
+      {"-5", -5},
+      {"\t12\n", 12},
+      {"7a", {}},
+      {"", {}},
+      {" ", {}},
+      {"5.0", {}},
+      {"1,000", {}},
+      {"2147483647", 2147483647},
+      {"-2147483648", INT32_MIN},
+      {"2147483648", {}},
+      {"--1", {}},
+      {"0x10", {}},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseInt32(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(ParseByte("255"), uint8_t{255});
@@ -79,10 +93,26 @@ struct DoubleCase {
 
 TEST(Parsing, FloatsAcceptGroupsFractionsAndExponents) {
   const DoubleCase cases[] = {
-      {"2.5", 2.5},    {" -3 ", -3},     {"1,000.5", 1000.5}, {"34", 34},       {".5", 0.5},     {"5.", 5},
-      {"1e3", 1000},   {"1E-2", 0.01},   {"+4", 4},           {",5", {}},       {"1.2.3", {}},   {"e5", {}},
-      {"1e", {}},      {"abc", {}},      {"", {}},            {"1e400", {}},    {"1e-400", 0.0}, {"5 5", {}},
-      {"10e9223372036854775807", {}},   {"0.01e-9223372036854775808", 0.0},
+      {"2.5", 2.5},
+      {" -3 ", -3},
+      {"1,000.5", 1000.5},
+      {"34", 34},
+      {".5", 0.5},
+      {"5.", 5},
+      {"1e3", 1000},
+      {"1E-2", 0.01},
+      {"+4", 4},
+      {",5", {}},
+      {"1.2.3", {}},
+      {"e5", {}},
+      {"1e", {}},
+      {"abc", {}},
+      {"", {}},
+      {"1e400", {}},
+      {"1e-400", 0.0},
+      {"5 5", {}},
+      {"10e9223372036854775807", {}},
+      {"0.01e-9223372036854775808", 0.0},
   };
   for (const auto& c : cases) EXPECT_EQ(ParseDouble(c.text), c.value) << '"' << c.text << '"';
   EXPECT_EQ(ParseFloat("1e39"), std::nullopt);

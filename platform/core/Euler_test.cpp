@@ -4,8 +4,8 @@
 #include <set>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Math.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/Math.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Random.h"
 
@@ -24,10 +24,9 @@ TEST(EulerTest, AnglesReadBackInTheirRangeAndRebuildTheRotation) {
     Vector3 out;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},       {{0, 350, 0}, {0, 350, 0}},  {{0, -10, 0}, {0, 350, 0}},
-      {{30, 45, 60}, {30, 45, 60}}, {{-30, 0, 0}, {330, 0, 0}},  {{0, 0, 720.5f}, {0, 0, 0.5f}},
-      {{10, 370, -20}, {10, 10, 340}},
-      {{120, 0, 0}, {60, 180, 180}},  // the same rotation with x inside [-90, 90]
+      {{0, 0, 0}, {0, 0, 0}},          {{0, 350, 0}, {0, 350, 0}},    {{0, -10, 0}, {0, 350, 0}},
+      {{30, 45, 60}, {30, 45, 60}},    {{-30, 0, 0}, {330, 0, 0}},    {{0, 0, 720.5f}, {0, 0, 0.5f}},
+      {{10, 370, -20}, {10, 10, 340}}, {{120, 0, 0}, {60, 180, 180}},  // the same rotation with x inside [-90, 90]
   };
   for (const Case& c : cases) {
     const Vector3 e = Quaternion::Euler(c.in.x, c.in.y, c.in.z).eulerAngles();

@@ -60,8 +60,7 @@ GameObject* GameObject::Place(std::shared_ptr<GameObject> detachedRoot, Transfor
   return Place(std::move(roots), parent).front();
 }
 
-std::vector<GameObject*> GameObject::Place(std::vector<std::shared_ptr<GameObject>> detachedRoots,
-                                           Transform* parent) {
+std::vector<GameObject*> GameObject::Place(std::vector<std::shared_ptr<GameObject>> detachedRoots, Transform* parent) {
   World& w = World::Get();
   std::vector<GameObject*> out(detachedRoots.size(), nullptr);
   GameObject* target = parent ? parent->gameObject() : nullptr;

@@ -110,14 +110,16 @@ TEST(GlobalStateTest, TheCoresStaticsReturnToTheirStart) {
        [] { return Screen::sleepTimeout == -2 && Screen::width == 1920 && QualitySettings::level == 0; }},
       {"SystemInfo", [] { SystemInfo::SetDeviceUniqueIdentifier("device-1"); },
        [] { return SystemInfo::deviceUniqueIdentifier().size() == 32; }},
-      {"Messages",
-       [] { Messages::Register<Hears>("Hear", &Hears::Hear); },
+      {"Messages", [] { Messages::Register<Hears>("Hear", &Hears::Hear); },
        [] {
          LogCapture quiet;
          auto* h = GameObject::Create("hears")->AddComponent<Hears>();
          return Messages::Send(h->gameObject(), "Hear", "x") == 0 && h->heard.empty();
        }},
-      {"DebugDraw", [] { DebugDraw::Line({}, {1, 1, 1}, Color::black(), 1, true); },
+      {"DebugDraw",
+       [] {
+         DebugDraw::Line({}, {1, 1, 1}, Color::black(), 1, true);
+       },
        [] { return DebugDraw::Lines().empty(); }},
       {"the world's time and clock",
        [] {

@@ -97,7 +97,8 @@ void Apply() {
       case Fed::Kind::Move:
         if (f == nullptr) break;
         f->touch.position = e.position;
-        if (f->touch.phase == TouchPhase::Stationary && !(e.position == f->previous)) f->touch.phase = TouchPhase::Moved;
+        if (f->touch.phase == TouchPhase::Stationary && !(e.position == f->previous))
+          f->touch.phase = TouchPhase::Moved;
         break;
       case Fed::Kind::Up:
         if (f != nullptr) f->touch.phase = TouchPhase::Ended;
@@ -224,11 +225,16 @@ Result<std::vector<TimedInput>> ParseInputScript(std::string_view text) {
       e.kind = TimedInput::Kind::Key;
       if (w.size() != 3) return fail("\"key\" needs one key name");
       const std::string& k = w[2];
-      if (k == "escape" || k == "back") e.key = KeyCode::Escape;
-      else if (k == "return") e.key = KeyCode::Return;
-      else if (k == "space") e.key = KeyCode::Space;
-      else if (k == "backspace") e.key = KeyCode::Backspace;
-      else return fail("unknown key \"" + k + "\" (escape, back, return, space, backspace)");
+      if (k == "escape" || k == "back")
+        e.key = KeyCode::Escape;
+      else if (k == "return")
+        e.key = KeyCode::Return;
+      else if (k == "space")
+        e.key = KeyCode::Space;
+      else if (k == "backspace")
+        e.key = KeyCode::Backspace;
+      else
+        return fail("unknown key \"" + k + "\" (escape, back, return, space, backspace)");
     } else {
       return fail("unknown event \"" + kind + "\" (down, move, up, cancel, key)");
     }

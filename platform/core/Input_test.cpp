@@ -45,16 +45,34 @@ TEST_F(InputTest, FedFingersBecomeThisFramesTouchesWithPhases) {
     std::function<void()> feed;
     std::string expected;
   } steps[] = {
-      {[] { Input::TouchDown(0, {100, 200}); }, "0:Began@100,200"},
+      {[] {
+         Input::TouchDown(0, {100, 200});
+       },
+       "0:Began@100,200"},
       {[] {}, "0:Stationary@100,200"},
-      {[] { Input::TouchMove(0, {110, 200}); }, "0:Moved@110,200"},
-      {[] { Input::TouchMove(0, {110, 200}); }, "0:Stationary@110,200"},
-      {[] { Input::TouchDown(1, {5, 5}); }, "0:Stationary@110,200 1:Began@5,5"},
+      {[] {
+         Input::TouchMove(0, {110, 200});
+       },
+       "0:Moved@110,200"},
+      {[] {
+         Input::TouchMove(0, {110, 200});
+       },
+       "0:Stationary@110,200"},
+      {[] {
+         Input::TouchDown(1, {5, 5});
+       },
+       "0:Stationary@110,200 1:Began@5,5"},
       {[] { Input::TouchUp(0); }, "0:Ended@110,200 1:Stationary@5,5"},
       {[] { Input::TouchCancel(1); }, "1:Canceled@5,5"},
       {[] {}, ""},
-      {[] { Input::TouchMove(3, {1, 1}); }, ""},
-      {[] { Input::TouchDown(2, {7, 8}); }, "2:Began@7,8"},
+      {[] {
+         Input::TouchMove(3, {1, 1});
+       },
+       ""},
+      {[] {
+         Input::TouchDown(2, {7, 8});
+       },
+       "2:Began@7,8"},
       {[] { Input::TouchVanish(2); }, ""},
   };
   int n = 0;
@@ -124,8 +142,10 @@ TEST(InputScriptTest, ParsesEventsAndNamesTheBadLine) {
   auto ok = ParseInputScript("1 down 2 3.5 4\n  1.5 move 2 5 6 # drag\n2 up 2\n2 cancel 1\n3 key escape\n\n");
   ASSERT_TRUE(ok) << ok.error();
   const std::vector<TimedInput> expected = {
-      {1.0, TimedInput::Kind::Down, 2, {3.5f, 4}},   {1.5, TimedInput::Kind::Move, 2, {5, 6}},
-      {2.0, TimedInput::Kind::Up, 2, {}},             {2.0, TimedInput::Kind::Cancel, 1, {}},
+      {1.0, TimedInput::Kind::Down, 2, {3.5f, 4}},
+      {1.5, TimedInput::Kind::Move, 2, {5, 6}},
+      {2.0, TimedInput::Kind::Up, 2, {}},
+      {2.0, TimedInput::Kind::Cancel, 1, {}},
       {3.0, TimedInput::Kind::Key, 0, {}, KeyCode::Escape},
   };
   EXPECT_EQ(*ok, expected);

@@ -45,8 +45,9 @@ void RunDue() {
   std::vector<const Pending*> ready;
   for (const Pending& p : s.pending)
     if (p.due <= now) ready.push_back(&p);
-  std::sort(ready.begin(), ready.end(),
-            [](const Pending* a, const Pending* b) { return a->due != b->due ? a->due < b->due : a->order < b->order; });
+  std::sort(ready.begin(), ready.end(), [](const Pending* a, const Pending* b) {
+    return a->due != b->due ? a->due < b->due : a->order < b->order;
+  });
   for (const Pending* p : ready) due.push_back(p->order);
   for (uint64_t order : due) {
     auto it = std::find_if(s.pending.begin(), s.pending.end(), [&](const Pending& p) { return p.order == order; });
@@ -81,8 +82,8 @@ void Schedule(MonoBehaviour* host, double seconds, double period, std::function<
   if (host == nullptr || host->IsDestroyed() || !call) return;
   EnsureHook();
   State& s = S();
-  s.pending.push_back({Ref<MonoBehaviour>(host), host, Time::time() + std::max(0.0, seconds), period, std::move(call),
-                       s.next++});
+  s.pending.push_back(
+      {Ref<MonoBehaviour>(host), host, Time::time() + std::max(0.0, seconds), period, std::move(call), s.next++});
 }
 
 }  // namespace
@@ -100,8 +101,7 @@ void Invoker::CancelInvoke(const MonoBehaviour* host) {
 }
 
 bool Invoker::IsInvoking(const MonoBehaviour* host) {
-  return std::any_of(S().pending.begin(), S().pending.end(),
-                     [&](const Pending& p) { return p.key == host && p.host; });
+  return std::any_of(S().pending.begin(), S().pending.end(), [&](const Pending& p) { return p.key == host && p.host; });
 }
 
 }  // namespace platform

@@ -61,10 +61,10 @@ TEST_F(LifecycleTest, TwoComponentsOverThreeFramesWithDestroyDuringUpdate) {
   driver.Step(3);
 
   const std::vector<std::string> expected = {
-      "A.Start@1",       "B.Start@1",       "A.FixedUpdate@1", "B.FixedUpdate@1", "A.Update@1",
-      "B.Update@1",      "A.LateUpdate@1",  "B.LateUpdate@1",  "A.FixedUpdate@2", "B.FixedUpdate@2",
-      "A.Update@2",      "B.Update@2",      "A.LateUpdate@2",  "B.LateUpdate@2",  "B.OnDisable@2",
-      "B.OnDestroy@2",   "A.FixedUpdate@3", "A.Update@3",      "A.LateUpdate@3",
+      "A.Start@1",     "B.Start@1",       "A.FixedUpdate@1", "B.FixedUpdate@1", "A.Update@1",
+      "B.Update@1",    "A.LateUpdate@1",  "B.LateUpdate@1",  "A.FixedUpdate@2", "B.FixedUpdate@2",
+      "A.Update@2",    "B.Update@2",      "A.LateUpdate@2",  "B.LateUpdate@2",  "B.OnDisable@2",
+      "B.OnDestroy@2", "A.FixedUpdate@3", "A.Update@3",      "A.LateUpdate@3",
   };
   EXPECT_EQ(g_calls, expected);
   EXPECT_FALSE(refB);
@@ -92,8 +92,8 @@ TEST_F(LifecycleTest, AwakeAndEnableRunAtAddOnActiveObjectsOnly) {
 
   parent->SetActive(true);
   driver.Step();
-  std::vector<std::string> expected = {"C.Awake@1", "C.OnEnable@1", "C.Start@2", "C.FixedUpdate@2", "C.Update@2",
-                                       "C.LateUpdate@2"};
+  std::vector<std::string> expected = {"C.Awake@1",       "C.OnEnable@1", "C.Start@2",
+                                       "C.FixedUpdate@2", "C.Update@2",   "C.LateUpdate@2"};
   EXPECT_EQ(g_calls, expected);
 }
 
@@ -219,14 +219,27 @@ TEST_F(LifecycleTest, FlagsAndCallbacksThroughALife) {
       {"object activated", [&] { go->SetActive(true); }, true, false, false, false, false, false, {"R.Awake@0"}},
       {"a frame while disabled", [&] { driver.Step(); }, true, false, false, false, false, false, {}},
       {"enabled", [&] { r->set_enabled(true); }, true, false, true, true, false, false, {"R.OnEnable@1"}},
-      {"a frame", [&] { driver.Step(); }, true, true, true, true, false, false,
+      {"a frame",
+       [&] { driver.Step(); },
+       true,
+       true,
+       true,
+       true,
+       false,
+       false,
        {"R.Start@2", "R.FixedUpdate@2", "R.Update@2", "R.LateUpdate@2"}},
       {"object deactivated", [&] { go->SetActive(false); }, true, true, true, false, false, false, {"R.OnDisable@2"}},
       {"a frame while inactive", [&] { driver.Step(); }, true, true, true, false, false, false, {}},
-      {"object activated again", [&] { go->SetActive(true); }, true, true, true, true, false, false,
-       {"R.OnEnable@3"}},
+      {"object activated again", [&] { go->SetActive(true); }, true, true, true, true, false, false, {"R.OnEnable@3"}},
       {"destroy requested", [&] { Object::Destroy(r); }, true, true, true, true, true, false, {}},
-      {"the frame of the destroy", [&] { driver.Step(); }, true, true, true, false, true, true,
+      {"the frame of the destroy",
+       [&] { driver.Step(); },
+       true,
+       true,
+       true,
+       false,
+       true,
+       true,
        {"R.FixedUpdate@4", "R.Update@4", "R.LateUpdate@4", "R.OnDisable@4", "R.OnDestroy@4"}},
       {"destroyed again", [&] { Object::Destroy(r); }, true, true, true, false, true, true, {}},
   };

@@ -43,9 +43,8 @@ class LogCapture {
   // A line of that type holding `part`.
   bool Contains(LogType type, std::string_view part) const {
     auto all = records();
-    return std::any_of(all.begin(), all.end(), [&](const LogRecord& r) {
-      return r.type == type && r.text.find(part) != std::string::npos;
-    });
+    return std::any_of(all.begin(), all.end(),
+                       [&](const LogRecord& r) { return r.type == type && r.text.find(part) != std::string::npos; });
   }
   size_t size() const {
     std::lock_guard<std::mutex> lock(mutex_);

@@ -42,9 +42,7 @@ class Messages {
   }
   template <class T>
     requires std::derived_from<T, Component>
-  static void Unregister(std::string_view name) {
-    Remove(typeid(T), name);
-  }
+  static void Unregister(std::string_view name) { Remove(typeid(T), name); }
 
   // Calls the handlers for `name` on the target's live components and
   // returns how many ran. An exception escaping a handler is logged as an

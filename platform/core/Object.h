@@ -84,10 +84,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* object) { reset(object); }
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) {
-    reset(other.get());
-  }
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) { reset(other.get()); }
 
   void reset(T* object = nullptr) {
     if (object == nullptr || object->IsDestroyed()) {

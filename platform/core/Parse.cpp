@@ -139,8 +139,7 @@ std::optional<double> ParseDouble(std::string_view text) {
 std::optional<float> ParseFloat(std::string_view text) {
   auto d = ParseDouble(text);
   if (!d) return std::nullopt;
-  if (std::isfinite(*d) && std::abs(*d) > static_cast<double>(std::numeric_limits<float>::max()))
-    return std::nullopt;
+  if (std::isfinite(*d) && std::abs(*d) > static_cast<double>(std::numeric_limits<float>::max())) return std::nullopt;
   return static_cast<float>(*d);
 }
 

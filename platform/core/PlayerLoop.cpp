@@ -40,8 +40,7 @@ void PlayerLoop::RunRealtime(const std::function<bool()>& keepRunning) {
   }
 }
 
-FixedStepDriver::FixedStepDriver(double frameSeconds)
-    : frame_(frameSeconds), clock_(std::make_shared<ManualClock>()) {
+FixedStepDriver::FixedStepDriver(double frameSeconds) : frame_(frameSeconds), clock_(std::make_shared<ManualClock>()) {
   Time::SetClock(clock_);
 }
 

@@ -26,8 +26,7 @@ class Error {
  public:
   // `code` is the system's reason when there is one (the errno of a file
   // operation), for callers that act on it; the message already says it.
-  explicit Error(std::string message, std::error_code code = {})
-      : message_(std::move(message)), code_(code) {}
+  explicit Error(std::string message, std::error_code code = {}) : message_(std::move(message)), code_(code) {}
 
   const std::string& message() const noexcept { return message_; }
   const std::error_code& code() const noexcept { return code_; }
@@ -60,7 +59,7 @@ class [[nodiscard]] Result {
   using value_type = T;
 
   template <class U = T>
-    requires(std::is_convertible_v<U &&, T> && !std::is_same_v<std::remove_cvref_t<U>, Result> &&
+    requires(std::is_convertible_v<U&&, T> && !std::is_same_v<std::remove_cvref_t<U>, Result> &&
              !std::is_same_v<std::remove_cvref_t<U>, Error>)
   Result(U&& value) : state_(std::in_place_index<0>, std::forward<U>(value)) {}
   Result(Error error) : state_(std::in_place_index<1>, std::move(error)) {}

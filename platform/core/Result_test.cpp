@@ -6,7 +6,6 @@
 #include <sstream>
 #include <string>
 
-
 using platform::BadResultAccess;
 using platform::Error;
 using platform::Result;

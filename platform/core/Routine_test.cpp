@@ -48,8 +48,8 @@ TEST_F(RoutineTest, FirstStepRunsInsideStartAndSecondsSpanTheRightFrames) {
   driver.Step(3);
   // Frames run at t = 0.1, 0.2, 0.3: the wait that began at t = 0 ends at
   // t = 0.2, after that frame's Update and before its LateUpdate.
-  std::vector<std::string> expected = {"begin@0",      "Update@1", "LateUpdate@1", "Update@2",
-                                       "end@2",        "LateUpdate@2", "Update@3", "LateUpdate@3"};
+  std::vector<std::string> expected = {"begin@0", "Update@1",     "LateUpdate@1", "Update@2",
+                                       "end@2",   "LateUpdate@2", "Update@3",     "LateUpdate@3"};
   EXPECT_EQ(g_trace, expected);
 }
 
@@ -76,8 +76,8 @@ TEST_F(RoutineTest, NextFrameAndEndOfFrameOrder) {
   FixedStepDriver driver(0.1);
   host->StartCoroutine(Sequence());
   driver.Step(2);
-  std::vector<std::string> expected = {"s0@0",         "Update@1", "s1@1",         "LateUpdate@1",
-                                       "eof@1",        "Update@2", "LateUpdate@2", "eof2@2"};
+  std::vector<std::string> expected = {"s0@0",  "Update@1", "s1@1",         "LateUpdate@1",
+                                       "eof@1", "Update@2", "LateUpdate@2", "eof2@2"};
   EXPECT_EQ(g_trace, expected);
 }
 
@@ -102,8 +102,8 @@ TEST_F(RoutineTest, NestedRoutineAndWaitUntil) {
   std::vector<std::string> got;
   for (auto& s : g_trace)
     if (s.rfind("Update", 0) != 0 && s.rfind("LateUpdate", 0) != 0) got.push_back(s);
-  EXPECT_EQ(got, (std::vector<std::string>{"outer-start@0", "inner-start@0", "inner-end@1", "outer-after@1",
-                                           "outer-end@3"}));
+  EXPECT_EQ(
+      got, (std::vector<std::string>{"outer-start@0", "inner-start@0", "inner-end@1", "outer-after@1", "outer-end@3"}));
 }
 
 Routine Counter(int* n) {

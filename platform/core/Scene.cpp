@@ -74,7 +74,9 @@ Scene SceneManager::GetSceneAt(int index) {
 
 bool SceneManager::LoadScene(std::string_view name, LoadSceneMode mode) {
   if (!CanLoad(name)) {
-    LogSink::Write(LogType::Error, "Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build or its bundle is not loaded.");
+    LogSink::Write(LogType::Error,
+                   "Scene '" + std::string(name) +
+                       "' couldn't be loaded because it has not been added to the build or its bundle is not loaded.");
     return false;
   }
   World::Get().pendingLoads().push_back(World::PendingLoad{false, std::string(name), mode, 0});

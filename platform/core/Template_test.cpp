@@ -98,8 +98,10 @@ TEST_F(TemplateTest, PlaceRunsAwakeAfterTheWholeTreeIsInTheScene) {
   EXPECT_EQ(GameObject::Find("Tree/a"), placed->transform()->Find("a")->gameObject());
 
   const std::vector<std::string> atPlace = {
-      "root.Awake children=2 inScene=1", "root.OnEnable children=2 inScene=1",
-      "a.Awake children=2 inScene=1",    "a.OnEnable children=2 inScene=1",
+      "root.Awake children=2 inScene=1",
+      "root.OnEnable children=2 inScene=1",
+      "a.Awake children=2 inScene=1",
+      "a.OnEnable children=2 inScene=1",
   };
   EXPECT_EQ(g_calls, atPlace) << "the inactive child waits for its activation";
 

@@ -83,8 +83,8 @@ std::string ToText(const Vector2& v) { return "(" + F1(v.x) + ", " + F1(v.y) + "
 std::string ToText(const Vector3& v) { return "(" + F1(v.x) + ", " + F1(v.y) + ", " + F1(v.z) + ")"; }
 std::string ToText(const Color& c) {
   char buf[96];
-  std::snprintf(buf, sizeof buf, "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(c.r),
-                static_cast<double>(c.g), static_cast<double>(c.b), static_cast<double>(c.a));
+  std::snprintf(buf, sizeof buf, "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(c.r), static_cast<double>(c.g),
+                static_cast<double>(c.b), static_cast<double>(c.a));
   return buf;
 }
 

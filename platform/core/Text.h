@@ -33,9 +33,7 @@ std::string ToText(const Color& c);
 
 template <std::integral T>
   requires(!std::same_as<T, bool> && !std::same_as<T, char>)
-std::string ToText(T v) {
-  return std::to_string(v);
-}
+std::string ToText(T v) { return std::to_string(v); }
 
 template <class T>
 std::string ToText(const std::optional<T>& v) {
@@ -43,10 +41,7 @@ std::string ToText(const std::optional<T>& v) {
 }
 
 template <class T>
-  requires std::derived_from<T, Object>
-std::string ToText(const T* o) {
-  return ToText(static_cast<const Object*>(o));
-}
+  requires std::derived_from<T, Object> std::string ToText(const T* o) { return ToText(static_cast<const Object*>(o)); }
 
 // Text from outside the client (a server's answer, a downloaded file, a name
 // from a file list), made fit for one log line: control characters are

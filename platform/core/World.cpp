@@ -214,11 +214,13 @@ void World::KeepAcrossLoads(Object* o) {
   }
   if (go == nullptr || go->destroyed_) return;
   if (go->isTemplate()) {
-    LogSink::Write(LogType::Error, "DontDestroyOnLoad does not apply to '" + go->name() + "': a template belongs to no scene.");
+    LogSink::Write(LogType::Error,
+                   "DontDestroyOnLoad does not apply to '" + go->name() + "': a template belongs to no scene.");
     return;
   }
   if (go->parent_ != nullptr) {
-    LogSink::Write(LogType::Warning, "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
+    LogSink::Write(LogType::Warning,
+                   "DontDestroyOnLoad only works for root GameObjects or components on root GameObjects.");
     return;
   }
   int target = dontDestroyScene();

@@ -37,9 +37,7 @@ void CheckCipherLength(size_t size) {
     Fail("ciphertext length " + std::to_string(size) + " is not a multiple of the 16-byte block");
 }
 
-std::span<const uint8_t> Bytes(std::string_view s) {
-  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+std::span<const uint8_t> Bytes(std::string_view s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
 
 }  // namespace
 

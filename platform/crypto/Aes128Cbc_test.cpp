@@ -141,8 +141,8 @@ TEST(Aes128CbcTest, MatchesTheOpensslCommandLine) {
   for (size_t size : {0u, 16u, 1000u}) {
     const std::string plain = Pattern(size);
     const fs::path in = dir.Write("plain" + std::to_string(size), plain), out = dir / ("cipher" + std::to_string(size));
-    std::string command = "openssl enc -aes-128-cbc -K " + ToHex(key) + " -iv " + ToHex(iv) + " -in '" +
-                          in.string() + "' -out '" + out.string() + "'";
+    std::string command = "openssl enc -aes-128-cbc -K " + ToHex(key) + " -iv " + ToHex(iv) + " -in '" + in.string() +
+                          "' -out '" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     const std::string theirs = platform::testing::ReadFile(out);
     EXPECT_EQ(ToHex(aes.Encipher(plain)), ToHex(theirs)) << size;

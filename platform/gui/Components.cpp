@@ -73,7 +73,9 @@ void RegisterComponents() {
       .Field("maxValue", &Slider::maxValue)
       .Field("wholeNumbers", &Slider::wholeNumbers)
       .Field("value", &Slider::value_);
-  Worked<InputField>("InputField").Field("text", &InputField::text_).Reference("textComponent", &InputField::textComponent);
+  Worked<InputField>("InputField")
+      .Field("text", &InputField::text_)
+      .Reference("textComponent", &InputField::textComponent);
   Worked<Dropdown>("Dropdown")
       .Field("options", &Dropdown::options)
       .Field("value", &Dropdown::value_)

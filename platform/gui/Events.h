@@ -26,7 +26,9 @@ class UIEvent {
     listeners_.push_back({++lastId_, std::move(listener)});
     return lastId_;
   }
-  void RemoveListener(int id) { std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; }); }
+  void RemoveListener(int id) {
+    std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+  }
   void RemoveAllListeners() { listeners_.clear(); }
   int listenerCount() const { return static_cast<int>(listeners_.size()); }
 

@@ -78,7 +78,7 @@ class GuiRecorder {
     std::string text;  // the text shown after the pass, or the button's label
     std::optional<float> width;
     std::optional<float> height;
-    int row = 0;       // controls of one horizontal group share a row
+    int row = 0;               // controls of one horizontal group share a row
     std::optional<Rect> rect;  // where a GUI control was placed
     Color color = Color::white();
     const GuiBehaviour* owner = nullptr;

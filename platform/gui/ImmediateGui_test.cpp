@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/LogCapture.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/gui/Clipboard.h"
 

@@ -4,7 +4,8 @@ namespace platform::gui {
 
 Rect RectTransform::rect() const {
   Vector2 parentSize;
-  if (const RectTransform* parent = Of(transform() ? transform()->parent() : nullptr)) parentSize = parent->rect().size();
+  if (const RectTransform* parent = Of(transform() ? transform()->parent() : nullptr))
+    parentSize = parent->rect().size();
   const Vector2 size{(anchorMax.x - anchorMin.x) * parentSize.x + sizeDelta.x,
                      (anchorMax.y - anchorMin.y) * parentSize.y + sizeDelta.y};
   return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};

@@ -10,8 +10,8 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/LogCapture.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
@@ -124,7 +124,8 @@ TEST_F(WidgetsTest, PointerTriggersHearTheirEventsAndOneThatThrowsDoesNotStopThe
   bad->fail = true;
   go->AddComponent<Recorder>()->out = &heard;
   LogCapture log;
-  for (PointerEvent e : {PointerEvent::Down, PointerEvent::Up, PointerEvent::Click, PointerEvent::Enter, PointerEvent::Exit})
+  for (PointerEvent e :
+       {PointerEvent::Down, PointerEvent::Up, PointerEvent::Click, PointerEvent::Enter, PointerEvent::Exit})
     EXPECT_EQ(ExecutePointerEvent(go, e, {{1, 2}, 3}), 2);
   EXPECT_EQ(heard, "down up click3 enter exit ");
   EXPECT_EQ(log.size(), 5u);

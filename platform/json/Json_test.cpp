@@ -27,36 +27,35 @@ TEST_P(JsonWriteTest, CompactTextAndTextForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Nodes, JsonWriteTest,
-    ::testing::Values(
-        WriteCase{"WholeFloat", JsonData(5.0), "5.0", "5"},
-        WriteCase{"NegativeWholeFloat", JsonData(-3.0), "-3.0", "-3"},
-        WriteCase{"NegativeZero", JsonData(-0.0), "-0.0", "-0"},
-        WriteCase{"FractionFloat", JsonData(2.5), "2.5", "2.5"},
-        WriteCase{"SumRoundedTo15Digits", JsonData(0.1 + 0.2), "0.3", "0.3"},
-        WriteCase{"LargeFloatExponent", JsonData(1e15), "1E+15", "1E+15"},
-        WriteCase{"SmallFloatExponent", JsonData(0.00001), "1E-05", "1E-05"},
-        WriteCase{"LargestDoubleStaysReadable", JsonData(std::numeric_limits<double>::max()),
-                  "1.7976931348623157E+308", "1.79769313486232E+308"},
-        WriteCase{"NaNIsNull", JsonData(std::numeric_limits<double>::quiet_NaN()), "null", "NaN"},
-        WriteCase{"Integer", JsonData(12), "12", "12"},
-        WriteCase{"NegativeInteger", JsonData(int64_t{-9223372036854775807 - 1}), "-9223372036854775808",
-                  "-9223372036854775808"},
-        WriteCase{"Unsigned", JsonData(uint64_t{18446744073709551615u}), "18446744073709551615",
-                  "18446744073709551615"},
-        WriteCase{"True", JsonData(true), "true", "True"},
-        WriteCase{"False", JsonData(false), "false", "False"},
-        WriteCase{"Null", JsonData(), "null", "JsonData (none)"},
-        WriteCase{"PlainString", JsonData("abc"), "\"abc\"", "abc"},
-        WriteCase{"EscapedString", JsonData("q\"b\\n\n\t\x01"), "\"q\\\"b\\\\n\\n\\t\\u0001\"",
-                  "q\"b\\n\n\t\x01"},
-        WriteCase{"Utf8StaysRaw", JsonData("进入游戏"), "\"进入游戏\"", "进入游戏"},
-        WriteCase{"EmptyObject", JsonData::object(), "{}", "JsonData (object)"},
-        WriteCase{"EmptyArray", JsonData::array(), "[]", "JsonData (array)"},
-        WriteCase{"ObjectKeepsOrderAndNests",
-                  JsonData{{"z", 1}, {"a", {{"f", 1.0}, {"n", nullptr}}}, {"l", {1, "x", false}}},
-                  "{\"z\":1,\"a\":{\"f\":1.0,\"n\":null},\"l\":[1,\"x\",false]}", "JsonData (object)"},
-        WriteCase{"EscapedKey", JsonData{{"k\"", JsonData::array({JsonData::array()})}}, "{\"k\\\"\":[[]]}",
-                  "JsonData (object)"}),
+    ::testing::Values(WriteCase{"WholeFloat", JsonData(5.0), "5.0", "5"},
+                      WriteCase{"NegativeWholeFloat", JsonData(-3.0), "-3.0", "-3"},
+                      WriteCase{"NegativeZero", JsonData(-0.0), "-0.0", "-0"},
+                      WriteCase{"FractionFloat", JsonData(2.5), "2.5", "2.5"},
+                      WriteCase{"SumRoundedTo15Digits", JsonData(0.1 + 0.2), "0.3", "0.3"},
+                      WriteCase{"LargeFloatExponent", JsonData(1e15), "1E+15", "1E+15"},
+                      WriteCase{"SmallFloatExponent", JsonData(0.00001), "1E-05", "1E-05"},
+                      WriteCase{"LargestDoubleStaysReadable", JsonData(std::numeric_limits<double>::max()),
+                                "1.7976931348623157E+308", "1.79769313486232E+308"},
+                      WriteCase{"NaNIsNull", JsonData(std::numeric_limits<double>::quiet_NaN()), "null", "NaN"},
+                      WriteCase{"Integer", JsonData(12), "12", "12"},
+                      WriteCase{"NegativeInteger", JsonData(int64_t{-9223372036854775807 - 1}), "-9223372036854775808",
+                                "-9223372036854775808"},
+                      WriteCase{"Unsigned", JsonData(uint64_t{18446744073709551615u}), "18446744073709551615",
+                                "18446744073709551615"},
+                      WriteCase{"True", JsonData(true), "true", "True"},
+                      WriteCase{"False", JsonData(false), "false", "False"},
+                      WriteCase{"Null", JsonData(), "null", "JsonData (none)"},
+                      WriteCase{"PlainString", JsonData("abc"), "\"abc\"", "abc"},
+                      WriteCase{"EscapedString", JsonData("q\"b\\n\n\t\x01"), "\"q\\\"b\\\\n\\n\\t\\u0001\"",
+                                "q\"b\\n\n\t\x01"},
+                      WriteCase{"Utf8StaysRaw", JsonData("进入游戏"), "\"进入游戏\"", "进入游戏"},
+                      WriteCase{"EmptyObject", JsonData::object(), "{}", "JsonData (object)"},
+                      WriteCase{"EmptyArray", JsonData::array(), "[]", "JsonData (array)"},
+                      WriteCase{"ObjectKeepsOrderAndNests",
+                                JsonData{{"z", 1}, {"a", {{"f", 1.0}, {"n", nullptr}}}, {"l", {1, "x", false}}},
+                                "{\"z\":1,\"a\":{\"f\":1.0,\"n\":null},\"l\":[1,\"x\",false]}", "JsonData (object)"},
+                      WriteCase{"EscapedKey", JsonData{{"k\"", JsonData::array({JsonData::array()})}},
+                                "{\"k\\\"\":[[]]}", "JsonData (object)"}),
     [](const ::testing::TestParamInfo<WriteCase>& p) { return std::string(p.param.name); });
 
 TEST(JsonParseTest, NullMemberIsPresentAndAbsent) {
@@ -80,12 +79,8 @@ TEST(JsonParseTest, BadInputGivesMessageNotException) {
     const char* inMessage;
   };
   const Case cases[] = {
-      {"", "parse_error"},
-      {"{\"a\":", "parse_error"},
-      {"[1,]", "parse_error"},
-      {"1e400", "number overflow"},
-      {"\"\xff\"", "parse_error"},
-      {"{} x", "parse_error"},
+      {"", "parse_error"},          {"{\"a\":", "parse_error"},  {"[1,]", "parse_error"},
+      {"1e400", "number overflow"}, {"\"\xff\"", "parse_error"}, {"{} x", "parse_error"},
   };
   for (const auto& c : cases) {
     auto doc = platform::ParseJson(c.text);
@@ -103,7 +98,7 @@ TEST(JsonParseTest, ErrorPositionNamesLineAndColumnOnly) {
       {"", {1, 1}},
       {"{\"a\":", {1, 6}},
       {"{\n  \"key\": \"0123456789abcdef", {2, 27}},  // an open text runs to the end
-      {"{\n\"a\": 1,\n\"b\": tru }", {3, 9}},    // the byte that broke the word
+      {"{\n\"a\": 1,\n\"b\": tru }", {3, 9}},         // the byte that broke the word
       {"[1,\n2,\n]", {3, 1}},
       {"{\"k\": \"se\ncret\"}", {1, 10}},  // a raw line break inside a text
       {"{\"k\":\n 1e400}", {2, 6}},
@@ -167,8 +162,8 @@ TEST(JsonWriteSingleTest, FloatsInShortestSingleForm) {
 }
 
 TEST(JsonWriteSingleTest, OnlyFloatsChangeAndTheDefaultStays) {
-  JsonData doc = {{"targetNum", 1}, {"t", 0.07f}, {"b", true}, {"s", "x"}, {"n", nullptr}, {"a", {2, 0.5f}},
-                  {"d", 1e300}};
+  JsonData doc = {{"targetNum", 1}, {"t", 0.07f},     {"b", true}, {"s", "x"},
+                  {"n", nullptr},   {"a", {2, 0.5f}}, {"d", 1e300}};
   EXPECT_EQ(platform::ToJson(doc, platform::JsonFloatForm::ShortestSingle),
             R"({"targetNum":1,"t":0.07,"b":true,"s":"x","n":null,"a":[2,0.5],"d":null})");
   EXPECT_EQ(platform::ToJson(doc, platform::JsonFloatForm::General15), platform::ToJson(doc));

@@ -24,8 +24,8 @@
 #include <string>
 #include <string_view>
 #include <tuple>
-#include <typeindex>
 #include <type_traits>
+#include <typeindex>
 #include <utility>
 #include <vector>
 
@@ -212,10 +212,10 @@ class FnOverload final : public Overload {
 
   template <size_t... K>
   static constexpr void CheckDefaults(std::index_sequence<K...>) {
-    static_assert((std::is_convertible_v<std::tuple_element_t<K, DefTuple>,
-                                         typename Slot<LuaParam<K + kFirstDefault>>::Stored> &&
-                   ...),
-                  "a default does not convert to its parameter (by-reference parameters of bound classes take none)");
+    static_assert(
+        (std::is_convertible_v<std::tuple_element_t<K, DefTuple>, typename Slot<LuaParam<K + kFirstDefault>>::Stored> &&
+         ...),
+        "a default does not convert to its parameter (by-reference parameters of bound classes take none)");
   }
 
   template <size_t... I>
@@ -458,8 +458,7 @@ class StaticMembers {
 // C++ class it stands for, as FindBoundClass reports it.
 class StaticClass : public StaticMembers<StaticClass> {
  public:
-  StaticClass(LuaState& state, std::string_view fullName, std::type_index type = typeid(void))
-      : StaticMembers(state) {
+  StaticClass(LuaState& state, std::string_view fullName, std::type_index type = typeid(void)) : StaticMembers(state) {
     info_ = &detail::DeclareClass(L_, fullName, type, detail::Kind::Static, nullptr);
   }
 };
@@ -515,7 +514,8 @@ class Class : public StaticMembers<Class<T>> {
     static_assert(kKind != detail::Kind::Engine,
                   "engine objects come from their factories: bind one with Static(\"New\", ...)");
     if constexpr (kKind == detail::Kind::Value) {
-      return this->Static("New", [](A... a) -> T { return Make(std::forward<A>(a)...); }, std::move(defs));
+      return this->Static(
+          "New", [](A... a) -> T { return Make(std::forward<A>(a)...); }, std::move(defs));
     } else {
       return this->Static(
           "New", [](A... a) -> std::shared_ptr<T> { return std::make_shared<T>(std::forward<A>(a)...); },
@@ -553,9 +553,7 @@ class Class : public StaticMembers<Class<T>> {
   }
   template <class G>
     requires(!std::is_member_object_pointer_v<G>)
-  Class& ReadOnly(std::string_view name, G getter) {
-    return Property(name, std::move(getter));
-  }
+  Class& ReadOnly(std::string_view name, G getter) { return Property(name, std::move(getter)); }
 
   // obj.name through a getter (self) -> V and optionally a setter (self, V).
   // Member functions work as both.
@@ -602,7 +600,8 @@ class Class : public StaticMembers<Class<T>> {
     static_assert(detail::kSelfShape<S> && std::is_base_of_v<detail::SelfClass<S>, T>,
                   "a method's first parameter is self (T&, const T&, T*, or a base of T)");
     auto& c = detail::ClassCallable(L_, *info_, detail::Place::Method, name);
-    c.overloads.push_back(detail::MakeOverload<true>(L_, std::move(f), std::move(defs), Target<detail::SelfClass<S>>()));
+    c.overloads.push_back(
+        detail::MakeOverload<true>(L_, std::move(f), std::move(defs), Target<detail::SelfClass<S>>()));
     return *this;
   }
 
@@ -654,8 +653,7 @@ class Class : public StaticMembers<Class<T>> {
       };
     } else if constexpr (kKind == detail::Kind::Value) {
       pushers[typeid(T)] = [](lua_State* L, const std::any& v) { Convert<T>::Push(L, std::any_cast<const T&>(v)); };
-      if constexpr (std::equality_comparable<T>)
-        Meta("__eq", [](const T& a, const T& b) { return a == b; });
+      if constexpr (std::equality_comparable<T>) Meta("__eq", [](const T& a, const T& b) { return a == b; });
     }
     if constexpr (kKind != detail::Kind::Value) {
       pushers[typeid(std::shared_ptr<T>)] = [](lua_State* L, const std::any& v) {

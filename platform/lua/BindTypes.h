@@ -122,8 +122,8 @@ struct Overload {
 // argument count and then by how well the argument types fit.
 class Callable {
  public:
-  std::string name;                  // "Order:Describe" for methods, "Order.Make" otherwise
-  const ClassInfo* self = nullptr;   // for methods: the class self must belong to
+  std::string name;                 // "Order:Describe" for methods, "Order.Make" otherwise
+  const ClassInfo* self = nullptr;  // for methods: the class self must belong to
   std::vector<std::unique_ptr<Overload>> overloads;
 
   int Invoke(lua_State* L) const;

@@ -47,7 +47,9 @@ class Weapon : public Frame {
  public:
   float range = 5;
   std::string Describe() const override { return "weapon " + label; }
-  std::string Fire(const std::string& target, int shots) { return label + "->" + target + " x" + std::to_string(shots); }
+  std::string Fire(const std::string& target, int shots) {
+    return label + "->" + target + " x" + std::to_string(shots);
+  }
 };
 
 // Shared records: an order several holders keep, and a derived one.
@@ -177,8 +179,7 @@ void Bind(lua::LuaState& s) {
       .Static("Keep", [](std::shared_ptr<Order> o) { g_kept = std::move(o); })
       .Static("Kept", [] { return g_kept; })
       .Static("Adder", [](int k) { return std::function<int(int)>([k](int x) { return x + k; }); })
-      .Static("Thrower",
-              [] { return std::function<void()>([] { throw std::runtime_error("inner C++ failure"); }); })
+      .Static("Thrower", [] { return std::function<void()>([] { throw std::runtime_error("inner C++ failure"); }); })
       .Static("Apply",
               [](const std::function<int(int)>& f, int x) {
                 Tracker t;  // must be destroyed when a Lua error passes through
@@ -191,8 +192,9 @@ void Bind(lua::LuaState& s) {
                 return m;
               })
       .Static("Same", [](const lua::LuaValue& v) { return v; })
-      .Static("Carry", [](std::any v, std::any fallback) { return v.has_value() ? v : fallback; },
-              lua::Defaults(std::any(std::string("none"))))
+      .Static(
+          "Carry", [](std::any v, std::any fallback) { return v.has_value() ? v : fallback; },
+          lua::Defaults(std::any(std::string("none"))))
       .Static("Fail", [](const std::string& why) -> int { throw std::runtime_error(why); })
       .Static("FailOddly", [] { throw 42; });
 }
@@ -285,9 +287,9 @@ TEST_F(BindTest, OverloadsAreChosenByCountThenType) {
     const char* picked;
   };
   const Case cases[] = {
-      {"arena.Probe.Pick(3)", "int"},         {"arena.Probe.Pick(2.5)", "number"},
-      {"arena.Probe.Pick('3')", "string"},    {"arena.Probe.Pick(1, 'a')", "int,string"},
-      {"arena.Probe.Pick(weapon)", "part"},   {"arena.Probe.Pick(nil)", "part"},
+      {"arena.Probe.Pick(3)", "int"},       {"arena.Probe.Pick(2.5)", "number"},
+      {"arena.Probe.Pick('3')", "string"},  {"arena.Probe.Pick(1, 'a')", "int,string"},
+      {"arena.Probe.Pick(weapon)", "part"}, {"arena.Probe.Pick(nil)", "part"},
   };
   for (const Case& c : cases) {
     lua.DoString(std::string("picked = ") + c.call);
@@ -298,7 +300,8 @@ TEST_F(BindTest, OverloadsAreChosenByCountThenType) {
   EXPECT_THAT(ErrorOf("arena.Probe.Pick(true)"),
               HasSubstr("no overload of 'Probe.Pick' takes (boolean); candidates: (int32) (number) (string) "
                         "(int32, string) (Frame)"));
-  EXPECT_THAT(ErrorOf("arena.Probe.Pick(1, 2, 3)"), HasSubstr("no overload of 'Probe.Pick' takes (number, number, number)"));
+  EXPECT_THAT(ErrorOf("arena.Probe.Pick(1, 2, 3)"),
+              HasSubstr("no overload of 'Probe.Pick' takes (number, number, number)"));
 }
 
 TEST_F(BindTest, TrailingArgumentsFallBackToDefaults) {
@@ -505,7 +508,8 @@ TEST_F(BindTest, DelegatesCrossBothWays) {
   order->onDone(order);
   Run("assert(rawequal(seen, order))");
 
-  EXPECT_THAT(ErrorOf("arena.Probe.Adder(1)('x')"), HasSubstr("bad argument #1 to 'delegate' (int32 expected, got string)"));
+  EXPECT_THAT(ErrorOf("arena.Probe.Adder(1)('x')"),
+              HasSubstr("bad argument #1 to 'delegate' (int32 expected, got string)"));
   EXPECT_THAT(ErrorOf("arena.Probe.Thrower()()"), HasSubstr("delegate: inner C++ failure"));
 
   Run("order.onDone = function() error('handler broke') end");
@@ -602,9 +606,8 @@ TEST_F(BindTest, AnyOptionalAndArrayValues) {
 }
 
 TEST_F(BindTest, RegistryBindsEveryLaterState) {
-  int id = lua::Registry::Add([](lua::LuaState& s) {
-    lua::StaticClass(s, "Corvane.Extra").StaticReadOnly("answer", [] { return 42; });
-  });
+  int id = lua::Registry::Add(
+      [](lua::LuaState& s) { lua::StaticClass(s, "Corvane.Extra").StaticReadOnly("answer", [] { return 42; }); });
   {
     lua::LuaState other;
     other.DoString("assert(Corvane.Extra.answer == 42)");
@@ -682,7 +685,8 @@ TEST_F(BindTest, ByteStringsTextKeyedTablesAndReadBackValuesCross) {
       assert(arena.Probe.Same(u) == u, "a table from a coroutine comes back as itself")
     end)()
   )lua");
-  EXPECT_THAT(ErrorOf("arena.Probe.Bytes(5)"), HasSubstr("bad argument #1 to 'Probe.Bytes' (string expected, got number)"));
+  EXPECT_THAT(ErrorOf("arena.Probe.Bytes(5)"),
+              HasSubstr("bad argument #1 to 'Probe.Bytes' (string expected, got number)"));
   EXPECT_THAT(ErrorOf("arena.Probe.Doubled({1})"), HasSubstr("string keys expected, got a number key"));
   EXPECT_THAT(ErrorOf("arena.Probe.Doubled({a = 1, b = {}})"), HasSubstr("value of 'b': int32 expected, got table"));
   EXPECT_EQ(lua_gettop(lua.L()), 0) << "a refused table leaves the stack as it was";

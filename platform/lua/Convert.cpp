@@ -143,8 +143,7 @@ int Int64New(lua_State* L) {
 // Int64.ToString(integer | Int64): every digit, where tostring shows a
 // number's 14 significant digits only.
 int Int64ToText(lua_State* L) {
-  if (lua_gettop(L) != 1)
-    throw ScriptError("'Int64.ToString' takes 1 argument, got " + std::to_string(lua_gettop(L)));
+  if (lua_gettop(L) != 1) throw ScriptError("'Int64.ToString' takes 1 argument, got " + std::to_string(lua_gettop(L)));
   std::string s;
   if (Int64Box* b = ToInt64(L, 1)) {
     s = Text(*b);
@@ -186,8 +185,11 @@ void InstallInt64(lua_State* L) {
   lua_pushboolean(L, 1);
   lua_rawset(L, -3);
   const std::pair<const char*, lua_CFunction> meta[] = {
-      {"__tostring", Entry<Int64ToString>}, {"__eq", Entry<Int64Eq>},         {"__lt", Entry<Int64Lt>},
-      {"__le", Entry<Int64Le>},             {"__concat", Entry<Int64Concat>},
+      {"__tostring", Entry<Int64ToString>},
+      {"__eq", Entry<Int64Eq>},
+      {"__lt", Entry<Int64Lt>},
+      {"__le", Entry<Int64Le>},
+      {"__concat", Entry<Int64Concat>},
   };
   for (const auto& [name, f] : meta) {
     lua_pushcfunction(L, f);
@@ -205,9 +207,7 @@ void InstallInt64(lua_State* L) {
   lua_setglobal(L, "Int64");
 }
 
-std::string IntegerName(bool isSigned, size_t bytes) {
-  return (isSigned ? "int" : "uint") + std::to_string(bytes * 8);
-}
+std::string IntegerName(bool isSigned, size_t bytes) { return (isSigned ? "int" : "uint") + std::to_string(bytes * 8); }
 
 int MatchInteger(lua_State* L, int idx) {
   if (lua_type(L, idx) == LUA_TNUMBER) {

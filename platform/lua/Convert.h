@@ -131,8 +131,7 @@ struct Convert {
   static_assert(std::is_class_v<T>, "no Lua conversion for this type: specialise platform::lua::Convert");
 
   static void Push(lua_State* L, const T& v) {
-    static_assert(detail::kEngine<T>,
-                  "a shared record crosses as std::shared_ptr<T>; return or hold it that way");
+    static_assert(detail::kEngine<T>, "a shared record crosses as std::shared_ptr<T>; return or hold it that way");
     detail::PushEngine(L, const_cast<Object*>(static_cast<const Object*>(&v)), typeid(T));
   }
   static int Match(lua_State* L, int i) {
@@ -142,7 +141,8 @@ struct Convert {
     detail::Box* b = detail::ToBox(L, i);
     T* p = detail::CastBox<T>(b, detail::ClassOf<T>(L));
     if (p == nullptr) {
-      if (b != nullptr && b->Get() == nullptr) throw detail::ConversionError("the " + b->cls->name + " has been destroyed");
+      if (b != nullptr && b->Get() == nullptr)
+        throw detail::ConversionError("the " + b->cls->name + " has been destroyed");
       detail::Mismatch(L, i, Name(L));
     }
     return *p;
@@ -202,8 +202,8 @@ struct Convert<T> {
   static int Match(lua_State* L, int i) { return detail::MatchInteger(L, i); }
   static T Check(lua_State* L, int i) {
     if constexpr (std::is_signed_v<T>)
-      return static_cast<T>(detail::CheckSigned(L, i, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(),
-                                                TypeName().c_str()));
+      return static_cast<T>(
+          detail::CheckSigned(L, i, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), TypeName().c_str()));
     else
       return static_cast<T>(detail::CheckUnsigned(L, i, std::numeric_limits<T>::max(), TypeName().c_str()));
   }
@@ -463,7 +463,7 @@ struct Convert<std::map<std::string, V, C, A>> {
 // ---- engine objects: userdata holding a weak handle
 
 template <class T>
-  requires(std::is_class_v<T> && detail::kEngine<T>)
+  requires(std::is_class_v<T>&& detail::kEngine<T>)
 struct Convert<T*> {
   using Plain = std::remove_cv_t<T>;
   static void Push(lua_State* L, T* p) {

@@ -22,11 +22,15 @@ void BindEngineTypes(LuaState& s) {
       .Property("transform", [](const GameObject& g) { return g.transform(); })
       .Property("activeSelf", [](const GameObject& g) { return g.activeSelf(); })
       .Property("activeInHierarchy", [](const GameObject& g) { return g.activeInHierarchy(); })
-      .Property("layer", [](const GameObject& g) { return g.layer(); }, [](GameObject& g, int l) { g.set_layer(l); })
-      .Property("tag", [](const GameObject& g) { return g.tag(); }, [](GameObject& g, std::string t) { g.set_tag(t); })
+      .Property(
+          "layer", [](const GameObject& g) { return g.layer(); }, [](GameObject& g, int l) { g.set_layer(l); })
+      .Property(
+          "tag", [](const GameObject& g) { return g.tag(); }, [](GameObject& g, std::string t) { g.set_tag(t); })
       .Method("SetActive", &GameObject::SetActive)
       .Method("CompareTag", [](const GameObject& g, const std::string& t) { return g.CompareTag(t); })
-      .Static("New", [](std::string name) { return GameObject::Create(std::move(name)); }, Defaults(std::string("New Game Object")))
+      .Static(
+          "New", [](std::string name) { return GameObject::Create(std::move(name)); },
+          Defaults(std::string("New Game Object")))
       .Static("Find", [](const std::string& path) { return GameObject::Find(path); });
   Class<Component>(s, "Component")
       .Base<platform::Object>()

@@ -73,8 +73,8 @@ TEST_F(LuaRoutineHostTest, WaitsResumeInTheirFramesAndPhases) {
   EXPECT_THAT(g_trace, ElementsAre("begin@0")) << "the first step runs inside the start";
   driver.Step(3);
   // Frames at t = 0.1, 0.2, 0.3: the seconds wait began at t = 0.1.
-  EXPECT_THAT(g_trace, ElementsAre("begin@0", "Update@1", "next@1", "nested@1", "LateUpdate@1", "Update@2",
-                                   "nested2@2", "LateUpdate@2", "Update@3", "seconds@3", "LateUpdate@3", "eof@3"));
+  EXPECT_THAT(g_trace, ElementsAre("begin@0", "Update@1", "next@1", "nested@1", "LateUpdate@1", "Update@2", "nested2@2",
+                                   "LateUpdate@2", "Update@3", "seconds@3", "LateUpdate@3", "eof@3"));
 }
 
 TEST_F(LuaRoutineHostTest, RealTimeWaitsIgnoreTheTimeScale) {

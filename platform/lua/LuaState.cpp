@@ -336,9 +336,7 @@ LuaValue LuaState::ToValue(int index) {
       const char* s = lua_tolstring(L_, index, &len);
       return std::string(s, len);
     }
-    default:
-      lua_pushvalue(L_, index);
-      return PopRef();
+    default: lua_pushvalue(L_, index); return PopRef();
   }
 }
 

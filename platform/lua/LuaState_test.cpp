@@ -52,8 +52,9 @@ TEST_F(LuaStateTest, CallsByDottedNameWithArgumentsAndResults) {
 }
 
 TEST_F(LuaStateTest, EveryResultComesBackInOrder) {
-  lua.DoString("function rows(n) local t = {} for i = 1, n do t[i] = i end return t, n, nil, 'end' end "
-               "function none() end");
+  lua.DoString(
+      "function rows(n) local t = {} for i = 1, n do t[i] = i end return t, n, nil, 'end' end "
+      "function none() end");
   std::vector<LuaValue> results = lua.GetFunction("rows").CallResults(3);
   ASSERT_EQ(results.size(), 4u);
   ASSERT_TRUE(std::holds_alternative<platform::lua::LuaRef>(results[0]));
@@ -65,7 +66,8 @@ TEST_F(LuaStateTest, EveryResultComesBackInOrder) {
   EXPECT_TRUE(LuaFunction().CallResults(1).empty()) << "a released function gives none";
 
   // Many results: the stack grows for them and goes back as it was.
-  lua.DoString("function many() return unpack((function() local t = {} for i = 1, 500 do t[i] = i end return t end)()) end");
+  lua.DoString(
+      "function many() return unpack((function() local t = {} for i = 1, 500 do t[i] = i end return t end)()) end");
   EXPECT_EQ(lua.GetFunction("many").CallResults().size(), 500u);
   EXPECT_THROW(lua.GetFunction("error").CallResults("boom"), LuaException);
   EXPECT_EQ(lua_gettop(lua.L()), 0);
@@ -117,7 +119,8 @@ TEST_F(LuaStateTest, ScriptsComeOnlyThroughTheLoader) {
 
   EXPECT_THROW(lua.DoString("require('Broken')"), LuaException);
   EXPECT_THROW(lua.DoFile("Missing"), LuaException);
-  lua.DoString("assert(dofile('Common/util').twice(2) == 4); local f, err = loadfile('Missing'); assert(f == nil and err)");
+  lua.DoString(
+      "assert(dofile('Common/util').twice(2) == 4); local f, err = loadfile('Missing'); assert(f == nil and err)");
 }
 
 TEST_F(LuaStateTest, ReferencesPushOntoTheStateCoroutines) {
@@ -139,9 +142,7 @@ TEST_F(LuaStateTest, ReferencesAreReleasedAndOutliveNothing) {
   lua.DoString("function F() return 1 end");
   LuaFunction f = lua.GetFunction("F");
   LuaFunction copy = f;
-  {
-    LuaFunction temporary = f;
-  }
+  { LuaFunction temporary = f; }
   EXPECT_TRUE(f.valid()) << "a copy going away keeps the reference";
   f.Release();
   EXPECT_FALSE(f.valid());

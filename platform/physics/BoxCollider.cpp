@@ -117,9 +117,9 @@ std::optional<RaycastHit> BoxCollider::Raycast(const Ray& ray, float maxDistance
   hit.distance = enter;
   hit.point = ray.GetPoint(enter);
   const Vector3 scale = t->lossyScale();
-  Vector3 n = t->rotation() * Vector3{scale.x != 0 ? localNormal.x / scale.x : 0,
-                                      scale.y != 0 ? localNormal.y / scale.y : 0,
-                                      scale.z != 0 ? localNormal.z / scale.z : 0};
+  Vector3 n =
+      t->rotation() * Vector3{scale.x != 0 ? localNormal.x / scale.x : 0, scale.y != 0 ? localNormal.y / scale.y : 0,
+                              scale.z != 0 ? localNormal.z / scale.z : 0};
   const float m = n.magnitude();
   hit.normal = m > 0 ? n / m : Vector3{};
   hit.collider = this;
@@ -153,7 +153,9 @@ void RegisterComponents() {
       .Field("size", &BoxCollider::size);
   // Its mesh is not saved: a mesh collider in a bundle takes its filter's.
   ComponentRegistry::Register<MeshCollider>("MeshCollider");
-  ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D").Field("offset", &BoxCollider2D::offset).Field("size", &BoxCollider2D::size);
+  ComponentRegistry::Register<BoxCollider2D>("BoxCollider2D")
+      .Field("offset", &BoxCollider2D::offset)
+      .Field("size", &BoxCollider2D::size);
 }
 
 }  // namespace platform::physics

@@ -30,8 +30,6 @@ void BindPhysics(lua::LuaState& s) {
 
 }  // namespace
 
-void RegisterPhysicsLua() {
-  lua::Registry::AddOnce({BindPhysics});
-}
+void RegisterPhysicsLua() { lua::Registry::AddOnce({BindPhysics}); }
 
 }  // namespace platform::physics

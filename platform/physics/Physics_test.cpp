@@ -74,7 +74,7 @@ TEST_F(PhysicsTest, TheBoxMovesTurnsAndScalesWithItsObject) {
   parent->transform()->set_localScale({2, 2, 2});
   BoxCollider* box = Box("child", {}, {1, 1, 1});
   box->transform()->SetParent(parent->transform(), false);
-  box->center = {0, 0, 1};  // local: the box spans z 0.5..1.5, so world z 1..3
+  box->center = {0, 0, 1};                                           // local: the box spans z 0.5..1.5, so world z 1..3
   box->transform()->set_localRotation(Quaternion::Euler(0, 90, 0));  // local +z points along world +x
   RaycastHit hit;
   ASSERT_TRUE(Physics::Raycast(Ray({0, 0, 0}, {1, 0, 0}), hit));

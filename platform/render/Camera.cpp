@@ -6,8 +6,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/Object.h"
-#include "platform/core/Screen.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Graphics.h"
 
@@ -33,7 +33,8 @@ std::weak_ptr<char>& HookToken() {
 
 void RenderAll() {
   std::vector<Camera*> cameras = Camera::allCameras();
-  std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   std::vector<Ref<Camera>> held(cameras.begin(), cameras.end());
   for (const Ref<Camera>& c : held)
     if (c && c->isActiveAndEnabled()) c->Render();

@@ -99,7 +99,8 @@ void Graphics::BlitMultiTap(const BaseTexture* source, RenderTexture* destinatio
 
 RenderTexture* Graphics::screen() {
   State& s = S();
-  if (!s.screen || s.screen->width() != std::max(1, Screen::width) || s.screen->height() != std::max(1, Screen::height)) {
+  if (!s.screen || s.screen->width() != std::max(1, Screen::width) ||
+      s.screen->height() != std::max(1, Screen::height)) {
     s.screen = RenderTexture::Create(std::max(1, Screen::width), std::max(1, Screen::height));
     s.screen->set_name("Screen");
   }

@@ -31,7 +31,8 @@ class MarkEffect : public MonoBehaviour, public ImageEffect {
     Graphics::Blit(source, destination);
     RenderTexture* out = destination != nullptr ? destination : Graphics::screen();
     for (int y = 0; y < out->height(); ++y)
-      for (int x = 0; x < out->width(); ++x) out->view().At(x, y)[0] = static_cast<uint8_t>(out->view().At(x, y)[0] + mark);
+      for (int x = 0; x < out->width(); ++x)
+        out->view().At(x, y)[0] = static_cast<uint8_t>(out->view().At(x, y)[0] + mark);
   }
 };
 

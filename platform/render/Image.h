@@ -36,8 +36,6 @@ struct MutableImageView {
 };
 
 // A colour's channels as bytes (rounded, clamped to 0..255).
-inline uint8_t ToByte(float channel) {
-  return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+inline uint8_t ToByte(float channel) { return static_cast<uint8_t>(std::clamp(channel, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 }  // namespace platform::render

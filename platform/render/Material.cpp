@@ -90,21 +90,11 @@ void Material::set_shader(Shader* shader) {
   };
   for (const ShaderProperty& p : shader->properties()) {
     switch (p.type) {
-      case ShaderPropertyType::Texture:
-        keep(slots_, slots, p.name, TextureBinding{});
-        break;
-      case ShaderPropertyType::Color:
-        keep(colors_, colors, p.name, Color::white());
-        break;
-      case ShaderPropertyType::Float:
-        keep(floats_, floats, p.name, 0.0f);
-        break;
-      case ShaderPropertyType::Vector:
-        keep(vectors_, vectors, p.name, Vector4{});
-        break;
-      case ShaderPropertyType::Matrix:
-        keep(matrices_, matrices, p.name, Matrix4x4::identity());
-        break;
+      case ShaderPropertyType::Texture: keep(slots_, slots, p.name, TextureBinding{}); break;
+      case ShaderPropertyType::Color: keep(colors_, colors, p.name, Color::white()); break;
+      case ShaderPropertyType::Float: keep(floats_, floats, p.name, 0.0f); break;
+      case ShaderPropertyType::Vector: keep(vectors_, vectors, p.name, Vector4{}); break;
+      case ShaderPropertyType::Matrix: keep(matrices_, matrices, p.name, Matrix4x4::identity()); break;
     }
   }
   shader_ = shader;

@@ -61,7 +61,8 @@ std::string UtcStamp() {
 namespace {
 
 Error ErrnoError(const std::string& what, int err) {
-  return Error(what.empty() ? ErrnoText(err) : what + ": " + ErrnoText(err), std::error_code(err, std::generic_category()));
+  return Error(what.empty() ? ErrnoText(err) : what + ": " + ErrnoText(err),
+               std::error_code(err, std::generic_category()));
 }
 
 std::string NextTempName(const std::string& path) {

@@ -144,7 +144,8 @@ class JsonFileStore {
     dirty_ = false;
     const std::string store = Codec::kStore;
     if (path_.empty()) {
-      logs.push_back({LogType::Warning, store + ": no persistent data folder; " + Codec::kContents + " live in memory only"});
+      logs.push_back(
+          {LogType::Warning, store + ": no persistent data folder; " + Codec::kContents + " live in memory only"});
       return;
     }
     const TempFileSweep sweep = RemoveStaleTempFiles(path_);
@@ -189,8 +190,8 @@ class JsonFileStore {
     const std::string store = Codec::kStore;
     const Result<std::string> aside = MoveAside(path_);
     if (aside) {
-      logs.push_back({LogType::Error, store + ": " + path_ + " " + problem + "; kept as " + *aside + ", " +
-                                          Codec::kAsideOutcome});
+      logs.push_back(
+          {LogType::Error, store + ": " + path_ + " " + problem + "; kept as " + *aside + ", " + Codec::kAsideOutcome});
     } else {
       // Writing now would replace the only copy: stay in memory for this run.
       writable_ = false;

@@ -62,7 +62,6 @@ bool IsValidUtf8(std::string_view s) {
   return true;
 }
 
-
 Json FloatToJson(float f) {
   // A float widens to a double exactly and the writer prints doubles in a form
   // that reads back to the same double, so finite values round-trip bit for bit.
@@ -80,10 +79,14 @@ bool FloatFromJson(const Json& j, float& out) {
   }
   if (j.is_string()) {
     const auto& s = j.get_ref<const std::string&>();
-    if (s == "NaN") out = std::numeric_limits<float>::quiet_NaN();
-    else if (s == "Infinity") out = std::numeric_limits<float>::infinity();
-    else if (s == "-Infinity") out = -std::numeric_limits<float>::infinity();
-    else return false;
+    if (s == "NaN")
+      out = std::numeric_limits<float>::quiet_NaN();
+    else if (s == "Infinity")
+      out = std::numeric_limits<float>::infinity();
+    else if (s == "-Infinity")
+      out = -std::numeric_limits<float>::infinity();
+    else
+      return false;
     return true;
   }
   return false;
@@ -106,8 +109,8 @@ struct PrefsCodec {
     if (!IsValidUtf8(key)) {
       // A key is the program's own name for a setting; one that is not text
       // cannot be a JSON member name. It lives in memory for this run only.
-      logs.push_back({LogType::Error, "PlayerPrefs: key '" + ToHex(key) +
-                                          "' (hex) is not UTF-8 text and is not saved to the file"});
+      logs.push_back({LogType::Error,
+                      "PlayerPrefs: key '" + ToHex(key) + "' (hex) is not UTF-8 text and is not saved to the file"});
       return std::nullopt;
     }
     Json e = Json::object();
@@ -120,8 +123,10 @@ struct PrefsCodec {
     } else {
       const auto& s = std::get<std::string>(value);
       e["type"] = "string";
-      if (IsValidUtf8(s)) e["value"] = s;
-      else e["hex"] = ToHex(s);
+      if (IsValidUtf8(s))
+        e["value"] = s;
+      else
+        e["hex"] = ToHex(s);
     }
     return e;
   }

@@ -157,7 +157,10 @@ TEST_F(PlayerPrefsTest, DeleteKeyAndDeleteAllReachTheFile) {
 }
 
 TEST_F(PlayerPrefsTest, RestartReadsTextsOfAnyBytesBack) {
-  const std::string binary("\xff\x00\xfe" "a", 4);  // not UTF-8, holds a zero
+  const std::string binary(
+      "\xff\x00\xfe"
+      "a",
+      4);  // not UTF-8, holds a zero
   PlayerPrefs::SetString("LoginName", "玩家 \"one\"\n\\");
   PlayerPrefs::SetString("blob", binary);
   PlayerPrefs::SetString("", "empty key");
@@ -226,18 +229,16 @@ TEST_P(PlayerPrefsCorruptTest, IsKeptAsideLoggedAndTheStoreStartsEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, PlayerPrefsCorruptTest,
-    ::testing::Values(CorruptCase{"Garbage", "\x01\x02 not json"},
-                      CorruptCase{"Truncated", R"({"version": 1, "entries": {"huazhi": {"type": "int", "val)"},
-                      CorruptCase{"Empty", ""},
-                      CorruptCase{"NotAnObject", "[1, 2]"},
-                      CorruptCase{"NoVersion", R"({"entries": {}})"},
-                      CorruptCase{"NewerVersion", R"({"version": 2, "entries": {}})"},
-                      CorruptCase{"UnknownType", R"({"version": 1, "entries": {"a": {"type": "bool", "value": true}}})"},
-                      CorruptCase{"IntOutOfRange",
-                                  R"({"version": 1, "entries": {"a": {"type": "int", "value": 2147483648}}})"},
-                      // One bad entry spoils the whole file: keeping only the good
-                      // ones would drop the rest on the next write.
-                      CorruptCase{"OneBadEntry", R"({"version": 1, "entries": {
+    ::testing::Values(
+        CorruptCase{"Garbage", "\x01\x02 not json"},
+        CorruptCase{"Truncated", R"({"version": 1, "entries": {"huazhi": {"type": "int", "val)"},
+        CorruptCase{"Empty", ""}, CorruptCase{"NotAnObject", "[1, 2]"}, CorruptCase{"NoVersion", R"({"entries": {}})"},
+        CorruptCase{"NewerVersion", R"({"version": 2, "entries": {}})"},
+        CorruptCase{"UnknownType", R"({"version": 1, "entries": {"a": {"type": "bool", "value": true}}})"},
+        CorruptCase{"IntOutOfRange", R"({"version": 1, "entries": {"a": {"type": "int", "value": 2147483648}}})"},
+        // One bad entry spoils the whole file: keeping only the good
+        // ones would drop the rest on the next write.
+        CorruptCase{"OneBadEntry", R"({"version": 1, "entries": {
                           "good": {"type": "int", "value": 1},
                           "bad": {"type": "float", "value": "fast"}}})"}),
     [](const ::testing::TestParamInfo<CorruptCase>& p) { return std::string(p.param.name); });
@@ -298,9 +299,9 @@ TEST_F(PlayerPrefsTest, WithoutAPersistentFolderTheStoreLivesInMemory) {
 
 TEST_F(PlayerPrefsTest, FloatsRoundTripBitForBit) {
   using L = std::numeric_limits<float>;
-  const std::vector<float> values = {0.1f,          1.0f / 3.0f, -0.0f,           L::denorm_min(), L::min(),
-                                     L::max(),      L::lowest(), L::epsilon(),    16777217.0f,     L::infinity(),
-                                     -L::infinity(), L::quiet_NaN(), 3.14159274f, -1e-30f};
+  const std::vector<float> values = {0.1f,           1.0f / 3.0f,    -0.0f,        L::denorm_min(), L::min(),
+                                     L::max(),       L::lowest(),    L::epsilon(), 16777217.0f,     L::infinity(),
+                                     -L::infinity(), L::quiet_NaN(), 3.14159274f,  -1e-30f};
   for (size_t i = 0; i < values.size(); ++i) PlayerPrefs::SetFloat("f" + std::to_string(i), values[i]);
   PlayerPrefs::Reload();
   for (size_t i = 0; i < values.size(); ++i) {

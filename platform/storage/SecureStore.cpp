@@ -103,8 +103,8 @@ bool Commit(Session& s) {
     case File::Written::Yes:
     case File::Written::NoFile: return true;
     case File::Written::NotAllowed:
-      s.logs.push_back({LogType::Error, "SecureStore: " + s->path() +
-                                            " could not be set aside; the change is kept in memory only"});
+      s.logs.push_back(
+          {LogType::Error, "SecureStore: " + s->path() + " could not be set aside; the change is kept in memory only"});
       return false;
     case File::Written::Failed: break;
   }

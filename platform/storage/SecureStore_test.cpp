@@ -33,7 +33,7 @@ using platform::testing::WriteFile;
 
 namespace {
 
-const std::string kKey = "0123456789abcdef";   // 16 bytes
+const std::string kKey = "0123456789abcdef";  // 16 bytes
 const std::string kOtherKey = "fedcba9876543210";
 const std::string kSecret = "hunter2-Pässwörd";
 
@@ -81,7 +81,7 @@ TEST_F(SecureStoreTest, TheFileHoldsNoClearTextAndOnlyItsOwnerMayReadIt) {
   SecureStore::Set("again", kSecret);
   ::umask(savedMask);
 
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(::stat(file().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   const std::string text = ReadFile(file());
@@ -149,8 +149,9 @@ TEST_F(SecureStoreTest, ADamagedFileReadsAsAbsent) {
   }
 
   // A file that is not a store at all is kept aside and reads as empty.
-  for (const std::string& text : {std::string("{not json"), good.substr(0, good.size() / 2),
-                                 std::string(R"({"version": 1, "entries": {"LoginPsw": {"iv": "00", "data": "00"}}})")}) {
+  for (const std::string& text :
+       {std::string("{not json"), good.substr(0, good.size() / 2),
+        std::string(R"({"version": 1, "entries": {"LoginPsw": {"iv": "00", "data": "00"}}})")}) {
     WriteFile(file(), text);
     SecureStore::Reload();
     LogCapture log;

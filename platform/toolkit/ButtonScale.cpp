@@ -89,8 +89,7 @@ void ButtonScale::OnPress(bool isPressed) {
   if (!enabled()) return;
   SetUp();
   if (isUseScale)
-    TweenTo(isPressed ? Times(rest_, pressed)
-                      : (UICamera::IsHighlighted(gameObject()) ? Times(rest_, hover) : rest_));
+    TweenTo(isPressed ? Times(rest_, pressed) : (UICamera::IsHighlighted(gameObject()) ? Times(rest_, hover) : rest_));
   if (!ClickSp.empty() && !SourceSp.empty())
     if (auto* sprite = GetComponent<Sprite>()) sprite->spriteName = isPressed ? ClickSp : SourceSp;
 }

@@ -14,10 +14,10 @@
 #include "platform/toolkit/Sprite.h"
 #include "platform/toolkit/Texture.h"
 #include "platform/toolkit/Toggle.h"
-#include "platform/toolkit/Widget.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/UICamera.h"
 #include "platform/toolkit/UIRoot.h"
+#include "platform/toolkit/Widget.h"
 
 namespace platform::toolkit {
 
@@ -224,7 +224,8 @@ void RegisterComponents() {
       .Field("scaleVec", &DragDropItem::scaleVec)
       .Field("isExchange", &DragDropItem::isExchange)
       .Reference("root", &DragDropItem::root);
-  ComponentRegistry::Register<DragDropContainer>("DragDropContainer").Reference("reparentTarget", &DragDropContainer::reparentTarget);
+  ComponentRegistry::Register<DragDropContainer>("DragDropContainer")
+      .Reference("reparentTarget", &DragDropContainer::reparentTarget);
   ComponentRegistry::Register<DragDropSurface>("DragDropSurface");
   ComponentRegistry::Register<SpriteAnimation>("SpriteAnimation")
       .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)

@@ -40,7 +40,7 @@ TEST_F(InputFieldTest, LimitsCountCharactersOrBytesBeforeEachCharacter) {
       {true, 10, "ab", "一二三", "ab一二"},
       {false, 3, "", "一二三四", "一二三"},
       {false, 0, "", "一二三四", "一二三四"},  // no limit
-      {false, 3, "ab", "\bcd", "acd"},       // backspace deletes without counting
+      {false, 3, "ab", "\bcd", "acd"},         // backspace deletes without counting
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
@@ -90,7 +90,9 @@ TEST_F(InputFieldTest, ValidationAndTheReplaceableCheck) {
 }
 
 TEST_F(InputFieldTest, DefaultTextIsTranslatedAndShownWhileEmpty) {
-  Services::Installed().textFilter = [](std::string_view t) { return t == "key" ? std::string("译文") : std::string(t); };
+  Services::Installed().textFilter = [](std::string_view t) {
+    return t == "key" ? std::string("译文") : std::string(t);
+  };
   auto* in = Input("key");
   EXPECT_EQ(in->defaultText(), "译文");
   EXPECT_EQ(in->label->text(), "译文");

@@ -159,7 +159,8 @@ void Label::ProcessText() {
   switch (overflowMethod) {
     case Overflow::ShrinkContent:
       printedSize_ = s.CalculatePrintedSize(text_, false);
-      while (finalFontSize_ > 1 && (printedSize_.x > static_cast<float>(width) || printedSize_.y > static_cast<float>(height))) {
+      while (finalFontSize_ > 1 &&
+             (printedSize_.x > static_cast<float>(width) || printedSize_.y > static_cast<float>(height))) {
         s.fontSize = --finalFontSize_;
         printedSize_ = s.CalculatePrintedSize(text_, false);
       }

@@ -46,8 +46,8 @@ void PopupList::Show() {
   Transform* parent = transform()->parent();
   if (isActiveAndEnabled() && !isOpen() && !items.empty()) {
     selected_ = true;
-    GameObject* list = parent != nullptr ? parent->gameObject()->CreateChild("Drop-down List")
-                                         : GameObject::Create("Drop-down List");
+    GameObject* list =
+        parent != nullptr ? parent->gameObject()->CreateChild("Drop-down List") : GameObject::Create("Drop-down List");
     list->set_layer(gameObject()->layer());
     const Vector3 at = transform()->localPosition();
     list->transform()->set_localPosition(at);

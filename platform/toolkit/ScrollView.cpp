@@ -123,12 +123,16 @@ Vector2 ScrollView::ConstrainOffset() {
   const float vy0 = c.y - p->baseClipSize.y / 2 + sy, vy1 = c.y + p->baseClipSize.y / 2 - sy;
   Vector2 off{};
   if (movement != Movement::Vertical) {
-    if (b.x1 - b.x0 < vx1 - vx0 || b.x0 > vx0) off.x = vx0 - b.x0;  // short content stays at the start
-    else if (b.x1 < vx1) off.x = vx1 - b.x1;
+    if (b.x1 - b.x0 < vx1 - vx0 || b.x0 > vx0)
+      off.x = vx0 - b.x0;  // short content stays at the start
+    else if (b.x1 < vx1)
+      off.x = vx1 - b.x1;
   }
   if (movement != Movement::Horizontal) {
-    if (b.y1 - b.y0 < vy1 - vy0 || b.y1 < vy1) off.y = vy1 - b.y1;
-    else if (b.y0 > vy0) off.y = vy0 - b.y0;
+    if (b.y1 - b.y0 < vy1 - vy0 || b.y1 < vy1)
+      off.y = vy1 - b.y1;
+    else if (b.y0 > vy0)
+      off.y = vy0 - b.y0;
   }
   return off;
 }
@@ -241,8 +245,10 @@ void ScrollView::Update() {
     const float part = std::fabs(scroll_) < 0.001f ? scroll_ : scroll_ * std::min(1.0f, 20.0f * dt);
     scroll_ -= part;
     Vector3 offset{};
-    if (shouldMoveVertically()) offset.y = -part * kWheelPixels;
-    else if (shouldMoveHorizontally()) offset.x = part * kWheelPixels;
+    if (shouldMoveVertically())
+      offset.y = -part * kWheelPixels;
+    else if (shouldMoveHorizontally())
+      offset.x = part * kWheelPixels;
     if (offset.x != 0 || offset.y != 0) MoveRelative(offset);
     if (scroll_ == 0 && !pressed_ && restrictWithinPanel) RestrictWithinBounds(false);
   }

@@ -21,14 +21,12 @@ TEST(ScrollProgressTest, ShareOfTheContentBeforeTheView) {
     float want;
   };
   const Case cases[] = {
-      {0, 100, 200, 100, false, 0},      // at the start
-      {100, 0, 200, 100, false, 1},      // at the end
-      {50, 50, 200, 100, false, 0.5f},
-      {50, 150, 200, 100, true, 0.75f},  // vertical: 1 - share
-      {0, 0, 200, 100, false, 1},        // no room to move
-      {0, 0, 200, 100, true, 0},
-      {-20, -80, 100, 200, false, 0.2f},  // content shorter than the view
-      {500, -50, 200, 100, false, 1},    // shares clamp to 0..1
+      {0, 100, 200, 100, false, 0},                                        // at the start
+      {100, 0, 200, 100, false, 1},                                        // at the end
+      {50, 50, 200, 100, false, 0.5f}, {50, 150, 200, 100, true, 0.75f},   // vertical: 1 - share
+      {0, 0, 200, 100, false, 1},                                          // no room to move
+      {0, 0, 200, 100, true, 0},       {-20, -80, 100, 200, false, 0.2f},  // content shorter than the view
+      {500, -50, 200, 100, false, 1},                                      // shares clamp to 0..1
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(ScrollView::GetScrollProgress(c.contentMin, c.contentMax, c.contentSize, c.viewSize, c.inverted),

@@ -23,7 +23,8 @@ void Texture::SetTextureByName(const std::string& name, bool isUpdateSize) {
     if (t == nullptr || t->request_ != id) return;
     auto* tex = dynamic_cast<Texture2D*>(asset);
     if (tex == nullptr) {
-      Log(LogType::Warning, "Texture.SetTextureByName: the bundle of '" + name + "' holds no texture; the texture is cleared.", t);
+      Log(LogType::Warning,
+          "Texture.SetTextureByName: the bundle of '" + name + "' holds no texture; the texture is cleared.", t);
       t->texture_ = nullptr;
       return;
     }

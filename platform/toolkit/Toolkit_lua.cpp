@@ -13,7 +13,6 @@
 #include "platform/toolkit/EventArgs.h"
 #include "platform/toolkit/EventListener.h"
 #include "platform/toolkit/Grid.h"
-#include "platform/toolkit/ScrollView.h"
 #include "platform/toolkit/InputField.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/MakerComponents.h"
@@ -21,8 +20,9 @@
 #include "platform/toolkit/Panel.h"
 #include "platform/toolkit/PopupList.h"
 #include "platform/toolkit/ProgressBar.h"
-#include "platform/toolkit/SpriteAnimation.h"
+#include "platform/toolkit/ScrollView.h"
 #include "platform/toolkit/Sprite.h"
+#include "platform/toolkit/SpriteAnimation.h"
 #include "platform/toolkit/Texture.h"
 #include "platform/toolkit/Toggle.h"
 #include "platform/toolkit/Toolkit.h"
@@ -124,14 +124,13 @@ void BindWidgets(lua::LuaState& s) {
       .Property("alpha", &Widget::alpha, &Widget::set_alpha);
   lua::Class<Label>(s, "Label")
       .Base<Widget>()
-      .Property("text", [](const Label& l) { return l.text(); },
-                [](Label& l, const std::string& v) { l.set_text(v); })
+      .Property(
+          "text", [](const Label& l) { return l.text(); }, [](Label& l, const std::string& v) { l.set_text(v); })
       .Field("fontSize", &Label::fontSize)
       .Field("isGray", &Label::isGray)
       .Field("grayColor", &Label::grayColor)
-      .Method("GetTextSize", [](Label& l, const std::string& content, bool resizeH) {
-        return l.GetTextSize(content, resizeH);
-      });
+      .Method("GetTextSize",
+              [](Label& l, const std::string& content, bool resizeH) { return l.GetTextSize(content, resizeH); });
   lua::Class<BasicSprite>(s, "BasicSprite").Base<Widget>().Field("Radius", &BasicSprite::Radius);
   lua::Class<Sprite>(s, "Sprite")
       .Base<BasicSprite>()
@@ -186,11 +185,17 @@ void BindAnimated(lua::LuaState& s) {
       .Method("ResetToBeginning", &Tweener::ResetToBeginning)
       .Method("PlayForward", &Tweener::PlayForward)
       .Method("PlayReverse", &Tweener::PlayReverse);
-  lua::Class<TweenPosition>(s, "TweenPosition").Base<Tweener>().Field("from", &TweenPosition::from).Field("to", &TweenPosition::to);
+  lua::Class<TweenPosition>(s, "TweenPosition")
+      .Base<Tweener>()
+      .Field("from", &TweenPosition::from)
+      .Field("to", &TweenPosition::to);
   lua::Class<TweenScale>(s, "TweenScale").Base<Tweener>().Field("from", &TweenScale::from).Field("to", &TweenScale::to);
   lua::Class<TweenAlpha>(s, "TweenAlpha").Base<Tweener>().Field("from", &TweenAlpha::from).Field("to", &TweenAlpha::to);
   lua::Class<TweenColor>(s, "TweenColor").Base<Tweener>().Field("from", &TweenColor::from).Field("to", &TweenColor::to);
-  lua::Class<TweenRotation>(s, "TweenRotation").Base<Tweener>().Field("from", &TweenRotation::from).Field("to", &TweenRotation::to);
+  lua::Class<TweenRotation>(s, "TweenRotation")
+      .Base<Tweener>()
+      .Field("from", &TweenRotation::from)
+      .Field("to", &TweenRotation::to);
   lua::Class<ProgressBar>(s, "ProgressBar")
       .Base<Behaviour>()
       .Property("value", &ProgressBar::value, &ProgressBar::set_value)
@@ -212,7 +217,8 @@ void BindAnimated(lua::LuaState& s) {
       .Field("onLuaSubmit", &InputField::onLuaSubmit)
       .Field("onLuaSelect", &InputField::onLuaSelect)
       .Property("value", &InputField::value, [](InputField& f, const std::string& v) { f.set_value(v); })
-      .Property("defaultText", &InputField::defaultText, [](InputField& f, const std::string& v) { f.set_defaultText(v); })
+      .Property("defaultText", &InputField::defaultText,
+                [](InputField& f, const std::string& v) { f.set_defaultText(v); })
       .Property("isSelected", &InputField::isSelected, &InputField::set_isSelected)
       .Method("Insert", [](InputField& f, const std::string& text) { f.Insert(text); })
       .Method("Submit", &InputField::Submit);
@@ -232,7 +238,10 @@ void BindAnimated(lua::LuaState& s) {
         Grid::Undo(list, item, fromIndex);
         return list;
       });
-  lua::Class<Table>(s, "Table").Base<Behaviour>().Field("repositionNow", &Table::repositionNow).Method("Reposition", &Table::Reposition);
+  lua::Class<Table>(s, "Table")
+      .Base<Behaviour>()
+      .Field("repositionNow", &Table::repositionNow)
+      .Method("Reposition", &Table::Reposition);
   lua::Class<ScrollView>(s, "ScrollView")
       .Base<Behaviour>()
       .Field("arg", &ScrollView::arg)
@@ -242,9 +251,10 @@ void BindAnimated(lua::LuaState& s) {
       .Property("isDragging", &ScrollView::isDragging)
       .Method("SetDragFinishedCallBack", &ScrollView::SetDragFinishedCallBack)
       .Method("GetScrollViewProgress", &ScrollView::GetScrollViewProgress)
-      .Method("GetScrollProgress", [](ScrollView&, float mn, float mx, float size, float view, bool inverted) {
-        return ScrollView::GetScrollProgress(mn, mx, size, view, inverted);
-      })
+      .Method("GetScrollProgress",
+              [](ScrollView&, float mn, float mx, float size, float view, bool inverted) {
+                return ScrollView::GetScrollProgress(mn, mx, size, view, inverted);
+              })
       .Method("ScrollTo", &ScrollView::ScrollTo)
       .Method("RestrictWithinBounds", &ScrollView::RestrictWithinBounds)
       .Method("UpdateScrollbars", &ScrollView::UpdateScrollbars);

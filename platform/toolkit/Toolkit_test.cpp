@@ -113,8 +113,11 @@ TEST_F(ToolkitTest, LabelMeasureTable) {
       {"确  定", 20, {60, 20}},        // two CJK characters and two blanks
       {"Tips\n提  示", 10, {30, 20}},  // the wider line decides
       {"ab\n", 10, {10, 20}},          // a trailing line break adds an empty line
-      {"\xFF" "a", 10, {15, 10}},      // a stray byte counts as one full character
-      {"\xE4\xBD", 10, {20, 10}},      // so does each byte of a cut sequence
+      {"\xFF"
+       "a",
+       10,
+       {15, 10}},                  // a stray byte counts as one full character
+      {"\xE4\xBD", 10, {20, 10}},  // so does each byte of a cut sequence
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Label::Measure(c.text, c.fontSize), c.size) << c.text;

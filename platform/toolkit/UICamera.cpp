@@ -71,14 +71,16 @@ void UICamera::Release(Pressed& p, bool click, GameObject* under, Vector2 positi
   if (p.dragging) Notify(element, [](UIEventTarget& t) { t.OnDragEnd(); });
   if (keep) Notify(element, [](UIEventTarget& t) { t.OnPress(false); });
   if (!click || !keep || element != under) return;
-  NotifyTargets(element, [](UIEventTarget& t, const void*) { t.OnClick(); }, nullptr);
+  NotifyTargets(
+      element, [](UIEventTarget& t, const void*) { t.OnClick(); }, nullptr);
   if (keep && position.x >= 0 && position.y >= 0 && position.x <= static_cast<float>(Screen::width) &&
       position.y <= static_cast<float>(Screen::height)) {
     SendEvent("ON_CLICK_UI", ShortNumber(position.x) + "," + ShortNumber(position.y) + ",0", element);
   }
   GameObject* generic = genericEventHandler.get();
   if (generic != nullptr && generic != element)
-    NotifyTargets(generic, [](UIEventTarget& t, const void*) { t.OnClick(); }, nullptr);
+    NotifyTargets(
+        generic, [](UIEventTarget& t, const void*) { t.OnClick(); }, nullptr);
 }
 
 void UICamera::HandOver(GameObject* from, GameObject* to) {

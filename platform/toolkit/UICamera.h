@@ -128,8 +128,7 @@ class UICamera : public MonoBehaviour {
 template <class F>
 void UICamera::Notify(GameObject* go, F&& report) {
   NotifyEach(
-      go, [](UIEventTarget& t, const void* f) { (*static_cast<const std::remove_reference_t<F>*>(f))(t); },
-      &report);
+      go, [](UIEventTarget& t, const void* f) { (*static_cast<const std::remove_reference_t<F>*>(f))(t); }, &report);
 }
 
 }  // namespace platform::toolkit

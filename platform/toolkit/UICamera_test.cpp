@@ -60,7 +60,8 @@ class UICameraTest : public ::testing::Test {
     // edge cases below.
     scale->isUseScale = false;
     scale->clickCallBack = [this](const std::string&) { clicks.push_back("button"); };
-    EventListener::Get(button)->onClick.push_back([this](GameObject* go) { clicks.push_back("listener " + go->name()); });
+    EventListener::Get(button)->onClick.push_back(
+        [this](GameObject* go) { clicks.push_back("listener " + go->name()); });
   }
   void TearDown() override { GlobalState::Reset(); }
 
@@ -142,13 +143,12 @@ class ToolkitKindsTest : public ::testing::Test {
 
 TEST_F(ToolkitKindsTest, EveryKindIsFoundByItsClassNameAndSubclassesByTheirBases) {
   RegisterComponents();
-  const char* names[] = {"Button",      "ButtonScale",   "Toggle",        "Slider",      "ProgressBar",
-                         "ScrollBar",   "InputField",    "PopupList",     "Label",       "Sprite",
-                         "Texture",     "Widget",        "Panel",         "Grid",        "Table",
-                         "WrapContent", "CenterOnChild", "ScrollView",    "DragScrollView", "DragDropItem",
-                         "SpriteAnimation", "TweenAlpha", "TweenScale",   "TweenPosition", "TweenColor",
-                         "TweenRotation", "Click",       "LongPress",     "UIFold",      "Polygon",
-                         "BoxCollider", "UIRoot",        "EventListener", "UICamera"};
+  const char* names[] = {
+      "Button",     "ButtonScale", "Toggle",        "Slider",     "ProgressBar",    "ScrollBar",    "InputField",
+      "PopupList",  "Label",       "Sprite",        "Texture",    "Widget",         "Panel",        "Grid",
+      "Table",      "WrapContent", "CenterOnChild", "ScrollView", "DragScrollView", "DragDropItem", "SpriteAnimation",
+      "TweenAlpha", "TweenScale",  "TweenPosition", "TweenColor", "TweenRotation",  "Click",        "LongPress",
+      "UIFold",     "Polygon",     "BoxCollider",   "UIRoot",     "EventListener",  "UICamera"};
   for (const char* name : names) {
     GameObject* go = GameObject::Create(name);
     Component* added = AddComponent(go, name);

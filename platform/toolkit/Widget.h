@@ -22,9 +22,15 @@ class Widget : public MonoBehaviour {
  public:
   // Which point of the box sits on the object's origin.
   enum class Pivot : int32_t {
-    TopLeft = 0, Top = 1, TopRight = 2,
-    Left = 3, Center = 4, Right = 5,
-    BottomLeft = 6, Bottom = 7, BottomRight = 8,
+    TopLeft = 0,
+    Top = 1,
+    TopRight = 2,
+    Left = 3,
+    Center = 4,
+    Right = 5,
+    BottomLeft = 6,
+    Bottom = 7,
+    BottomRight = 8,
   };
 
   int32_t width = 100;

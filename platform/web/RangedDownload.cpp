@@ -16,10 +16,10 @@ namespace {
 // What the transfer's callbacks share with the worker.
 struct Transfer {
   int fd = -1;
-  int64_t start = 0;   // where the file ended when the request went out
-  int64_t count = 0;   // bytes in the file
+  int64_t start = 0;  // where the file ended when the request went out
+  int64_t count = 0;  // bytes in the file
   int64_t total = 0;
-  long status = 0;     // of the answer whose headers were read last
+  long status = 0;         // of the answer whose headers were read last
   int64_t rangeFrom = -1;  // Content-Range's first byte, -1 when absent
   bool decided = false;    // the body's place in the file is fixed
   std::string failure;
@@ -258,8 +258,7 @@ void RangedDownload::Run(std::string url, std::string savePath, int64_t totalLen
     return Fail(errorBuffer[0] != '\0' ? std::string(errorBuffer) : std::string(curl_easy_strerror(result)));
   }
   if (t.count != totalLength) {
-    return Fail("the answer ended after " + std::to_string(t.count) + " of " + std::to_string(totalLength) +
-                " bytes");
+    return Fail("the answer ended after " + std::to_string(t.count) + " of " + std::to_string(totalLength) + " bytes");
   }
   if (::fdatasync(fd) != 0) return Fail("cannot flush " + savePath + ": " + std::strerror(errno));
   state_.store(State::Done);

@@ -48,8 +48,8 @@ class RangedDownloadTest : public ::testing::Test {
       Seen(req);
       const_cast<httplib::Request&>(req).ranges.clear();
       res.status = 206;
-      res.set_header("Content-Range", "bytes 0-" + std::to_string(package.size() - 1) + "/" +
-                                          std::to_string(package.size()));
+      res.set_header("Content-Range",
+                     "bytes 0-" + std::to_string(package.size() - 1) + "/" + std::to_string(package.size()));
       res.set_content(package, "application/zip");
     });
     s.Get("/missing.zip", [this](const httplib::Request& req, httplib::Response& res) {
@@ -101,9 +101,7 @@ class RangedDownloadTest : public ::testing::Test {
     return d.state() != State::Running;
   }
   std::string Path() const { return (folder / "sub" / "pkg.zip").string(); }
-  void Prefill(const std::string& bytes) {
-    platform::testing::WriteFile(Path(), bytes);
-  }
+  void Prefill(const std::string& bytes) { platform::testing::WriteFile(Path(), bytes); }
   int64_t Total() const { return static_cast<int64_t>(package.size()); }
 
   const std::string package = Package();
@@ -208,7 +206,8 @@ TEST_F(RangedDownloadTest, ACutConnectionKeepsItsBytesAndTheNextAttemptResumes) 
 TEST_F(RangedDownloadTest, StopEndsAStalledTransferAtOnce) {
   RangedDownload d;
   d.Start(server.Url("/stall.zip"), Path(), Total());
-  for (int i = 0; i < 5000 && d.bytesInFile() < Total() / 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 5000 && d.bytesInFile() < Total() / 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(d.bytesInFile(), Total() / 2);
   const auto before = std::chrono::steady_clock::now();
   d.Stop();

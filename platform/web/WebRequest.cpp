@@ -1,9 +1,9 @@
 #include "platform/web/WebRequest.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +38,8 @@ const float kBelowOne = std::nextafter(1.0f, 0.0f);
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
 }
 
 bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix) {
@@ -47,7 +48,8 @@ bool StartsWithIgnoreCase(std::string_view s, std::string_view prefix) {
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) s.remove_suffix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -123,8 +125,7 @@ std::optional<std::string> LocalPathOf(std::string_view url) {
   std::string_view rest = jar ? url.substr(4) : url;
 
   size_t sep = rest.find("://");
-  bool hasScheme = sep != std::string_view::npos && sep >= 2 &&
-                   std::isalpha(static_cast<unsigned char>(rest[0])) &&
+  bool hasScheme = sep != std::string_view::npos && sep >= 2 && std::isalpha(static_cast<unsigned char>(rest[0])) &&
                    std::all_of(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(sep), [](char c) {
                      return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
                    });
@@ -429,7 +430,8 @@ class WebRequestSystem {
       if (r->method_ != "HEAD" && EqualsIgnoreCase(name, "Content-Length")) {
         uint64_t length = 0;
         const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), length);
-        if (ec == std::errc() && end == value.data() + value.size() && length <= kReserveLimit) r->body_.reserve(length);
+        if (ec == std::errc() && end == value.data() + value.size() && length <= kReserveLimit)
+          r->body_.reserve(length);
       }
     }
     return n;
@@ -476,8 +478,8 @@ class WebRequestSystem {
     curl_off_t length = -1;
     if (r.method_ != "HEAD" && curl_easy_getinfo(e, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
         length > 0) {
-      r.progress_ = std::min(static_cast<float>(static_cast<double>(r.downloaded_) / static_cast<double>(length)),
-                             kBelowOne);
+      r.progress_ =
+          std::min(static_cast<float>(static_cast<double>(r.downloaded_) / static_cast<double>(length)), kBelowOne);
     }
   }
 
@@ -602,8 +604,8 @@ void WebRequest::SetRequestHeader(std::string name, std::string value) {
 void WebRequest::Send() {
   if (sent_ || done_ || disposed_) {
     const char* why = disposed_ ? "disposed" : sent_ ? "sent already" : "aborted";
-    LogSink::Write(LogType::Warning, std::string("WebRequest: Send on a request that was ") + why +
-                                         " is ignored (" + LogSafe(url_) + ")");
+    LogSink::Write(LogType::Warning, std::string("WebRequest: Send on a request that was ") + why + " is ignored (" +
+                                         LogSafe(url_) + ")");
     return;
   }
   sent_ = true;

@@ -173,13 +173,13 @@ TEST_P(WebRequestStatusTest, StatusIsAnAnswerNotANetworkError) {
   EXPECT_EQ(r->data(), c.body);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, WebRequestStatusTest,
-    ::testing::Values(StatusCase{"NotFound", "/status/404", 404, true, "HTTP/1.1 404 Not Found", "status 404"},
-                      StatusCase{"ServerError", "/status/500", 500, true, "HTTP/1.1 500 Internal Server Error",
-                                 "status 500"},
-                      StatusCase{"RedirectFollowed", "/moved", 200, false, "", kHelloBody}),
-    [](const ::testing::TestParamInfo<StatusCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, WebRequestStatusTest,
+                         ::testing::Values(StatusCase{"NotFound", "/status/404", 404, true, "HTTP/1.1 404 Not Found",
+                                                      "status 404"},
+                                           StatusCase{"ServerError", "/status/500", 500, true,
+                                                      "HTTP/1.1 500 Internal Server Error", "status 500"},
+                                           StatusCase{"RedirectFollowed", "/moved", 200, false, "", kHelloBody}),
+                         [](const ::testing::TestParamInfo<StatusCase>& p) { return std::string(p.param.name); });
 
 TEST_F(WebRequestTest, RefusedConnectionIsANetworkError) {
   auto r = WebRequest::Get("http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x");
@@ -223,7 +223,8 @@ TEST_F(WebRequestTest, RequestsEndedInFlightLeaveThePollSafely) {
   auto disposed = WebRequest::Get(server_.Url("/stall"));
   dropped->Send();
   disposed->Send();
-  ASSERT_TRUE(RunFramesUntil(*driver_, [&] { return dropped->downloadProgress() > 0 && disposed->downloadProgress() > 0; }));
+  ASSERT_TRUE(
+      RunFramesUntil(*driver_, [&] { return dropped->downloadProgress() > 0 && disposed->downloadProgress() > 0; }));
 
   dropped.reset();
   disposed->Dispose();
@@ -274,12 +275,8 @@ TEST_F(WebRequestTest, HeadReadsContentLengthAndKeepsItThroughAbortAndDispose) {
 }
 
 TEST_F(WebRequestTest, FormPostSendsEncodedFieldsInOrder) {
-  auto r = WebRequest::PostForm(server_.Url("/echo"), {{"b", "1 2"},
-                                                      {"a", "x&y=z"},
-                                                      {"名", "值"},
-                                                      {"plus", "a+b"},
-                                                      {"b", "dup"},
-                                                      {"empty", ""}});
+  auto r = WebRequest::PostForm(
+      server_.Url("/echo"), {{"b", "1 2"}, {"a", "x&y=z"}, {"名", "值"}, {"plus", "a+b"}, {"b", "dup"}, {"empty", ""}});
   SendAndFinish(*r);
   EXPECT_EQ(r->method(), "POST");
   EXPECT_EQ(r->responseCode(), 200);
@@ -369,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"PlainPath", [] { return Application::persistentDataPath + "/a.txt"; }},
         FileCase{"FileUrl", [] { return "file://" + Application::persistentDataPath + "/a.txt"; }},
         FileCase{"FileUrlLocalhost", [] { return "file://localhost" + Application::persistentDataPath + "/a.txt"; }},
-        FileCase{"FileUrlEscapedSpace", [] { return "file://" + Application::persistentDataPath + "/with%20space.txt"; }},
+        FileCase{"FileUrlEscapedSpace",
+                 [] { return "file://" + Application::persistentDataPath + "/with%20space.txt"; }},
         FileCase{"PlainPathWithSpace", [] { return Application::persistentDataPath + "/with space.txt"; }},
         FileCase{"PackageAssetsJarUrl", [] { return "jar:file://" + Application::dataPath + "!/assets/shipped.txt"; }},
         FileCase{"PackageAssetsPath", [] { return Application::dataPath + "!assets/shipped.txt"; }}),
@@ -456,15 +454,16 @@ TEST_F(WebRequestFileTest, AnAnswerAboveTheBodyLimitFailsAndKeepsNothing) {
   // No announced length: the body arrives in chunks.
   s.Get(R"(/chunked/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
     const size_t total = std::stoul(req.matches[1]);
-    res.set_chunked_content_provider("application/octet-stream", [total, sent = size_t{0}](size_t, httplib::DataSink& sink) mutable {
-      if (sent >= total) {
-        sink.done();
-        return true;
-      }
-      const std::string part(std::min<size_t>(300, total - sent), 'c');
-      sent += part.size();
-      return sink.write(part.data(), part.size());
-    });
+    res.set_chunked_content_provider("application/octet-stream",
+                                     [total, sent = size_t{0}](size_t, httplib::DataSink& sink) mutable {
+                                       if (sent >= total) {
+                                         sink.done();
+                                         return true;
+                                       }
+                                       const std::string part(std::min<size_t>(300, total - sent), 'c');
+                                       sent += part.size();
+                                       return sink.write(part.data(), part.size());
+                                     });
   });
   Write(Application::persistentDataPath + "/limit.bin", std::string(kLimit, 'f'));
   Write(Application::persistentDataPath + "/over.bin", std::string(kLimit + 1, 'f'));
@@ -513,16 +512,16 @@ class WebRequestTlsTest : public WebRequestTest {
       ++plainHits_;
       res.set_content("plain", "text/plain");
     });
-    plain.Get("/up", [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(tls_.Url("/to-http")); });
+    plain.Get("/up",
+              [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(tls_.Url("/to-http")); });
     auto& tls = tls_.server();
-    tls.Get("/to-http", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect(server_.Url("/landed"));
-    });
-    tls.Get("/to-https", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect(tls_.Url("/landed"));
-    });
+    tls.Get("/to-http",
+            [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(server_.Url("/landed")); });
+    tls.Get("/to-https",
+            [this](const httplib::Request&, httplib::Response& res) { res.set_redirect(tls_.Url("/landed")); });
     tls.Get("/relative", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/landed"); });
-    tls.Get("/landed", [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
+    tls.Get("/landed",
+            [](const httplib::Request&, httplib::Response& res) { res.set_content("secure", "text/plain"); });
     tls_.Start();
   }
   void TearDown() override {

@@ -6,9 +6,9 @@ namespace lua = platform::lua;
 using namespace com::engine::massload;
 
 void assets_lua::BindLoaderItem(lua::LuaState& s) {
-  lua::Enum<LoaderType>(s, "com.engine.massload.LoaderType",
-                        {{"Text", LoaderType::Text}, {"Binary", LoaderType::Binary},
-                         {"AssetBundle", LoaderType::AssetBundle}});
+  lua::Enum<LoaderType>(
+      s, "com.engine.massload.LoaderType",
+      {{"Text", LoaderType::Text}, {"Binary", LoaderType::Binary}, {"AssetBundle", LoaderType::AssetBundle}});
   lua::Enum<UnLoadType>(s, "com.engine.massload.UnLoadType",
                         {{"No", UnLoadType::No}, {"Real", UnLoadType::Real}, {"Part", UnLoadType::Part}});
 

@@ -87,8 +87,8 @@ platform::Routine BaseLoader::load(std::shared_ptr<BaseLoader> self) {
     co_return;
   }
 
-  self->wwwLoader = file ? platform::WebRequest::Get(*file)
-                         : platform::WebRequest::Get(url, platform::WebRequest::Origin::Outside);
+  self->wwwLoader =
+      file ? platform::WebRequest::Get(*file) : platform::WebRequest::Get(url, platform::WebRequest::Origin::Outside);
   self->wwwLoader->Send();
   double timer = 0;
   float last = 0;

@@ -80,14 +80,16 @@ TEST_F(AssetsLuaTest, LoadABFromLuaAnswersEveryRequestAndPoolsTheRecord) {
                               M.UnLoadType.No, true, nil, "payload")
     M.LoaderHelp.LoadAB("ui/view/missing", nil, M.UnLoadType.Part, false, function(item) Failed = item.file end)
   )lua");
-  ASSERT_TRUE(platform::testing::RunFramesUntil(*driver, [&] { return True("#Seen == 1 and Failed ~= nil"); }, 200));
+  ASSERT_TRUE(platform::testing::RunFramesUntil(
+      *driver, [&] { return True("#Seen == 1 and Failed ~= nil"); }, 200));
   EXPECT_TRUE(True("Seen[1] == Req and Req.data == 'payload' and Req.state == 2"));
   EXPECT_TRUE(True("Failed == 'ui/view/missing'"));
   EXPECT_TRUE(True("M.ResourcePool.Instance == M.ResourcePool.Instance"));
   EXPECT_TRUE(True("M.ResourcePool.Instance:GetCache('ui/view/startgame.ab') == Req"));
   // A pooled key answers inside the call.
-  EXPECT_TRUE(True("(function() local hit; M.LoaderHelp.LoadAB('ui/view/startgame', function(i) hit = i end); "
-                   "return hit == Req end)()"));
+  EXPECT_TRUE(
+      True("(function() local hit; M.LoaderHelp.LoadAB('ui/view/startgame', function(i) hit = i end); "
+           "return hit == Req end)()"));
   ASSERT_NE(ResourcePool::Instance()->GetCache("ui/view/startgame.ab"), nullptr);
   lua->DoString("M.ResourcePool.Instance:RemoveCache('ui/view/startgame.ab')");
   EXPECT_EQ(ResourcePool::Instance()->GetCache("ui/view/startgame.ab"), nullptr);

@@ -27,8 +27,8 @@ class MassLoader : public platform::MonoBehaviour {
   bool isInit = false;
 
   static inline const std::vector<std::string> ignoreSceneAtStart = {
-      "1000", "1001",     "1002",     "BS-0005B", "BS-0000", "BS-0003", "BS-3004", "BS-0005", "BS-2006",
-      "BS-0002A", "BS-0005B", "BS-0004B", "3005", "3012", "3022", "9002", "9003"};
+      "1000",     "1001",     "1002",     "BS-0005B", "BS-0000", "BS-0003", "BS-3004", "BS-0005", "BS-2006",
+      "BS-0002A", "BS-0005B", "BS-0004B", "3005",     "3012",    "3022",    "9002",    "9003"};
   static inline const std::vector<std::string> ignoreMechaAtStart = {
       "TORVEK_MOD0003", "TORVEK_MOD0034", "TORVEK_MOD0001", "TORVEK_MOD0004", "TORVEK_MOD0016",
       "TORVEK_MOD0008", "TORVEK_MOD0014", "TORVEK_MOD0009", "TORVEK_MOD0011", "TORVEK_MOD0025",

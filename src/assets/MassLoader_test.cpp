@@ -43,9 +43,7 @@ class MassLoaderTest : public assets_test::QueueTest {
   void Put(const std::string& file, const std::string& bytes) { WriteFile(file, bytes); }
 
   // Frames until every request has been answered, or a cap.
-  bool Settle(const std::function<bool()>& done) {
-    return platform::testing::RunFramesUntil(*driver, done, 200);
-  }
+  bool Settle(const std::function<bool()>& done) { return platform::testing::RunFramesUntil(*driver, done, 200); }
 
   int Reads() const {
     int n = 0;
@@ -81,7 +79,8 @@ TEST_F(MassLoaderTest, RequestsForOneKeyShareOneReadInRequestOrder) {
 TEST_F(MassLoaderTest, PoolHitAnswersInsideLoadABAndUncachedKeysAreReadAgain) {
   Put(StreamingFile("ui/art/atlas/common.ab"), TextBundle({{"common", "atlas"}}));
   LoaderItemPtr pooled;
-  LoaderHelp::LoadAB("UI/Art/Atlas/common", [&](const LoaderItemPtr& r) { pooled = r; }, UnLoadType::No, true);
+  LoaderHelp::LoadAB(
+      "UI/Art/Atlas/common", [&](const LoaderItemPtr& r) { pooled = r; }, UnLoadType::No, true);
   ASSERT_TRUE(Settle([&] { return pooled != nullptr; }));
 
   LoaderItemPtr answer;
@@ -117,10 +116,13 @@ TEST_F(MassLoaderTest, ReleasePolicyTable) {
     Put(StreamingFile(name + ".ab"), TextBundle({{"a", "payload"}}));
     LoaderItemPtr got;
     bool assetInCallback = false;
-    LoaderHelp::LoadAB(name, [&](const LoaderItemPtr& r) {
-      got = r;
-      assetInCallback = static_cast<bool>(r->asset);
-    }, c.policy, c.cache);
+    LoaderHelp::LoadAB(
+        name,
+        [&](const LoaderItemPtr& r) {
+          got = r;
+          assetInCallback = static_cast<bool>(r->asset);
+        },
+        c.policy, c.cache);
     ASSERT_TRUE(Settle([&] { return got != nullptr; })) << name;
     EXPECT_TRUE(assetInCallback) << name;
     EXPECT_EQ(static_cast<bool>(got->assetAb), c.bundleKept) << name;
@@ -140,7 +142,8 @@ TEST_F(MassLoaderTest, ClearMemoryReleasesRealAndPartAndKeepsNo) {
   std::vector<LoaderItemPtr> records;
   for (auto& e : entries) {
     Put(StreamingFile(std::string(e.name) + ".ab"), TextBundle({{"a", "b"}}));
-    LoaderHelp::LoadAB(e.name, [&](const LoaderItemPtr& r) { records.push_back(r); }, e.policy, true);
+    LoaderHelp::LoadAB(
+        e.name, [&](const LoaderItemPtr& r) { records.push_back(r); }, e.policy, true);
   }
   ASSERT_TRUE(Settle([&] { return records.size() == 3; }));
   platform::Ref<platform::Object> partAsset = ResourcePool::Instance()->GetCache("drop/part.ab")->asset;
@@ -155,9 +158,7 @@ TEST_F(MassLoaderTest, PersistentCopyWinsAndAMissingFileFailsWithoutPooling) {
   Put(StreamingFile("ui/view/a.ab"), TextBundle({{"a", "streaming"}}));
   Put(PersistentFile("ui/view/a.ab"), TextBundle({{"a", "persistent"}}));
   std::string text;
-  LoaderHelp::LoadAB("ui/view/a", [&](const LoaderItemPtr& r) {
-    text = r->asset ? TextOf(r->asset.get()) : "";
-  });
+  LoaderHelp::LoadAB("ui/view/a", [&](const LoaderItemPtr& r) { text = r->asset ? TextOf(r->asset.get()) : ""; });
   ASSERT_TRUE(Settle([&] { return !text.empty(); }));
   EXPECT_EQ(text, "persistent");
 
@@ -201,7 +202,8 @@ TEST_F(MassLoaderTest, StalledReadTimesOutAfterFiveSecondsAndAMovingOneDoesNot) 
   server.Start();
 
   bool stalledFailed = false;
-  auto stalled = LoaderItem::build(LoaderType::AssetBundle, "s", {}, [&](const LoaderItemPtr&) { stalledFailed = true; });
+  auto stalled =
+      LoaderItem::build(LoaderType::AssetBundle, "s", {}, [&](const LoaderItemPtr&) { stalledFailed = true; });
   stalled->path = server.Url("/stall/");
   MassLoader::Instance()->Add(stalled);
   // Frames of 0.1 s with 1 ms of real time between them. How many frames
@@ -228,8 +230,9 @@ TEST_F(MassLoaderTest, StalledReadTimesOutAfterFiveSecondsAndAMovingOneDoesNot) 
   // Frames of 0.1 s paced at 80 ms of real time: some 64 frames, 6.4 s of
   // game time, pass with the progress changing all along.
   bool movingDone = false, movingFailed = false;
-  auto moving = LoaderItem::build(LoaderType::AssetBundle, "m", [&](const LoaderItemPtr&) { movingDone = true; },
-                                  [&](const LoaderItemPtr&) { movingFailed = true; });
+  auto moving = LoaderItem::build(
+      LoaderType::AssetBundle, "m", [&](const LoaderItemPtr&) { movingDone = true; },
+      [&](const LoaderItemPtr&) { movingFailed = true; });
   moving->path = server.Url("/moving/");
   MassLoader::Instance()->Add(moving);
   frames = 0;
@@ -245,8 +248,9 @@ TEST_F(MassLoaderTest, StalledReadTimesOutAfterFiveSecondsAndAMovingOneDoesNot) 
 TEST_F(MassLoaderTest, RemoveItemDuringALoadSilencesTheKey) {
   Put(StreamingFile("ui/view/gone.ab"), TextBundle({{"a", "b"}}));
   int calls = 0;
-  LoaderHelp::LoadAB("ui/view/gone", [&](const LoaderItemPtr&) { ++calls; }, UnLoadType::Part, false,
-                     [&](const LoaderItemPtr&) { ++calls; });
+  LoaderHelp::LoadAB(
+      "ui/view/gone", [&](const LoaderItemPtr&) { ++calls; }, UnLoadType::Part, false,
+      [&](const LoaderItemPtr&) { ++calls; });
   MassLoader::Instance()->RemoveItem("ui/view/gone.ab");
   driver->Step(10);
   EXPECT_EQ(calls, 0);
@@ -259,8 +263,9 @@ TEST_F(MassLoaderTest, RemovingOneOfManyRunningLoadsLeavesTheOthersToFinish) {
   for (const std::string& k : keys) Put(StreamingFile("ui/view/" + k + ".ab"), TextBundle({{"a", k}}));
   std::vector<std::string> done;
   for (const std::string& k : keys) {
-    LoaderHelp::LoadAB("ui/view/" + k, [&done, k](const LoaderItemPtr&) { done.push_back(k); }, UnLoadType::Part,
-                       false, [&done, k](const LoaderItemPtr&) { done.push_back(k + " failed"); });
+    LoaderHelp::LoadAB(
+        "ui/view/" + k, [&done, k](const LoaderItemPtr&) { done.push_back(k); }, UnLoadType::Part, false,
+        [&done, k](const LoaderItemPtr&) { done.push_back(k + " failed"); });
   }
   EXPECT_EQ(MassLoader::Instance()->loadingList.size(), keys.size());
   MassLoader::Instance()->RemoveItem("ui/view/c.ab");
@@ -302,8 +307,9 @@ TEST_F(MassLoaderTest, NamesReachingOutsideTheFoldersAreRefused) {
   Put((root / "secret.ab").string(), TextBundle({{"a", "b"}}));
   for (const char* name : {"../../../../secret", "/etc/passwd"}) {
     bool failed = false, loaded = false;
-    LoaderHelp::LoadAB(name, [&](const LoaderItemPtr&) { loaded = true; }, UnLoadType::Part, false,
-                       [&](const LoaderItemPtr&) { failed = true; });
+    LoaderHelp::LoadAB(
+        name, [&](const LoaderItemPtr&) { loaded = true; }, UnLoadType::Part, false,
+        [&](const LoaderItemPtr&) { failed = true; });
     ASSERT_TRUE(Settle([&] { return failed || loaded; })) << name;
     EXPECT_TRUE(failed) << name;
     EXPECT_FALSE(loaded) << name;
@@ -377,7 +383,8 @@ TEST_F(MassLoaderTest, BatchLoaderGoesOnPastAFailure) {
   bool complete = false;
   batch->OnComplete = [&] { complete = true; };
   for (const char* f : {"b/one", "b/two", "b/three"})
-    batch->Add(f, UnLoadType::Part, [&got](const LoaderItemPtr& r) { got.push_back(r->GetFile()); }, false);
+    batch->Add(
+        f, UnLoadType::Part, [&got](const LoaderItemPtr& r) { got.push_back(r->GetFile()); }, false);
   batch->start();
   EXPECT_LT(batch->progress(), 1.0f);
   ASSERT_TRUE(Settle([&] { return complete; }));
@@ -398,8 +405,7 @@ TEST_F(MassLoaderTest, ABatchDroppedByItsCallerRunsToItsEndAndThenGoes) {
     batch->OnComplete = [&] { complete = true; };
     for (const char* f : {"b/one", "b/two", "b/three"}) {
       batch->Add(
-          f, UnLoadType::Part,
-          [&got](const LoaderItemPtr& r) { got.push_back(TextOf(r->asset.get())); }, false);
+          f, UnLoadType::Part, [&got](const LoaderItemPtr& r) { got.push_back(TextOf(r->asset.get())); }, false);
     }
     batch->start();
   }
@@ -417,7 +423,8 @@ TEST_F(MassLoaderTest, ABatchCutOffByAResetIsLetGo) {
   {
     auto batch = BatchLoader::Create();
     watch = batch;
-    batch->Add("b/one", UnLoadType::Part, [&called](const LoaderItemPtr&) { called = true; }, false);
+    batch->Add(
+        "b/one", UnLoadType::Part, [&called](const LoaderItemPtr&) { called = true; }, false);
     batch->start();
   }
   platform::GlobalState::Reset();

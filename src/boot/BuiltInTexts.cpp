@@ -4,6 +4,7 @@
 // No-break spaces are written as escapes: they are part of the texts and easy
 // to lose when the file is edited.
 const std::array<LanguageContrl::BuiltInRow, 30>& LanguageContrl::BuiltInTable() {
+  // clang-format off
   static const std::array<BuiltInRow, 30> rows = {{
     {"获取服务器配置...", "獲取伺服器配置...", "Loading server list", "서버 환경 설정을 확인하는 중...", "サーバ設定を読み込んでいます…"},  // 1
     {"正在检查内容", "正在檢查內容", "Checking\u00A0version", "파일 확인 중", "内容を確認しています"},  // 2
@@ -36,5 +37,6 @@ const std::array<LanguageContrl::BuiltInRow, 30>& LanguageContrl::BuiltInTable()
     {"正在初始化...", "正在初始化...", "Initializing", "초기화 중...", "初期化中…"},  // 29
     {"登陆请求超时", "登入請求超時", "Login timeout", "요청 시간이 초과하였습니다", "ログインタイムアウト"},  // 30
   }};
+  // clang-format on
   return rows;
 }

@@ -2,20 +2,20 @@
 
 #include "boot/BootLua.h"
 #include "boot/CameraMgr.h"
+#include "boot/Engine.h"
+#include "boot/LanguageCom.h"
+#include "boot/LanguageContrl.h"
 #include "boot/ServerCfg.h"
+#include "boot/StartGameView.h"
+#include "boot/ToolkitServices.h"
+#include "boot/UpdateSteps.h"
 #include "effects/Effects.h"
 #include "effects/PostEffects.h"
 #include "engine_utils/ActionMgr.h"
-#include "boot/Engine.h"
-#include "boot/LanguageCom.h"
-#include "boot/ToolkitServices.h"
-#include "boot/UpdateSteps.h"
-#include "boot/StartGameView.h"
 #include "lua_host/GameManager.h"
 #include "lua_host/GameTool.h"
 #include "lua_host/HostLinks.h"
 #include "lua_host/InputEventHandler.h"
-#include "boot/LanguageContrl.h"
 #include "lua_host/LuaManager.h"
 #include "lua_host/SDK.h"
 #include "platform/core/Screen.h"
@@ -86,5 +86,6 @@ void InstallClientServices() {
   Corvane::HostLinks::Install(Links());
   RegisterDebugComponents();
   platform::LayerMask::SetLayerName(kGridLayer, "Grid");
-  Engine::SetInputHandlerStep([](platform::GameObject& engine) { engine.AddComponent<com::game::InputEventHandler>(); });
+  Engine::SetInputHandlerStep(
+      [](platform::GameObject& engine) { engine.AddComponent<com::game::InputEventHandler>(); });
 }

@@ -190,9 +190,13 @@ std::string ClientUpdate::GetServerFileUrl(const std::string& name) {
       platform::Format("{0}2018/{1}/{2}/{3}", ServerCfg::resourceUrl, GameConsts::GetOS(), ServerCfg::version, name));
 }
 
-std::string ClientUpdate::GetSaveLocalFilePath(const std::string& name) { return GameConsts::PersistentDataPath() + name; }
+std::string ClientUpdate::GetSaveLocalFilePath(const std::string& name) {
+  return GameConsts::PersistentDataPath() + name;
+}
 
-std::string ClientUpdate::GetReadTxtFileName(const std::string& fileName) { return Engine::GetReadTxtFileName(fileName); }
+std::string ClientUpdate::GetReadTxtFileName(const std::string& fileName) {
+  return Engine::GetReadTxtFileName(fileName);
+}
 
 std::string ClientUpdate::GetRealText(int index) { return Engine::GetRealText(index); }
 
@@ -243,7 +247,8 @@ void ClientUpdate::CheckVersion() {
   auto split = [](const std::string& v) {
     std::vector<std::string> parts;
     size_t start = 0;
-    for (size_t dot; (dot = v.find('.', start)) != std::string::npos; start = dot + 1) parts.push_back(v.substr(start, dot - start));
+    for (size_t dot; (dot = v.find('.', start)) != std::string::npos; start = dot + 1)
+      parts.push_back(v.substr(start, dot - start));
     parts.push_back(v.substr(start));
     return parts;
   };
@@ -264,8 +269,14 @@ void ClientUpdate::CheckVersion() {
                     kReasons[static_cast<int>(forceUpdateReason)]);
   if (updateMode == UpdateMode::ForceUpdate) {
     if (view) {
-      view->SetHotfix(true, true, [](const std::string& a) { if (auto* c = Instance()) c->OnForceUpdateOK(a); },
-                      [](const std::string& a) { if (auto* c = Instance()) c->OnForceUpdateCancel(a); });
+      view->SetHotfix(
+          true, true,
+          [](const std::string& a) {
+            if (auto* c = Instance()) c->OnForceUpdateOK(a);
+          },
+          [](const std::string& a) {
+            if (auto* c = Instance()) c->OnForceUpdateCancel(a);
+          });
     }
     return;
   }
@@ -449,8 +460,14 @@ void ClientUpdate::ComparetData() {
   }
   const std::string text = platform::ToText(Vexor::Tools::GetTwoDoubleValue(total)) + "M";
   if (view) {
-    view->SetHotfix(true, false, [](const std::string& a) { if (auto* c = Instance()) c->OnUpdateOk(a); },
-                    [](const std::string& a) { if (auto* c = Instance()) c->OnUpdateCancel(a); });
+    view->SetHotfix(
+        true, false,
+        [](const std::string& a) {
+          if (auto* c = Instance()) c->OnUpdateOk(a);
+        },
+        [](const std::string& a) {
+          if (auto* c = Instance()) c->OnUpdateCancel(a);
+        });
     view->SetUpdateSize(text);
   }
   Engine::ReportMarkAndMsg("NeedUpSize", "NeedUpSize:" + text);

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <atomic>
 #include <csignal>
-#include <iostream>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -166,19 +166,37 @@ TEST_F(ClientUpdateTest, ComparingTheListsFindsWhatToFetchAndWhatToDelete) {
   } cases[] = {
       {"changed", "a.ab|x|100\n", "a.ab|y|100\n", {"a.ab"}, {}, 0.01, {"+++a.ab"}},
       {"the same", "a.ab|x|100\n", "a.ab|x|100\n", {}, {}, 0, {}},
-      {"new and local-only", "a.ab|x|1\r\nold.ab|x|1\r\n", "a.ab|x|1\r\nnew.ab|n|1048576\r\n", {"new.ab"},
-       {"old.ab"}, 1.0, {"+++new.ab", "---old.ab"}},
-      {"a duplicate keeps the first line", "", "a.ab|x|1048576\na.ab|y|5\n", {"a.ab"}, {}, 1.0,
-       {"ContainsKey a.ab"}},
+      {"new and local-only",
+       "a.ab|x|1\r\nold.ab|x|1\r\n",
+       "a.ab|x|1\r\nnew.ab|n|1048576\r\n",
+       {"new.ab"},
+       {"old.ab"},
+       1.0,
+       {"+++new.ab", "---old.ab"}},
+      {"a duplicate keeps the first line", "", "a.ab|x|1048576\na.ab|y|5\n", {"a.ab"}, {}, 1.0, {"ContainsKey a.ab"}},
       {"a one-field line is skipped", "", "junk\na.ab|x|1\n", {"a.ab"}, {}, 0.01, {"count < 2-junk"}},
-      {"names outside the folder are ignored", "../keep|x|1\n",
-       "../x|m|1\n/x|m|1\na/../../b|m|1\nfiles.txt|m|1\nok.ab|m|1\n", {"ok.ab"}, {}, 0.01, {}},
-      {"limited word art is neither fetched nor deleted", "ui/atlas_word_ft.ab|m|5\n",
-       "ui/atlas_word_kor.ab|m|5\nui/atlas_word_en.ab|m|5\nui/Word_JP/a.ab|m|5\n", {"ui/atlas_word_en.ab"}, {},
-       0.01, {}},
+      {"names outside the folder are ignored",
+       "../keep|x|1\n",
+       "../x|m|1\n/x|m|1\na/../../b|m|1\nfiles.txt|m|1\nok.ab|m|1\n",
+       {"ok.ab"},
+       {},
+       0.01,
+       {}},
+      {"limited word art is neither fetched nor deleted",
+       "ui/atlas_word_ft.ab|m|5\n",
+       "ui/atlas_word_kor.ab|m|5\nui/atlas_word_en.ab|m|5\nui/Word_JP/a.ab|m|5\n",
+       {"ui/atlas_word_en.ab"},
+       {},
+       0.01,
+       {}},
       {"entries keep the server's order", "b|1|1\n", "c|2|1\nb|2|1\na|2|1\n", {"c", "b", "a"}, {}, 0.03, {}},
-      {"limited word art alone changes nothing but stays in the list", "a.ab|x|1\n",
-       "a.ab|x|1\nui/atlas_word_jp.ab|m|5\n", {}, {}, 0, {}},
+      {"limited word art alone changes nothing but stays in the list",
+       "a.ab|x|1\n",
+       "a.ab|x|1\nui/atlas_word_jp.ab|m|5\n",
+       {},
+       {},
+       0,
+       {}},
   };
   view = &BuildBootScreen();
   for (const Case& c : cases) {
@@ -242,10 +260,10 @@ TEST_F(ClientUpdateTest, SizesCountInSinglePrecisionMegabytesOfTwoDecimals) {
     int64_t bytes;
     double mb;
   } cases[] = {
-      {0, 0.01},         {1, 0.01},        {1048576, 1.0},  {5242880, 5.0}, {1536000, 1.46},
-      {131072, 0.12},    // 12.5 hundredths: ties go to even
-      {393216, 0.38},    // 37.5 hundredths
-      {16792945, 16.01},  // 16.015 in double precision, 16.014999 in single
+      {0, 0.01},         {1, 0.01},       {1048576, 1.0},
+      {5242880, 5.0},    {1536000, 1.46}, {131072, 0.12},  // 12.5 hundredths: ties go to even
+      {393216, 0.38},                                      // 37.5 hundredths
+      {16792945, 16.01},                                   // 16.015 in double precision, 16.014999 in single
   };
   for (const Case& c : cases) EXPECT_DOUBLE_EQ(ClientUpdate::SizeInMB(c.bytes), c.mb) << c.bytes;
 }
@@ -296,8 +314,9 @@ TEST_F(ClientUpdateTest, ChangedFilesArriveWholeThroughTheBootScreenAndTheListsA
   EXPECT_EQ(ReadFile(Persistent("files.txt")), ListText(kFiles));
   EXPECT_EQ(ReadFile(Persistent("config.txt")), kServerConfig);
   EXPECT_EQ(engine->version, "1.0.1");
-  EXPECT_EQ(FilesBelow(GameConsts::PersistentDataPath()),
-            (std::set<std::string>{"config.txt", "files.txt", "lua/lua.orbis3d", "text/hello.txt", "ui/view/hangar.ab"}))
+  EXPECT_EQ(
+      FilesBelow(GameConsts::PersistentDataPath()),
+      (std::set<std::string>{"config.txt", "files.txt", "lua/lua.orbis3d", "text/hello.txt", "ui/view/hangar.ab"}))
       << "no temporary is left";
   EXPECT_EQ(view->tip_lb->text(), "更新完成");
   EXPECT_EQ(view->load_lb->text(), "");
@@ -339,10 +358,8 @@ TEST_F(ClientUpdateTest, AFailedFileIsFetchedAgainASecondLaterAndABadAnswerIsNev
     Fault fault;
     const char* warning;
   } cases[] = {
-      {Fault::NotFound, "地址不存在"},
-      {Fault::ServerError, "the answer is 500"},
-      {Fault::Drop, "网络错误，请检查网络连接"},
-      {Fault::ShortBody, "bytes arrived, the list says"},
+      {Fault::NotFound, "地址不存在"},           {Fault::ServerError, "the answer is 500"},
+      {Fault::Drop, "网络错误，请检查网络连接"}, {Fault::ShortBody, "bytes arrived, the list says"},
       {Fault::Stall, "ClientUpdate重新下载"},
   };
   const std::string name = kFiles[0].name;
@@ -413,9 +430,12 @@ TEST_F(ClientUpdateTest, TheForcedUpdateOpensOnlyAWebAddressAndNeverGoesOn) {
   struct Case {
     const char* url;
     bool opened;
-  } cases[] = {{"https://store.example/app", true}, {"HTTP://store.example/app", true},
-               {"javascript:alert(1)", false},      {"file:///etc/passwd", false},
-               {"https://", false},                 {"", false}};
+  } cases[] = {{"https://store.example/app", true},
+               {"HTTP://store.example/app", true},
+               {"javascript:alert(1)", false},
+               {"file:///etc/passwd", false},
+               {"https://", false},
+               {"", false}};
   engine->version = "1.0.0";
   ServerCfg::version = "2.0.0";
   for (const Case& c : cases) {

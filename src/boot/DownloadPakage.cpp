@@ -1,8 +1,8 @@
 #include "boot/DownloadPakage.h"
 
 #include <cmath>
-#include <optional>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 #include <vector>
 
@@ -222,8 +222,8 @@ platform::Routine DownloadPakage::IE_DownHead() {
     if (req->responseCode() < 200 || req->responseCode() >= 300) {
       Debug::LogWarning("DownloadPakage DownHead: the answer is " + std::to_string(req->responseCode()));
       failed = true;
-    } else if (auto header = req->GetResponseHeader("Content-Length"); !header ||
-               !(length = platform::ParseInt64(*header)) || *length < 0) {
+    } else if (auto header = req->GetResponseHeader("Content-Length");
+               !header || !(length = platform::ParseInt64(*header)) || *length < 0) {
       Debug::LogWarning("DownloadPakage DownHead: the answer has no usable Content-Length");
       failed = true;
     }

@@ -23,9 +23,9 @@
 namespace fs = std::filesystem;
 using boot_test::Fault;
 using boot_test::FilesBelow;
-using platform::testing::ReadFile;
 using engine_utils_test::WriteZip;
 using engine_utils_test::ZipEntry;
+using platform::testing::ReadFile;
 using Strings = std::vector<std::string>;
 
 namespace {

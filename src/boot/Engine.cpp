@@ -27,11 +27,21 @@ using namespace com::engine::massload;
 
 namespace {
 
-constexpr std::array<std::string_view, 15> kBootTexts = {
-    "获取服务器配置...", "正在检查内容",       "进入游戏",       "加载游戏资源（不耗流量）",
-    "进入游戏中，请等待...", "正在下载",         "初始化客户端...", "正在退出游戏!",
-    "开始更新",         "已取消更新!",         "更新完成",       "网络异常是否重试？",
-    "加载失败是否重试？", "正在下载资源包",     "正在解压资源包"};
+constexpr std::array<std::string_view, 15> kBootTexts = {"获取服务器配置...",
+                                                         "正在检查内容",
+                                                         "进入游戏",
+                                                         "加载游戏资源（不耗流量）",
+                                                         "进入游戏中，请等待...",
+                                                         "正在下载",
+                                                         "初始化客户端...",
+                                                         "正在退出游戏!",
+                                                         "开始更新",
+                                                         "已取消更新!",
+                                                         "更新完成",
+                                                         "网络异常是否重试？",
+                                                         "加载失败是否重试？",
+                                                         "正在下载资源包",
+                                                         "正在解压资源包"};
 
 // The crash-report service's application id: ten hexadecimal digits handed
 // out by the service, so a setting of the installation.

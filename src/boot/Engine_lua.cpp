@@ -44,18 +44,20 @@ void BindStartUp(lua::LuaState& s) {
       // Members of the instance for scripts (engine:GetRealText(2)); C++
       // keeps them static, so they are on the class table as well.
       .Method("GetRealText", [](const Engine&, int index) { return Engine::GetRealText(index); })
-      .Method("GetReadTxtFileName", [](const Engine&, const std::string& name) { return Engine::GetReadTxtFileName(name); })
+      .Method("GetReadTxtFileName",
+              [](const Engine&, const std::string& name) { return Engine::GetReadTxtFileName(name); })
       .Method("IsInnerHighVersion",
               [](const Engine&, const std::string& persistent, const std::string& inner) {
                 return Engine::IsInnerHighVersion(persistent, inner);
               })
       .Method("ReportMark", [](const Engine&, const std::string& mark) { Engine::ReportMark(mark); })
-      .Method("ReportMarkAndMsg",
-              [](const Engine&, const std::string& mark, const std::string& msg) { Engine::ReportMarkAndMsg(mark, msg); })
+      .Method("ReportMarkAndMsg", [](const Engine&, const std::string& mark,
+                                     const std::string& msg) { Engine::ReportMarkAndMsg(mark, msg); })
       .StaticReadOnly("instance", [] { return Engine::instance(); })
       .StaticProperty("IS_DEBUG", &Engine::IS_DEBUG, &Engine::set_IS_DEBUG)
       .Static("GetRealText", &Engine::GetRealText)
-      .Static("CreateUIView", [](const std::string& name, Engine::ViewAction action) { Engine::CreateUIView(name, std::move(action)); })
+      .Static("CreateUIView",
+              [](const std::string& name, Engine::ViewAction action) { Engine::CreateUIView(name, std::move(action)); })
       .Static("StartCreatePanel", &Engine::StartCreatePanel)
       .Static("GetReadTxtFileName", &Engine::GetReadTxtFileName)
       .Static("IsInnerHighVersion", &Engine::IsInnerHighVersion)

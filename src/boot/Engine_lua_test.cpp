@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "boot/BootLua.h"
-#include "boot/ClientServices.h"
 #include "boot/CameraMgr.h"
+#include "boot/ClientServices.h"
 #include "boot/Engine.h"
 #include "boot/LanguageCom.h"
 #include "boot/LanguageContrl.h"
@@ -210,8 +210,7 @@ TEST_F(StartUpLuaTest, StartGameViewMembersAndOperations) {
       {"View:SetWindowTip(true, 'retry?', Answer('yes'), Answer('no'))",
        [&] {
          v.windowTipOk->clickCallBack("c");
-         return std::to_string(shown(v.windowTipTr.get())) + label(v.window_tip_lb) + " " +
-                Text("Answers[#Answers]");
+         return std::to_string(shown(v.windowTipTr.get())) + label(v.window_tip_lb) + " " + Text("Answers[#Answers]");
        },
        "1retry? yes:c"},
       {"View:InitLoadGui()", [&] { return Text("View:IsLoadOpen()") + label(v.tip_lb); }, "true"},
@@ -253,7 +252,8 @@ TEST_F(StartUpLuaTest, BorrowedSingletonsReadAsDestroyedOnceTheyAreGone) {
   EXPECT_THAT(ErrorOf("View:SetTip('x')"), HasSubstr("StartGameView.SetTip: the StartGameView has been destroyed"));
   EXPECT_THAT(ErrorOf("SetTip(View, 'x')"), HasSubstr("the StartGameView has been destroyed"));
   EXPECT_THAT(ErrorOf("View.step = 1"), HasSubstr("StartGameView.step: the StartGameView has been destroyed"));
-  EXPECT_THAT(ErrorOf("local m = Controller.Mark"), HasSubstr("LanguageContrl.Mark: the LanguageContrl has been destroyed"));
+  EXPECT_THAT(ErrorOf("local m = Controller.Mark"),
+              HasSubstr("LanguageContrl.Mark: the LanguageContrl has been destroyed"));
   EXPECT_THAT(ErrorOf("Controller:Init()"), HasSubstr("the LanguageContrl has been destroyed"));
   EXPECT_EQ(Text("View"), "StartGameView (destroyed)");
 

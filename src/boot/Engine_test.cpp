@@ -43,7 +43,8 @@ class EngineTest : public settings_test::SettingsStateTest {
   // Runs a routine of the engine to its end (or until maxFrames).
   bool Run(platform::Routine r, int maxFrames = 2000) {
     auto c = engine->StartCoroutine(std::move(r));
-    return platform::testing::RunFramesUntil(*driver, [&] { return !c.running(); }, maxFrames);
+    return platform::testing::RunFramesUntil(
+        *driver, [&] { return !c.running(); }, maxFrames);
   }
 
   // The boot screen's tip line, as the wipe writes it.
@@ -73,10 +74,9 @@ TEST(EngineVersions, IsInnerHighVersionComparesThreeWholeNumbers) {
     const char* app;
     bool higher;
   } cases[] = {
-      {"1.2.1", "1.2.1", false},  {"1.2.1", "1.2.2", true},  {"1.2.1", "1.10.0", true},
-      {"1.2.1", "1.2", false},    {"1.2", "1.3.0", false},   {"", "1.2.2", false},
-      {"1.2.1", "", false},       {"2.0.0", "1.9.9", false}, {"1.2.1", "1.2.1.0", false},
-      {"1.x.1", "1.1.0", true},  // a part that is no number reads as 0
+      {"1.2.1", "1.2.1", false},   {"1.2.1", "1.2.2", true}, {"1.2.1", "1.10.0", true}, {"1.2.1", "1.2", false},
+      {"1.2", "1.3.0", false},     {"", "1.2.2", false},     {"1.2.1", "", false},      {"2.0.0", "1.9.9", false},
+      {"1.2.1", "1.2.1.0", false}, {"1.x.1", "1.1.0", true},  // a part that is no number reads as 0
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Engine::IsInnerHighVersion(c.stored, c.app), c.higher) << c.stored << " vs " << c.app;
@@ -126,7 +126,8 @@ TEST_F(EngineTest, AppUpgradeWipesTenFilesPerFrameThenTheFoldersThenStoresTheVer
   EXPECT_EQ(PlayerPrefs::GetString("bundleVersionStr"), "1.2.1");
   driver->Step();
   EXPECT_EQ(PlayerPrefs::GetString("bundleVersionStr"), "1.2.2");
-  ASSERT_TRUE(platform::testing::RunFramesUntil(*driver, [&] { return !c.running(); }, 100));
+  ASSERT_TRUE(platform::testing::RunFramesUntil(
+      *driver, [&] { return !c.running(); }, 100));
   EXPECT_EQ(engine->version, "1.2.2");
   EXPECT_EQ(engine->appVersion, "1.2.2");
 }
@@ -289,8 +290,7 @@ TEST_F(EngineTest, EncipheredConfigIsReadThroughTheAssetCipher) {
   ASSERT_TRUE(BuildSettings::Load(dir.Write("settings.json", R"({"assetCipherKey":"0123456789abcdef"})")));
   GameDefine::IsAssetsEncryption = true;
   GameConsts::ResetStatics();
-  const std::string sealed =
-      com::engine::massload::AssetBundleLoader::GetAbDc(R"({"version":"3.1.4"})", true);
+  const std::string sealed = com::engine::massload::AssetBundleLoader::GetAbDc(R"({"version":"3.1.4"})", true);
   ASSERT_EQ(sealed.find("3.1.4"), std::string::npos) << "the file must not hold the text in clear";
   WriteFile(Persistent("config.txt.bytes"), sealed);
   WriteFile(Streaming("config.txt.bytes"),

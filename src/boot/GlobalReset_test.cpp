@@ -224,8 +224,7 @@ TEST_F(GlobalResetTest, EveryOwnerIsBackAtItsStartAfterOneReset) {
        },
        [] {
          return platform::android::Interop::Calls().empty() &&
-                platform::android::Interop::CallStatic("com.example.Bridge", "Read") ==
-                    platform::android::Value{};
+                platform::android::Interop::CallStatic("com.example.Bridge", "Read") == platform::android::Value{};
        }},
       {"crash::CrashReport", [] { platform::crash::CrashReport::Start("0123456789"); },
        [] { return !platform::crash::CrashReport::started(); }},

@@ -88,7 +88,8 @@ TEST_F(LanguageComTest, WordArtIsSwappedForOtherLanguagesOnly) {
     ASSERT_TRUE(Settle([&] {
       return TextureOf(go) == c.texture && sprite->atlasName() == c.atlas &&
              (sprite->atlas() != savedAtlas->GetComponent<Atlas>()) == c.atlasReloaded;
-    })) << "texture '" << TextureOf(go) << "', atlas '" << sprite->atlasName() << "'";
+    })) << "texture '"
+        << TextureOf(go) << "', atlas '" << sprite->atlasName() << "'";
     EXPECT_EQ(go->GetComponent<Label>()->text(), c.text);
     auto* bound = mat->GetTexture("_MainTex");
     EXPECT_EQ(bound ? bound->name() : "", c.material);

@@ -19,8 +19,7 @@ constexpr int32_t kEnApp = static_cast<int32_t>(GameDefine::AppType::OverSea_EN_
 
 bool IsWhiteSpace(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
+         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // Length of the UTF-8 sequence starting with lead byte b; 1 for a stray byte,
@@ -77,8 +76,9 @@ Trimmed TrimWhite(std::string_view s) {
 
 std::string Cased(std::string_view s, bool lower) {
   std::string out(s);
-  for (char& c : out) c = static_cast<char>(lower ? std::tolower(static_cast<unsigned char>(c))
-                                                  : std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : out)
+    c = static_cast<char>(lower ? std::tolower(static_cast<unsigned char>(c))
+                                : std::toupper(static_cast<unsigned char>(c)));
   return out;
 }
 
@@ -145,8 +145,8 @@ void LanguageContrl::SaveUserLanguage(LanguageType _languageType) {
 }
 
 void LanguageContrl::Init() {
-  UrlHelp::SetLanguageNames({[this] { return GetWordAlats(); },
-                             [this](std::string_view rest) { return GetWordTextureName(rest); }});
+  UrlHelp::SetLanguageNames(
+      {[this] { return GetWordAlats(); }, [this](std::string_view rest) { return GetWordTextureName(rest); }});
   installedNames_ = true;
 
   textureList.clear();

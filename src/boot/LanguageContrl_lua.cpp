@@ -62,7 +62,8 @@ void BindBoot(lua::LuaState& s) {
                                {"KOR", LC::LanguageType::KOR},
                                {"JP", LC::LanguageType::JP}});
   // The controller belongs to its singleton slot: Lua borrows it.
-  lua::StaticClass(s, "Vexor.Singleton_LanguageContrl", typeid(Vexor::Singleton<LC>)).StaticReadOnly("Instance", &LC::InstanceHandle);
+  lua::StaticClass(s, "Vexor.Singleton_LanguageContrl", typeid(Vexor::Singleton<LC>))
+      .StaticReadOnly("Instance", &LC::InstanceHandle);
 
   lua::Class<LanguageCom>(s, "LanguageCom")
       .Field("wordImageName", &LanguageCom::wordImageName)

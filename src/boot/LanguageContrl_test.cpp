@@ -277,7 +277,7 @@ TEST_F(LanguageContrlTest, StoredLanguageOutsideTheRangeIsNoChoice) {
     std::string mark;
   };
   const std::vector<Case> cases = {
-      {"9", kEnApp, L::Default, "en"},  {"6", kInnerApp, L::Default, "cn"}, {"-2", kJpApp, L::Default, "jp"},
+      {"9", kEnApp, L::Default, "en"},   {"6", kInnerApp, L::Default, "cn"}, {"-2", kJpApp, L::Default, "jp"},
       {"abc", kEnApp, L::Default, "en"}, {"0", kInnerApp, L::Default, "cn"}, {"5", kEnApp, L::JP, "jp"},
       {"4", kInnerApp, L::KOR, "kor"},
   };

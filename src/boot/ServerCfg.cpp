@@ -33,7 +33,8 @@ constexpr int64_t kDefaultMaxAnswerBytes = 4 * 1024 * 1024;
 uint64_t MaxAnswerBytes() {
   const int64_t limit = BuildSettings::GetInt(ServerCfg::kMaxAnswerBytesKey, kDefaultMaxAnswerBytes);
   if (limit > 0) return static_cast<uint64_t>(limit);
-  Debug::LogError(std::string("settings: \"") + ServerCfg::kMaxAnswerBytesKey + "\" should be above 0; using its default");
+  Debug::LogError(std::string("settings: \"") + ServerCfg::kMaxAnswerBytesKey +
+                  "\" should be above 0; using its default");
   return static_cast<uint64_t>(kDefaultMaxAnswerBytes);
 }
 
@@ -149,7 +150,8 @@ void ServerCfg::parseByLimitData(const platform::JsonData* jd) {
   if (platform::IsAbsent(jd) || !jd->is_object()) return;
   InstallLanguageFix();
 
-  ApplySection(jd, {{"ignPayReport", &ignPayReport}, {"isReview", &isReview}, {"isGooglePlayReview", &isGooglePlayReview}});
+  ApplySection(jd,
+               {{"ignPayReport", &ignPayReport}, {"isReview", &isReview}, {"isGooglePlayReview", &isGooglePlayReview}});
   const std::string isDebug = GetJsonStrValue("isDebug", jd, "0");
   const std::optional<int32_t> debugValue = platform::ParseInt32(isDebug);
   if (!debugValue)
@@ -180,20 +182,22 @@ void ServerCfg::parseByLimitData(const platform::JsonData* jd) {
       Debug::LogWarning("[IOS]isReview:" + platform::LogSafe(isReview));
     }
     if (android) {
-      const std::string name = platform::Format("Android_{0}_{1}", GameConsts::FixedAndroidPackageName,
-                                                GameConsts::FixedAndroidResVersion);
+      const std::string name =
+          platform::Format("Android_{0}_{1}", GameConsts::FixedAndroidPackageName, GameConsts::FixedAndroidResVersion);
       Debug::LogWarning("Android包名是:" + name);
       if (const platform::JsonData* section = GetJsonObject(name, jd))
         ApplySection(section, {{"ignPayReport", &ignPayReport}, {"isGooglePlayReview", &isGooglePlayReview}});
     }
   } else {
     std::string name;
-    if (ios) name = "IOS_" + LimitMark;
-    else if (android) name = "Android_" + LimitMark;
+    if (ios)
+      name = "IOS_" + LimitMark;
+    else if (android)
+      name = "Android_" + LimitMark;
     if (const platform::JsonData* section = name.empty() ? nullptr : GetJsonObject(name, jd))
-      ApplySection(section, {{"ignPayReport", &ignPayReport},
-                             {"isReview", &isReview},
-                             {"isGooglePlayReview", &isGooglePlayReview}});
+      ApplySection(
+          section,
+          {{"ignPayReport", &ignPayReport}, {"isReview", &isReview}, {"isGooglePlayReview", &isGooglePlayReview}});
   }
 
   DebugConsts::LoginUrl() = loginUrl;
@@ -231,8 +235,8 @@ void ServerCfg::ChangeLimitLanguageSet(LanguageContrl::LanguageType languageType
 std::string ServerCfg::GetRealText(int index) { return Engine::GetRealText(index); }
 
 void ServerCfg::ResetStatics() {
-  for (std::string* s : {&version, &loginUrl, &hotFix, &apkUpdate, &resourceUrl, &packageVersion, &ignoreHttpsUrl,
-                         &languageFix, &andForceUpdateUrl, &iosForceUpdateUrl, &ignPayReport, &isReview,
-                         &isGooglePlayReview, &data, &LimitMark})
+  for (std::string* s :
+       {&version, &loginUrl, &hotFix, &apkUpdate, &resourceUrl, &packageVersion, &ignoreHttpsUrl, &languageFix,
+        &andForceUpdateUrl, &iosForceUpdateUrl, &ignPayReport, &isReview, &isGooglePlayReview, &data, &LimitMark})
     s->clear();
 }

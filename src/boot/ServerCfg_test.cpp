@@ -35,7 +35,9 @@ using platform::testing::RunFramesUntil;
 
 namespace {
 
-std::string Fixture(const char* name) { return platform::testing::ReadFile(std::filesystem::path(TESTDATA_DIR) / name); }
+std::string Fixture(const char* name) {
+  return platform::testing::ReadFile(std::filesystem::path(TESTDATA_DIR) / name);
+}
 
 // What the configuration server answers, one entry per request; the last
 // entry answers every request after it.
@@ -135,7 +137,8 @@ class ServerCfgTest : public settings_test::SettingsStateTest {
   bool Fetch(int maxFrames = 3000) {
     ServerCfg::data.clear();
     engine->StartCoroutine(ServerCfg::Request());
-    return RunFramesUntil(*driver, [] { return !ServerCfg::data.empty(); }, maxFrames);
+    return RunFramesUntil(
+        *driver, [] { return !ServerCfg::data.empty(); }, maxFrames);
   }
 
   size_t Count(std::string_view prefix) const {
@@ -165,19 +168,40 @@ TEST_F(ServerCfgTest, SectionsOverrideTheRootInOrder) {
     std::vector<std::string> values;
   };
   const std::vector<Case> cases = {
-      {"the default language without a bridge: the package section", "", kNoChannel, "",
+      {"the default language without a bridge: the package section",
+       "",
+       kNoChannel,
+       "",
        {"1.0.6", "http://login.root", "1", "http://res.root/", "0", "1", "1", "1"}},
-      {"channel 2001: the OS-folder section, then the package section", "", "2001", "",
+      {"channel 2001: the OS-folder section, then the package section",
+       "",
+       "2001",
+       "",
        {"1.0.6", "http://login.root", "1", "http://res.channel/", "0", "1", "1", "1"}},
-      {"channel 1010: no channel section", "", "1010", "",
+      {"channel 1010: no channel section",
+       "",
+       "1010",
+       "",
        {"1.0.6", "http://login.root", "1", "http://res.root/", "0", "1", "1", "1"}},
-      {"English: its section replaces the root, sections inside it", "3", "2001", "",
+      {"English: its section replaces the root, sections inside it",
+       "3",
+       "2001",
+       "",
        {"2.0.0", "http://login.en", "", "http://res.en.channel/", "", "en", "", ""}},
-      {"Japanese without a section keeps the root", "5", kNoChannel, "",
+      {"Japanese without a section keeps the root",
+       "5",
+       kNoChannel,
+       "",
        {"1.0.6", "http://login.root", "1", "http://res.root/", "0", "1", "1", "1"}},
-      {"a limit mark replaces the channel and package sections", "", "2001", "limitA",
+      {"a limit mark replaces the channel and package sections",
+       "",
+       "2001",
+       "limitA",
        {"1.0.5", "http://login.limit", "1", "http://res.root/", "limit", "limit", "limit", "1"}},
-      {"a limit mark without a section: the root only", "", "2001", "limitB",
+      {"a limit mark without a section: the root only",
+       "",
+       "2001",
+       "limitB",
        {"1.0.5", "http://login.root", "1", "http://res.root/", "0", "0", "0", "1"}},
   };
   const std::string config = Fixture("sections.json");
@@ -201,21 +225,20 @@ TEST_F(ServerCfgTest, SectionsOverrideTheRootInOrder) {
     EXPECT_EQ(DebugConsts::LoginUrl(), ServerCfg::loginUrl);
     // The language controller and the edition read the fix from here.
     EXPECT_EQ(GameDefine::GetUserLanguage(), ServerCfg::languageFix == "1" ? GameDefine::AppType::OverSea_EN_Android
-                                                                            : GameDefine::AppType::OverSea_JP_Android);
+                                                                           : GameDefine::AppType::OverSea_JP_Android);
   }
   EXPECT_EQ(Targets().front(), "/config/Android/device-1?ver=inner");
 }
 
-const std::vector<std::string> kKeys = {"version",        "loginUrl",          "hotFix",        "apkUpdate",
-                                        "resourceUrl",    "packageVersion",    "ignoreHttpsUrl", "languageFix",
-                                        "andForceUpdateUrl", "iosForceUpdateUrl", "ignPayReport",  "isReview",
+const std::vector<std::string> kKeys = {"version",           "loginUrl",          "hotFix",         "apkUpdate",
+                                        "resourceUrl",       "packageVersion",    "ignoreHttpsUrl", "languageFix",
+                                        "andForceUpdateUrl", "iosForceUpdateUrl", "ignPayReport",   "isReview",
                                         "isGooglePlayReview"};
 
 std::vector<std::string> AllValues() {
-  return {ServerCfg::version,           ServerCfg::loginUrl,          ServerCfg::hotFix,
-          ServerCfg::apkUpdate,         ServerCfg::resourceUrl,       ServerCfg::packageVersion,
-          ServerCfg::ignoreHttpsUrl,    ServerCfg::languageFix,       ServerCfg::andForceUpdateUrl,
-          ServerCfg::iosForceUpdateUrl, ServerCfg::ignPayReport,      ServerCfg::isReview,
+  return {ServerCfg::version,           ServerCfg::loginUrl,          ServerCfg::hotFix,         ServerCfg::apkUpdate,
+          ServerCfg::resourceUrl,       ServerCfg::packageVersion,    ServerCfg::ignoreHttpsUrl, ServerCfg::languageFix,
+          ServerCfg::andForceUpdateUrl, ServerCfg::iosForceUpdateUrl, ServerCfg::ignPayReport,   ServerCfg::isReview,
           ServerCfg::isGooglePlayReview};
 }
 
@@ -244,8 +267,12 @@ TEST_F(ServerCfgTest, IsDebugTurnsTheForcedDebugOnOnlyForTheText1) {
     const char* body;
     bool expected;
   } cases[] = {
-      {R"({"isDebug":"1"})", true},  {R"({"isDebug":" 1 "})", true}, {R"({"isDebug":"0"})", false},
-      {R"({"isDebug":"2"})", false}, {R"({})", false},               {R"({"isDebug":1})", false},
+      {R"({"isDebug":"1"})", true},
+      {R"({"isDebug":" 1 "})", true},
+      {R"({"isDebug":"0"})", false},
+      {R"({"isDebug":"2"})", false},
+      {R"({})", false},
+      {R"({"isDebug":1})", false},
       {R"({"isDebug":"yes"})", false},
   };
   for (const auto& c : cases) {
@@ -371,7 +398,8 @@ TEST_F(ServerCfgTest, TheLoggedAnswerIsEscapedAndCut) {
     EXPECT_LT(line.size(), 8u * 1024u) << line.substr(0, 80);
   }
   EXPECT_TRUE(log.Contains("read as 0: \\x1b[2J\\n[Error] forged line"));
-  const auto parsed = std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind(kParse, 0) == 0; });
+  const auto parsed =
+      std::find_if(texts.begin(), texts.end(), [](const std::string& t) { return t.rfind(kParse, 0) == 0; });
   ASSERT_NE(parsed, texts.end());
   EXPECT_NE(parsed->find("(cut, " + std::to_string(body.size()) + " bytes in all)"), std::string::npos);
 }
@@ -385,7 +413,10 @@ TEST_F(ServerCfgTest, FailedAttemptsAreRetriedOneAtATimeAfterASecond) {
   const auto lines = timed.Starting({kGet, kFailed, kRetry, kParse});
   std::string kinds;
   for (const auto& l : lines)
-    kinds += l.text.rfind(kGet, 0) == 0 ? 'G' : l.text.rfind(kFailed, 0) == 0 ? 'F' : l.text.rfind(kRetry, 0) == 0 ? 'R' : 'P';
+    kinds += l.text.rfind(kGet, 0) == 0      ? 'G'
+             : l.text.rfind(kFailed, 0) == 0 ? 'F'
+             : l.text.rfind(kRetry, 0) == 0  ? 'R'
+                                             : 'P';
   // Each attempt ends (failed, then the pause) before the next one starts.
   ASSERT_EQ(kinds, "GFRGFRGFRGP");
   EXPECT_EQ(lines[1].text, std::string(kFailed) + "status 404");
@@ -458,7 +489,8 @@ TEST_F(ServerCfgTest, ProgressKeepsASlowAnswerAlive) {
     lock.unlock();
     coarse.Step();  // the poll reads the pair: the progress changes
   }
-  EXPECT_TRUE(RunFramesUntil(coarse, [] { return !ServerCfg::data.empty(); }, 20));
+  EXPECT_TRUE(RunFramesUntil(
+      coarse, [] { return !ServerCfg::data.empty(); }, 20));
   {
     std::lock_guard<std::mutex> lock(trickle->mutex);
     trickle->open = true;
@@ -484,11 +516,8 @@ TEST_F(ServerCfgTest, ChangeLimitLanguageSetAppliesOnlyThatLanguagesSection) {
     const char* version;
     const char* hotFix;
   } cases[] = {
-      {L::Default, "1.0.0", "root-fix"},
-      {L::KOR, "1.0.0", "root-fix"},  // no such section
-      {L::EN, "en-1", "en-fix"},
-      {L::JP, "jp-1", "en-fix"},
-      {static_cast<L>(9), "jp-1", "en-fix"},
+      {L::Default, "1.0.0", "root-fix"}, {L::KOR, "1.0.0", "root-fix"},  // no such section
+      {L::EN, "en-1", "en-fix"},         {L::JP, "jp-1", "en-fix"},     {static_cast<L>(9), "jp-1", "en-fix"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.type));

@@ -7,8 +7,8 @@
 #include "boot/ViewParts.h"
 #include "framework/Tools.h"
 #include "platform/assets/AssetBundle.h"
-#include "platform/core/GlobalState.h"
 #include "platform/assets/Instantiate.h"
+#include "platform/core/GlobalState.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/toolkit/ButtonScale.h"
 

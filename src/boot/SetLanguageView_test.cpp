@@ -12,8 +12,8 @@
 #include "platform/core/Transform.h"
 #include "platform/storage/PlayerPrefs.h"
 #include "platform/toolkit/ButtonScale.h"
-#include "settings/GameConsts.h"
 #include "platform/toolkit/Label.h"
+#include "settings/GameConsts.h"
 
 namespace {
 

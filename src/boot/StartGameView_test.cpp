@@ -44,18 +44,31 @@ TEST_F(StartGameViewTest, TheScreenIsBuiltUnderTheLoadContainerAfterItsAtlasAndF
   EXPECT_NE(v.assets.begin()->first.find("atlas_common(New)"), std::string::npos);
 
   // Every part of the full view is found at its path.
-  const std::vector<std::pair<const char*, bool>> parts = {
-      {"version_lb", bool(v.version_lb)}, {"tip_lb", bool(v.tip_lb)}, {"window_tip_lb", bool(v.window_tip_lb)},
-      {"load_lb", bool(v.load_lb)}, {"updateSize_lb", bool(v.updateSize_lb)}, {"load_slider", bool(v.load_slider)},
-      {"hotfixTr", bool(v.hotfixTr)}, {"updateTipTr", bool(v.updateTipTr)},
-      {"forceUpdateTipTr", bool(v.forceUpdateTipTr)}, {"windowTipTr", bool(v.windowTipTr)},
-      {"forceUpdateOk", bool(v.forceUpdateOk)}, {"forceUpdateCancel", bool(v.forceUpdateCancel)},
-      {"updateOk", bool(v.updateOk)}, {"updateCancel", bool(v.updateCancel)}, {"windowTipOk", bool(v.windowTipOk)},
-      {"windowTipCancel", bool(v.windowTipCancel)}, {"wcntipBtn", bool(v.wcntipBtn)},
-      {"shilingTipMaskBtn", bool(v.shilingTipMaskBtn)}, {"progress_bar", bool(v.progress_bar)},
-      {"progress_barfg", bool(v.progress_barfg)}, {"progress_barthumb", bool(v.progress_barthumb)},
-      {"progress_go", bool(v.progress_go)}, {"shilingTip_go", bool(v.shilingTip_go)}, {"logo_jp", bool(v.logo_jp)},
-      {"logo_en", bool(v.logo_en)}};
+  const std::vector<std::pair<const char*, bool>> parts = {{"version_lb", bool(v.version_lb)},
+                                                           {"tip_lb", bool(v.tip_lb)},
+                                                           {"window_tip_lb", bool(v.window_tip_lb)},
+                                                           {"load_lb", bool(v.load_lb)},
+                                                           {"updateSize_lb", bool(v.updateSize_lb)},
+                                                           {"load_slider", bool(v.load_slider)},
+                                                           {"hotfixTr", bool(v.hotfixTr)},
+                                                           {"updateTipTr", bool(v.updateTipTr)},
+                                                           {"forceUpdateTipTr", bool(v.forceUpdateTipTr)},
+                                                           {"windowTipTr", bool(v.windowTipTr)},
+                                                           {"forceUpdateOk", bool(v.forceUpdateOk)},
+                                                           {"forceUpdateCancel", bool(v.forceUpdateCancel)},
+                                                           {"updateOk", bool(v.updateOk)},
+                                                           {"updateCancel", bool(v.updateCancel)},
+                                                           {"windowTipOk", bool(v.windowTipOk)},
+                                                           {"windowTipCancel", bool(v.windowTipCancel)},
+                                                           {"wcntipBtn", bool(v.wcntipBtn)},
+                                                           {"shilingTipMaskBtn", bool(v.shilingTipMaskBtn)},
+                                                           {"progress_bar", bool(v.progress_bar)},
+                                                           {"progress_barfg", bool(v.progress_barfg)},
+                                                           {"progress_barthumb", bool(v.progress_barthumb)},
+                                                           {"progress_go", bool(v.progress_go)},
+                                                           {"shilingTip_go", bool(v.shilingTip_go)},
+                                                           {"logo_jp", bool(v.logo_jp)},
+                                                           {"logo_en", bool(v.logo_en)}};
   for (const auto& [name, bound] : parts) EXPECT_TRUE(bound) << name;
 
   EXPECT_FALSE(Shown(v.progress_go.get()));
@@ -121,15 +134,14 @@ TEST_F(StartGameViewTest, ProgressLabelsTruncateAndClamp) {
     std::optional<float> slider;  // nullopt: the bar does not move
   };
   const std::vector<Case> cases = {
-      {"resource load with the hot update", "1", [&] { v.SetLoadGameResource(0.6f); },
-       "加载游戏资源（不耗流量）60%", 0.6f},
+      {"resource load with the hot update", "1", [&] { v.SetLoadGameResource(0.6f); }, "加载游戏资源（不耗流量）60%",
+       0.6f},
       {"resource load without it", "0", [&] { v.SetLoadGameResource(0.6f); }, "进入游戏中，请等待...", std::nullopt},
       {"update sizes", "1", [&] { v.SetUpdateAssets(1.2345, 10, 0.5f); }, "正在下载...[1.23/10M]50%", 0.5f},
       {"update sizes are cut, not rounded", "1", [&] { v.SetUpdateAssets(1.239, 10.999, 0.567f); },
        "正在下载...[1.23/10.99M]56%", 0.56f},
       {"update above 1", "1", [&] { v.SetUpdateAssets(3, 2, 2.5f); }, "正在下载...[3/2M]100%", 1.0f},
-      {"package sizes", "1", [&] { v.SetDownloadPkgAssets(1.23456, 2, 0.5f); }, "正在下载资源包...[1.234/2M]50%",
-       0.5f},
+      {"package sizes", "1", [&] { v.SetDownloadPkgAssets(1.23456, 2, 0.5f); }, "正在下载资源包...[1.234/2M]50%", 0.5f},
       {"package sizes cut to three places", "1", [&] { v.SetDownloadPkgAssets(0.0019, 1024, 1.0f); },
        "正在下载资源包...[0.001/1024M]100%", 1.0f},
       {"package below 0", "1", [&] { v.SetDownloadPkgAssets(0, 2, -0.4f); }, "正在下载资源包...[0/2M]0%", 0.0f},
@@ -159,11 +171,9 @@ TEST_F(StartGameViewTest, OnlyOneOfTipAndLoadingLinesShowsText) {
     const char* load;
   };
   const std::vector<Line> steps = {
-      {[&] { v.SetTip("tip 1"); }, "tip 1", ""},
-      {[&] { v.SetLoadingText("load 1"); }, "", "load 1"},
+      {[&] { v.SetTip("tip 1"); }, "tip 1", ""},     {[&] { v.SetLoadingText("load 1"); }, "", "load 1"},
       {[&] { v.SetTip(""); }, "", "load 1"},  // an empty text clears only its own line
-      {[&] { v.SetTip("tip 2"); }, "tip 2", ""},
-      {[&] { v.SetLoadingText(""); }, "tip 2", ""},
+      {[&] { v.SetTip("tip 2"); }, "tip 2", ""},     {[&] { v.SetLoadingText(""); }, "tip 2", ""},
       {[&] { v.SetVersion("1.0.6"); }, "tip 2", ""},
   };
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -284,8 +294,8 @@ TEST_F(StartGameViewTest, AViewWithoutTheProgressGroupIgnoresTheProgressSetters)
   PutPacked("ui/view/startgame.ab", "startgame_bare.ab");
   StartGameView& v = BuildBootScreen();
   ASSERT_NE(v.curViewGo.get(), nullptr);
-  for (bool missing : {!v.progress_go, !v.load_lb, !v.load_slider, !v.progress_bar, !v.progress_barfg,
-                       !v.progress_barthumb})
+  for (bool missing :
+       {!v.progress_go, !v.load_lb, !v.load_slider, !v.progress_bar, !v.progress_barfg, !v.progress_barthumb})
     EXPECT_TRUE(missing);
 
   for (const char* hotFix : {"1", "0"}) {

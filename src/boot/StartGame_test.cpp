@@ -132,10 +132,13 @@ class StartGameTest : public boot_test::BootViewTest {
     if (reportArrived) timeline.Mark("report arrived");
   }
   bool RunUntil(const std::string& milestone, int maxFrames = 2000) {
-    return RunFramesUntil(*driver, [&] {
-      Sample();
-      return timeline.Has(milestone);
-    }, maxFrames);
+    return RunFramesUntil(
+        *driver,
+        [&] {
+          Sample();
+          return timeline.Has(milestone);
+        },
+        maxFrames);
   }
   std::vector<std::string> Targets() {
     std::lock_guard<std::mutex> lock(mutex);
@@ -285,8 +288,11 @@ TEST_F(StartGameTest, WithSeveralLanguagesAndNoneChosenThePickerHoldsTheStartUnt
   platform::Transform* list = picker.itemTemp->transform()->parent();
   ASSERT_GT(list->childCount(), 0);
   list->GetChild(0)->gameObject()->GetComponent<platform::toolkit::ButtonScale>()->Click();
-  picker.curViewGo->transform()->Find("ui_windowTip/languages/ok_btn")->gameObject()
-      ->GetComponent<platform::toolkit::ButtonScale>()->Click();
+  picker.curViewGo->transform()
+      ->Find("ui_windowTip/languages/ok_btn")
+      ->gameObject()
+      ->GetComponent<platform::toolkit::ButtonScale>()
+      ->Click();
   const double savedAt = platform::Time::time();
   EXPECT_EQ(LanguageContrl::GetUserLanguage(), LanguageContrl::LanguageType::EN);
   EXPECT_EQ(platform::PlayerPrefs::GetString(LanguageContrl::PrefsKey), "3");

@@ -32,15 +32,15 @@ void LoadAtlasBundle(const std::string& name, platform::toolkit::AssetArrived ar
 }
 
 // Lua receives the one record; its fields are evtKey, arg, obj and luaTbl.
-void SendUIEvent(const platform::toolkit::EventArgsPtr& args) { Corvane::Util::CallMethod("EventHandle", "Call", args); }
-
-void PlaySound(int32_t soundType, int32_t soundArg) {
-  Corvane::Util::CallMethod("AudioMgr", "PlayUICommonSound", static_cast<GameDefine::UISoundType>(soundType),
-                            soundArg);
+void SendUIEvent(const platform::toolkit::EventArgsPtr& args) {
+  Corvane::Util::CallMethod("EventHandle", "Call", args);
 }
 
-void CallWithObject(std::string_view module, std::string_view func, const std::string& arg,
-                    platform::GameObject* obj) {
+void PlaySound(int32_t soundType, int32_t soundArg) {
+  Corvane::Util::CallMethod("AudioMgr", "PlayUICommonSound", static_cast<GameDefine::UISoundType>(soundType), soundArg);
+}
+
+void CallWithObject(std::string_view module, std::string_view func, const std::string& arg, platform::GameObject* obj) {
   Corvane::Util::CallMethod(module, func, arg, obj);
 }
 
@@ -66,7 +66,9 @@ void InstallToolkitServices() {
   s.textureLoader = LoadTextureBundle;
   s.eventSender = SendUIEvent;
   s.soundSender = PlaySound;
-  s.methodGetter = [](std::string_view module, std::string_view func) { return Corvane::Util::GetMethod(module, func); };
+  s.methodGetter = [](std::string_view module, std::string_view func) {
+    return Corvane::Util::GetMethod(module, func);
+  };
   s.objectCaller = CallWithObject;
   s.isWordAtlas = [](const std::string& name) { return LanguageContrl::Instance()->CheckWordSprite(name); };
   s.wordAtlas = [] { return LanguageContrl::Instance()->GetWordAlats(); };

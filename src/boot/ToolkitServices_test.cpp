@@ -19,17 +19,17 @@ namespace {
 
 using boot_test::kEnApp;
 using boot_test::kJpApp;
+using com::engine::massload::ResourcePool;
 using platform::GameObject;
 using platform::Vector3;
+using platform::physics::BoxCollider;
 using platform::testing::AtlasBundle;
 using platform::testing::TextBundle;
 using platform::testing::TextureBundle;
-using platform::physics::BoxCollider;
 using platform::toolkit::ButtonScale;
 using platform::toolkit::Label;
 using platform::toolkit::Sprite;
 using platform::toolkit::Texture;
-using com::engine::massload::ResourcePool;
 
 class ToolkitServicesTest : public boot_test::WidgetTest {
  protected:
@@ -123,11 +123,11 @@ class ButtonTest : public ToolkitServicesTest {
     )");
   }
 
-  platform::lua::LuaState& Lua() { return *AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua)->lua; }
-  std::string Dump() { return std::get<std::string>(Lua().GetFunction("Dump").CallResult()); }
-  void SetPressed(GameObject* go) {
-    Lua().Globals().Set("Pressed", go);
+  platform::lua::LuaState& Lua() {
+    return *AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua)->lua;
   }
+  std::string Dump() { return std::get<std::string>(Lua().GetFunction("Dump").CallResult()); }
+  void SetPressed(GameObject* go) { Lua().Globals().Set("Pressed", go); }
 };
 
 TEST_F(ButtonTest, ClickSendsEventThenCallbackThenSoundInOrder) {

@@ -186,7 +186,10 @@ TEST_F(ActivationTest, TweenHelpersPhaseOrRestartTheTweeners) {
   auto* own = panel->AddComponent<platform::toolkit::TweenAlpha>();
   auto* child = shown->AddComponent<platform::toolkit::TweenPosition>();
   auto* off = hidden->AddComponent<platform::toolkit::TweenColor>();
-  for (platform::toolkit::Tweener* t : {static_cast<platform::toolkit::Tweener*>(own), static_cast<platform::toolkit::Tweener*>(child), static_cast<platform::toolkit::Tweener*>(off)}) t->set_tweenFactor(0.6f);
+  for (platform::toolkit::Tweener* t :
+       {static_cast<platform::toolkit::Tweener*>(own), static_cast<platform::toolkit::Tweener*>(child),
+        static_cast<platform::toolkit::Tweener*>(off)})
+    t->set_tweenFactor(0.6f);
   panel->SetActive(false);
   panel->AddComponent<activation::AutoPlayUITween>();
   panel->SetActive(true);

@@ -33,19 +33,23 @@ void BindAnimators(lua::LuaState& s) {
       .Field("callback", &ChangeMaterialColor::callback);
   lua::Class<OutLineChange>(s, "OutLineChange")
       .Base<platform::Behaviour>()
-      .Property("duration", [](const OutLineChange& c) { return c.duration; },
-                [](OutLineChange& c, float v) { c.duration = v; })
+      .Property(
+          "duration", [](const OutLineChange& c) { return c.duration; },
+          [](OutLineChange& c, float v) { c.duration = v; })
       .Field("startColor", &OutLineChange::startColor)
       .Field("endColor", &OutLineChange::endColor)
       .Field("startLineWidth", &OutLineChange::startLineWidth)
       .Field("endLineWidth", &OutLineChange::endLineWidth)
-      .Property("ftmep", [](const OutLineChange& c) { return c.ftmep; }, [](OutLineChange& c, float v) { c.ftmep = v; });
+      .Property(
+          "ftmep", [](const OutLineChange& c) { return c.ftmep; }, [](OutLineChange& c, float v) { c.ftmep = v; });
   lua::Class<UnrealChange>(s, "UnrealChange")
       .Base<platform::Behaviour>()
-      .Property("duration", [](const UnrealChange& c) { return c.duration; },
-                [](UnrealChange& c, float v) { c.duration = v; })
+      .Property(
+          "duration", [](const UnrealChange& c) { return c.duration; },
+          [](UnrealChange& c, float v) { c.duration = v; })
       .Field("from", &UnrealChange::from)
       .Field("to", &UnrealChange::to)
-      .Property("ftmep", [](const UnrealChange& c) { return c.ftmep; }, [](UnrealChange& c, float v) { c.ftmep = v; });
+      .Property(
+          "ftmep", [](const UnrealChange& c) { return c.ftmep; }, [](UnrealChange& c, float v) { c.ftmep = v; });
 }
 }  // namespace effects_lua

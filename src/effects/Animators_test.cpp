@@ -79,8 +79,8 @@ TEST_F(AnimatorsTest, SpriteSheetCellsRunRowByRowFromTheTopRow) {
   struct Case {
     float index;
     Vector2 offset;
-  } cases[] = {{0, {0, 0.5f}},     {1, {0.25f, 0.5f}}, {3, {0.75f, 0.5f}}, {4, {0, 0}},
-               {5, {0.25f, 0}},    {7, {0.75f, 0}},    {4.95f, {0.25f, 0}}, {2, {0.5f, 0.5f}}};
+  } cases[] = {{0, {0, 0.5f}},  {1, {0.25f, 0.5f}}, {3, {0.75f, 0.5f}},  {4, {0, 0}},
+               {5, {0.25f, 0}}, {7, {0.75f, 0}},    {4.95f, {0.25f, 0}}, {2, {0.5f, 0.5f}}};
   for (const Case& c : cases) {
     anim->index = c.index;
     driver->Step();
@@ -272,8 +272,8 @@ TEST_F(AnimatorsTest, FadeInOutDefaultsOverTime) {
   struct Case {
     int frame;  // timer = frame / 8 s
     float alpha;
-  } cases[] = {{2, 0.25f * full}, {4, 0.5f * full}, {12, full},       {15, full},
-               {20, 0.5f * full}, {24, 0},          {28, 0},          {39, 0}};
+  } cases[] = {{2, 0.25f * full}, {4, 0.5f * full}, {12, full}, {15, full},
+               {20, 0.5f * full}, {24, 0},          {28, 0},    {39, 0}};
   int at = 0;
   uint64_t holdWrites = 0;
   for (const Case& c : cases) {

@@ -23,8 +23,8 @@ std::vector<std::shared_ptr<platform::Texture2D>>& Captured() {
   static std::vector<std::shared_ptr<platform::Texture2D>> kept;
   return kept;
 }
-[[maybe_unused]] const bool kResetRegistered = platform::GlobalState::Register("CatchScreenTexture",
-                                                                               [] { Captured().clear(); });
+[[maybe_unused]] const bool kResetRegistered =
+    platform::GlobalState::Register("CatchScreenTexture", [] { Captured().clear(); });
 
 // The file's place under the persistent folder, or "" when the name would
 // lead elsewhere.
@@ -81,9 +81,9 @@ platform::Routine CatchScreenTexture::Capture(platform::Ref<platform::render::Ca
     camera->Render();
     RenderTexture::set_active(target.get());
   }
-  auto tex = platform::Texture2D::Create("CaptureTexture", std::max(1, static_cast<int>(rect.width)),
-                                         std::max(1, static_cast<int>(rect.height)), platform::TextureFormat::RGB24,
-                                         false);
+  auto tex =
+      platform::Texture2D::Create("CaptureTexture", std::max(1, static_cast<int>(rect.width)),
+                                  std::max(1, static_cast<int>(rect.height)), platform::TextureFormat::RGB24, false);
   Graphics::ReadPixels(tex.get(), rect, 0, 0);
   tex->Apply();
   if (target) {

@@ -127,10 +127,8 @@ void InstallEffectShaders() {
                 Tint(d, m.GetColor("_Color"));
               });
   // The after-image shader of the trails; it draws nothing into images.
-  Shader::Add("Custom/Other/Xray", {{"_MainTex", P::Texture},
-                                    {"_Color", P::Color},
-                                    {"_RimColor", P::Color},
-                                    {"_Intension", P::Float}});
+  Shader::Add("Custom/Other/Xray",
+              {{"_MainTex", P::Texture}, {"_Color", P::Color}, {"_RimColor", P::Color}, {"_Intension", P::Float}});
   Shader::Add("Custom/Effect/AverageBlur", {{"_MainTex", P::Texture}, {"_Color", P::Color}, {"_BlurRadius", P::Float}},
               [](ImageView s, MutableImageView d, const Material& m, auto) {
                 Box(s, d, Radius(m.GetFloat("_BlurRadius")));
@@ -209,8 +207,8 @@ std::vector<std::shared_ptr<platform::Object>>& Frozen() {
   static std::vector<std::shared_ptr<platform::Object>> kept;
   return kept;
 }
-[[maybe_unused]] const bool kFrozenReset = platform::GlobalState::Register("RadialBlurEffect frozen",
-                                                                           [] { Frozen().clear(); });
+[[maybe_unused]] const bool kFrozenReset =
+    platform::GlobalState::Register("RadialBlurEffect frozen", [] { Frozen().clear(); });
 }  // namespace
 
 void RadialBlurEffect::Keep(std::shared_ptr<platform::Object> frozen) { Frozen().push_back(std::move(frozen)); }

@@ -62,25 +62,35 @@ void BindPostEffects(lua::LuaState& s) {
       .Field("strength", &CameraBlur::strength)
       .Field("centerX", &CameraBlur::centerX)
       .Field("centerY", &CameraBlur::centerY)
-      .Property("duration", [](const CameraBlur& c) { return c.duration; }, [](CameraBlur& c, float v) { c.duration = v; })
-      .Property("fadeIn", [](const CameraBlur& c) { return c.fadeIn; }, [](CameraBlur& c, float v) { c.fadeIn = v; })
-      .Property("fadeOut", [](const CameraBlur& c) { return c.fadeOut; }, [](CameraBlur& c, float v) { c.fadeOut = v; })
+      .Property(
+          "duration", [](const CameraBlur& c) { return c.duration; }, [](CameraBlur& c, float v) { c.duration = v; })
+      .Property(
+          "fadeIn", [](const CameraBlur& c) { return c.fadeIn; }, [](CameraBlur& c, float v) { c.fadeIn = v; })
+      .Property(
+          "fadeOut", [](const CameraBlur& c) { return c.fadeOut; }, [](CameraBlur& c, float v) { c.fadeOut = v; })
       .Field("blurType", &CameraBlur::blurType)
-      .Property("luaCallback", [](const CameraBlur& c) { return c.luaCallback; },
-                [](CameraBlur& c, lua::LuaFunction f) { c.luaCallback = std::move(f); })
-      .Property("callback", [](const CameraBlur& c) { return c.callback; },
-                [](CameraBlur& c, std::function<void()> f) { c.callback = std::move(f); });
+      .Property(
+          "luaCallback", [](const CameraBlur& c) { return c.luaCallback; },
+          [](CameraBlur& c, lua::LuaFunction f) { c.luaCallback = std::move(f); })
+      .Property(
+          "callback", [](const CameraBlur& c) { return c.callback; },
+          [](CameraBlur& c, std::function<void()> f) { c.callback = std::move(f); });
   lua::Class<CameraColor>(s, "CameraColor")
       .Base<platform::Behaviour>()
       .Method("Play", [](CameraColor& c) { c.Play(); })
       .Field("color", &CameraColor::color)
-      .Property("duration", [](const CameraColor& c) { return c.duration; }, [](CameraColor& c, float v) { c.duration = v; })
-      .Property("fadeIn", [](const CameraColor& c) { return c.fadeIn; }, [](CameraColor& c, float v) { c.fadeIn = v; })
-      .Property("fadeOut", [](const CameraColor& c) { return c.fadeOut; }, [](CameraColor& c, float v) { c.fadeOut = v; })
-      .Property("luaCallback", [](const CameraColor& c) { return c.luaCallback; },
-                [](CameraColor& c, lua::LuaFunction f) { c.luaCallback = std::move(f); })
-      .Property("callback", [](const CameraColor& c) { return c.callback; },
-                [](CameraColor& c, std::function<void()> f) { c.callback = std::move(f); })
+      .Property(
+          "duration", [](const CameraColor& c) { return c.duration; }, [](CameraColor& c, float v) { c.duration = v; })
+      .Property(
+          "fadeIn", [](const CameraColor& c) { return c.fadeIn; }, [](CameraColor& c, float v) { c.fadeIn = v; })
+      .Property(
+          "fadeOut", [](const CameraColor& c) { return c.fadeOut; }, [](CameraColor& c, float v) { c.fadeOut = v; })
+      .Property(
+          "luaCallback", [](const CameraColor& c) { return c.luaCallback; },
+          [](CameraColor& c, lua::LuaFunction f) { c.luaCallback = std::move(f); })
+      .Property(
+          "callback", [](const CameraColor& c) { return c.callback; },
+          [](CameraColor& c, std::function<void()> f) { c.callback = std::move(f); })
       .Field("isIgnoreScaledTime", &CameraColor::isIgnoreScaledTime);
   lua::Class<platform::Texture2D>(s, "Texture2D")
       .Base<platform::Object>()

@@ -237,7 +237,7 @@ TEST_F(EffectsTest, CapturesHandOverTheRectsBytesAndPutTheTargetsBack) {
   RenderTexture::set_active(previous.get());
   Texture2D* view = nullptr;
   GameObject::Create("cam")->AddComponent<CatchScreenTexture>()->CaptureByCamera(other, Rect(0, 0, 1, 1),
-                                                                                  [&](Texture2D* t) { view = t; });
+                                                                                 [&](Texture2D* t) { view = t; });
   driver->Step();
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->pixels(), (std::vector<uint8_t>{0, 0, 255}));
@@ -251,7 +251,8 @@ TEST_F(EffectsTest, ScreenshotNamesStayInsideThePersistentFolder) {
   struct Case {
     std::string name;
     bool written;
-  } cases[] = {{"shots/a.pam", true}, {"../a.pam", false}, {"/tmp/a.pam", false}, {"x/../../a.pam", false}, {"", false}};
+  } cases[] = {
+      {"shots/a.pam", true}, {"../a.pam", false}, {"/tmp/a.pam", false}, {"x/../../a.pam", false}, {"", false}};
   for (const Case& c : cases) {
     LogCapture log;
     auto* catcher = GameObject::Create("c")->AddComponent<CatchScreenTexture>();

@@ -38,7 +38,7 @@ struct AEventVo {
   uint8_t time = 0;  // whole percent of the clip, modulo 256
   int32_t functionIndex = 0;
   int32_t intParameter = 0;
-  std::optional<std::string> stringParameter;  // none for an empty text
+  std::optional<std::string> stringParameter;      // none for an empty text
   std::optional<AEventStateCheckVo> aEventChange;  // the check, when the event has one
 };
 

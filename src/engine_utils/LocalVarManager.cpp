@@ -68,8 +68,8 @@ CredentialKey ReadCredentialKey() {
   if (k.bytes && k.bytes->size() == 16) return k;
   if (k.bytes) platform::Wipe(*k.bytes);
   k.bytes.reset();
-  k.problem = "the setting '" + std::string(kKeySetting) +
-              (missing ? "' is not set" : "' is not 32 hexadecimal digits");
+  k.problem =
+      "the setting '" + std::string(kKeySetting) + (missing ? "' is not set" : "' is not 32 hexadecimal digits");
   return k;
 }
 

@@ -261,8 +261,9 @@ TEST_F(LocalVarTest, LuaSeesTheStoreTheCacheAndTheKeyNames) {
     }
     return "<no error>";
   };
-  EXPECT_NE(errorOf("com.engine.LocalVarManager.GetInt('LoginName')").find("the value of 'LoginName' is not an integer"),
-            std::string::npos);
+  EXPECT_NE(
+      errorOf("com.engine.LocalVarManager.GetInt('LoginName')").find("the value of 'LoginName' is not an integer"),
+      std::string::npos);
   EXPECT_NE(errorOf("com.engine.LocalVarConst.LoginName = 'x'").find("LocalVarConst.LoginName is read-only"),
             std::string::npos);
   EXPECT_NE(errorOf("com.engine.LocalVarManager.cache = {quality = {}}")

@@ -121,7 +121,8 @@ TEST_F(TaskTest, AStoppedTaskReportsFinishedTrueOnceAndNeverStepsAgain) {
     Trace expected;
   };
   const Case cases[] = {
-      {"between steps", [](CoroutineTask& t) { CoroutineManager::StopCoroutine(t); },
+      {"between steps",
+       [](CoroutineTask& t) { CoroutineManager::StopCoroutine(t); },
        {"s1@1", "Finished(true)@2", "OnEnd@2"}},
       {"while paused",
        [](CoroutineTask& t) {
@@ -129,7 +130,8 @@ TEST_F(TaskTest, AStoppedTaskReportsFinishedTrueOnceAndNeverStepsAgain) {
          CoroutineManager::StopCoroutine(t);
        },
        {"s1@1", "Finished(true)@2", "OnEnd@2"}},
-      {"stop all", [](CoroutineTask&) { CoroutineManager::StopAllCoroutine(); },
+      {"stop all",
+       [](CoroutineTask&) { CoroutineManager::StopAllCoroutine(); },
        {"s1@1", "Finished(true)@2", "OnEnd@2"}},
   };
   for (const auto& c : cases) {

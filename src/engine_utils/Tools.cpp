@@ -9,9 +9,9 @@
 #include "platform/anim/Animation.h"
 #include "platform/assets/Instantiate.h"
 #include "platform/core/Application.h"
+#include "platform/core/Input.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Utf8.h"
-#include "platform/core/Input.h"
 #include "platform/render/Camera.h"
 
 namespace com::engine {
@@ -173,9 +173,7 @@ void Tools::ExtraCopyClips(platform::anim::Animation* ani, platform::anim::Anima
   if (isDestorySr && aniSr != nullptr) platform::Object::Destroy(aniSr->gameObject());
 }
 
-int32_t Tools::GetStrLen(std::optional<std::string_view> str) {
-  return str ? static_cast<int32_t>(str->size()) : 0;
-}
+int32_t Tools::GetStrLen(std::optional<std::string_view> str) { return str ? static_cast<int32_t>(str->size()) : 0; }
 
 bool Tools::StringContains(std::string_view checkStr, std::string_view matchStr) {
   return checkStr.find(matchStr) != std::string_view::npos;
@@ -196,8 +194,7 @@ std::string Tools::SubStringCSharp(std::string_view str, int32_t start, int32_t 
   const auto count = static_cast<int64_t>(starts.size() - 1);
   if (start < 0 || length < 0 || static_cast<int64_t>(start) + length > count) {
     throw std::out_of_range("SubStringCSharp: start " + std::to_string(start) + " and length " +
-                            std::to_string(length) + " are outside a text of " + std::to_string(count) +
-                            " characters");
+                            std::to_string(length) + " are outside a text of " + std::to_string(count) + " characters");
   }
   const size_t from = starts[static_cast<size_t>(start)];
   return std::string(str.substr(from, starts[static_cast<size_t>(start + length)] - from));
@@ -290,8 +287,10 @@ platform::Vector2 Tools::GetInputPos() {
 
 void Tools::SetFrameRate(int level) {
   int rate = 30;
-  if (level == 3) rate = 60;
-  else if (level == 2) rate = 45;
+  if (level == 3)
+    rate = 60;
+  else if (level == 2)
+    rate = 45;
   platform::Application::targetFrameRate = rate;
 }
 

@@ -76,24 +76,24 @@ void engine_utils_lua::BindTools(lua::LuaState& s) {
       .Static("ExtraCopyClips", &Tools::ExtraCopyClips)
       .Static("DestroyAllChilds", &Tools::DestroyAllChilds)
       .Static("GetStrLen", [](const OptText& str) { return Tools::GetStrLen(str); })
-      .Static("StringContains",
-              [](const std::string& checkStr, const std::string& matchStr) { return Tools::StringContains(checkStr, matchStr); })
+      .Static("StringContains", [](const std::string& checkStr,
+                                   const std::string& matchStr) { return Tools::StringContains(checkStr, matchStr); })
       .Static("GetTrimString", [](const OptText& str) { return Tools::GetTrimString(str); })
-      .Static("SubStringCSharp", [](const std::string& str, int32_t start, int32_t end) {
-        return Tools::SubStringCSharp(str, start, end);
-      })
-      .Static("SubString", [](const OptText& str, int32_t start, int32_t end) { return Tools::SubString(str, start, end); })
-      .Static("StrReplace", [](const OptText& str, const std::string& part, const OptText& r) {
-        return Tools::StrReplace(str, part, r.value_or(""));
-      })
-      .Static("InfoReplace", [](const OptText& info, const std::string& oldStr, const OptText& newStr) {
-        return Tools::InfoReplace(info, oldStr, newStr.value_or(""));
-      })
+      .Static("SubStringCSharp", [](const std::string& str, int32_t start,
+                                    int32_t end) { return Tools::SubStringCSharp(str, start, end); })
+      .Static("SubString",
+              [](const OptText& str, int32_t start, int32_t end) { return Tools::SubString(str, start, end); })
+      .Static("StrReplace", [](const OptText& str, const std::string& part,
+                               const OptText& r) { return Tools::StrReplace(str, part, r.value_or("")); })
+      .Static("InfoReplace",
+              [](const OptText& info, const std::string& oldStr, const OptText& newStr) {
+                return Tools::InfoReplace(info, oldStr, newStr.value_or(""));
+              })
       .Static("CompareString", [](const OptText& a, const OptText& b) { return Tools::CompareString(a, b); })
-      .Static("GetCullingMask", [](const std::string& name, bool opposite) { return Tools::GetCullingMask(name, opposite); })
-      .Static("SetCullingMask", [](Camera* cam, const std::string& name, bool opposite) {
-        Tools::SetCullingMask(cam, name, opposite);
-      })
+      .Static("GetCullingMask",
+              [](const std::string& name, bool opposite) { return Tools::GetCullingMask(name, opposite); })
+      .Static("SetCullingMask",
+              [](Camera* cam, const std::string& name, bool opposite) { Tools::SetCullingMask(cam, name, opposite); })
       .Static("SetCameraClearFlags", &Tools::SetCameraClearFlags)
       .Static("GetMapRootGo", &Tools::GetMapRootGo)
       .Static("GetInputPos", &Tools::GetInputPos)

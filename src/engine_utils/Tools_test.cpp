@@ -49,15 +49,10 @@ TEST(EngineTools, SubStringCountsDisplayColumnsAndTakesAWideCharacterWhole) {
     int start, end;
     Opt expected;
   } cases[] = {
-      {kCn, 0, 4, "中文"},
-      {kCn, 2, 5, "文a"},
-      {kCn, 1, 2, ""},  // 中 spans columns 0-1 and 文 begins at 2: nothing begins in [1, 2)
-      {kCn, 3, 4, ""},
-      {kCn, 0, 1, "中"},   // a wide character that begins at end - 1 is taken whole
-      {"abc", 0, 10, "abc"},
-      {"abc", 1, 1, ""},
-      {"", 0, 3, ""},
-      {std::nullopt, 0, 3, std::nullopt},
+      {kCn, 0, 4, "中文"},   {kCn, 2, 5, "文a"}, {kCn, 1, 2, ""},  // 中 spans columns 0-1 and 文 begins at 2: nothing
+                                                                   // begins in [1, 2)
+      {kCn, 3, 4, ""},       {kCn, 0, 1, "中"},  // a wide character that begins at end - 1 is taken whole
+      {"abc", 0, 10, "abc"}, {"abc", 1, 1, ""},  {"", 0, 3, ""},  {std::nullopt, 0, 3, std::nullopt},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Tools::SubString(c.str, c.start, c.end), c.expected)
@@ -102,9 +97,10 @@ TEST(EngineTools, CompareStringSortsNoneFirstThenWithoutCaseThenLowerFirst) {
     Opt a, b;
     int sign;
   } cases[] = {
-      {std::nullopt, "", -1}, {"", std::nullopt, 1}, {std::nullopt, std::nullopt, 0}, {"a", "B", -1},
-      {"b", "A", 1},          {"a", "A", -1},        {"A", "a", 1},                   {"abc", "abc", 0},
-      {"ab", "abc", -1},      {"乙", "甲", -1},  // other characters by code point
+      {std::nullopt, "", -1}, {"", std::nullopt, 1}, {std::nullopt, std::nullopt, 0},
+      {"a", "B", -1},         {"b", "A", 1},         {"a", "A", -1},
+      {"A", "a", 1},          {"abc", "abc", 0},     {"ab", "abc", -1},
+      {"乙", "甲", -1},  // other characters by code point
   };
   for (const auto& c : cases) {
     const int got = Tools::CompareString(c.a, c.b);
@@ -115,7 +111,7 @@ TEST(EngineTools, CompareStringSortsNoneFirstThenWithoutCaseThenLowerFirst) {
 TEST(EngineTools, ShortFloatsAndGridCells) {
   struct Case {
     float in, out;
-  } floats[] = {{3.14159f, 3.14f}, {2.675f, 2.68f}, {0.125f, 0.13f}, {-1.005f, -1.01f},
+  } floats[] = {{3.14159f, 3.14f}, {2.675f, 2.68f}, {0.125f, 0.13f},         {-1.005f, -1.01f},
                 {1e-5f, 0.0f},     {-0.5f, -0.5f},  {123456.789f, 123456.8f}};
   for (const auto& c : floats) EXPECT_EQ(Tools::GetShortFloat(c.in), c.out) << c.in;
   EXPECT_EQ(Tools::GetShortVector3({1.234f, -5.678f, 0.001f}), (Vector3{1.23f, -5.68f, 0.0f}));
@@ -276,12 +272,33 @@ TEST_F(EngineToolsScene, LuaSeesEveryHelperUnderItsOwnName) {
   using platform::lua::testing::ErrorOf;
   using platform::lua::testing::IsTrue;
   using platform::lua::testing::Text;
-  for (const char* name :
-       {"FindChild", "addChild", "Relation", "To3D", "To2D", "GetShortFloat", "GetShortVector3", "ToGridPos",
-        "GetAnimationClips", "GetAnimationStates", "ExtraCopyClips", "DestroyAllChilds", "GetStrLen",
-        "StringContains", "GetTrimString", "SubStringCSharp", "SubString", "StrReplace", "InfoReplace",
-        "CompareString", "GetCullingMask", "SetCullingMask", "SetCameraClearFlags", "GetMapRootGo", "GetInputPos",
-        "SetFrameRate", "UnZip"}) {
+  for (const char* name : {"FindChild",
+                           "addChild",
+                           "Relation",
+                           "To3D",
+                           "To2D",
+                           "GetShortFloat",
+                           "GetShortVector3",
+                           "ToGridPos",
+                           "GetAnimationClips",
+                           "GetAnimationStates",
+                           "ExtraCopyClips",
+                           "DestroyAllChilds",
+                           "GetStrLen",
+                           "StringContains",
+                           "GetTrimString",
+                           "SubStringCSharp",
+                           "SubString",
+                           "StrReplace",
+                           "InfoReplace",
+                           "CompareString",
+                           "GetCullingMask",
+                           "SetCullingMask",
+                           "SetCameraClearFlags",
+                           "GetMapRootGo",
+                           "GetInputPos",
+                           "SetFrameRate",
+                           "UnZip"}) {
     EXPECT_TRUE(IsTrue(lua, std::string("type(com.engine.Tools.") + name + ") == 'function'")) << name;
   }
   lua.DoString(R"lua(

@@ -129,17 +129,13 @@ ZipExtractor::Event ZipExtractor::Step() {
       if (state_ != State::Entries) return e;
       return NextEntry();
     }
-    case State::Entries:
-      return NextEntry();
+    case State::Entries: return NextEntry();
     case State::Closing:
       Close();
       state_ = State::Ending;
       return failed_ ? Event::Error : Event::None;
-    case State::Ending:
-      state_ = State::Finished;
-      return Event::Finished;
-    case State::Finished:
-      return Event::Finished;
+    case State::Ending: state_ = State::Finished; return Event::Finished;
+    case State::Finished: return Event::Finished;
   }
   return Event::Finished;
 }
@@ -249,14 +245,9 @@ bool ZipExtractor::Extract(int64_t index, const std::string& relative, std::stri
           return false;
         }
         break;
-      case Kind::Folder:
-        break;
-      case Kind::Link:
-        why = path + " is a link; nothing is written through it";
-        return false;
-      case Kind::Other:
-        why = path + " is a file, not a folder";
-        return false;
+      case Kind::Folder: break;
+      case Kind::Link: why = path + " is a link; nothing is written through it"; return false;
+      case Kind::Other: why = path + " is a file, not a folder"; return false;
     }
     path += '/';
     start = slash + 1;
@@ -266,9 +257,7 @@ bool ZipExtractor::Extract(int64_t index, const std::string& relative, std::stri
 
   const std::string target = dir_ + relative;
   switch (KindOf(target)) {
-    case Kind::Folder:
-      why = target + " is a folder";
-      return false;
+    case Kind::Folder: why = target + " is a folder"; return false;
     case Kind::Link:
     case Kind::Other:
       // Replaced, not written through: the old name goes first.
@@ -277,8 +266,7 @@ bool ZipExtractor::Extract(int64_t index, const std::string& relative, std::stri
         return false;
       }
       break;
-    case Kind::Missing:
-      break;
+    case Kind::Missing: break;
   }
   // Checked before opening: the library's open leaks when it meets a method
   // it cannot decode.

@@ -304,12 +304,17 @@ TEST_F(UnZipTest, LuaRunsTheExtractionAsARoutineWithItsCallbacks) {
   luaHost->ServeGlobals(lua);
   const std::string zip = Zip({{"a.txt", "alpha"}, {"b.txt", "beta"}});
   const int64_t size = static_cast<int64_t>(fs::file_size(zip));
-  lua.DoString("seen, failed = {}, 0\n"
-               "r = StartRoutine(com.engine.Tools.UnZip('" + zip + "', '" + Out() + "', '',\n"
-               "  function(done, total) seen[#seen + 1] = done .. '/' .. total end,\n"
-               "  function() failed = failed + 1 end))\n"
-               "bad = StartRoutine(com.engine.Tools.UnZip('" + root.path().string() + "/none.zip', '', '', nil,\n"
-               "  function() failed = failed + 10 end))");
+  lua.DoString(
+      "seen, failed = {}, 0\n"
+      "r = StartRoutine(com.engine.Tools.UnZip('" +
+      zip + "', '" + Out() +
+      "', '',\n"
+      "  function(done, total) seen[#seen + 1] = done .. '/' .. total end,\n"
+      "  function() failed = failed + 1 end))\n"
+      "bad = StartRoutine(com.engine.Tools.UnZip('" +
+      root.path().string() +
+      "/none.zip', '', '', nil,\n"
+      "  function() failed = failed + 10 end))");
   for (int i = 0; i < 20; ++i) driver->Step();
   lua.DoString("assert(not r.running and not bad.running)");
   platform::lua::LuaTable globals = lua.Globals();

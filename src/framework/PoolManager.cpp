@@ -84,7 +84,8 @@ void PoolManager<Copy>::CallRecycleInterface(platform::GameObject* _go, bool _in
 }
 
 template <class Copy>
-platform::Sprite* PoolManager<Copy>::CacheSheet(const std::string& sheetPath, std::optional<std::string_view> resultName,
+platform::Sprite* PoolManager<Copy>::CacheSheet(const std::string& sheetPath,
+                                                std::optional<std::string_view> resultName,
                                                 const std::string& duplicateSuffix) {
   std::vector<platform::Sprite*> sprites = platform::Resources::LoadAll<platform::Sprite>(sheetPath);
   if (sprites.empty()) {

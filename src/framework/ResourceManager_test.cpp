@@ -10,8 +10,8 @@
 #include "platform/assets/Assets.h"
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/assets/Resources.h"
-#include "platform/core/LogCapture.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
 
@@ -119,8 +119,8 @@ TEST_F(ResourceTest, PooledObjectsComeBackFirstInFirstOutAtTheRootAfterRecycleIn
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->name(), "Bullet(Clone)");
   EXPECT_EQ(first->transform()->position(), Vector3(1, 2, 3));
-  EXPECT_EQ(Recycler::Calls(), (std::vector<std::string>{"Bullet(Clone):init", "trail:init", "Bullet(Clone):init",
-                                                         "trail:init"}));
+  EXPECT_EQ(Recycler::Calls(),
+            (std::vector<std::string>{"Bullet(Clone):init", "trail:init", "Bullet(Clone):init", "trail:init"}));
   Recycler::Calls().clear();
 
   rm->DestroyObject(first);
@@ -250,7 +250,8 @@ TEST_F(ResourceTest, SpritesAreCachedPerSheetSoSameNamesDoNotMix) {
     EXPECT_EQ(log.texts(), (std::vector<std::string>{"重复加载 sprite=atlas", "重复加载 sprite=star"}));
     log.Clear();
     EXPECT_EQ(PoolManager::Instance()->CacheSprite(7, "star"), a[1]);
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"重复加载 sprite=atlas _assetID=7", "重复加载 sprite=star _assetID=7"}));
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"重复加载 sprite=atlas _assetID=7", "重复加载 sprite=star _assetID=7"}));
   }
   {
     LogCapture log;
@@ -258,9 +259,9 @@ TEST_F(ResourceTest, SpritesAreCachedPerSheetSoSameNamesDoNotMix) {
     EXPECT_EQ(rm->LoadSprite(7, "zzz"), nullptr);
     EXPECT_EQ(rm->LoadSprite(99, "zzz"), nullptr);
     // By id the sheet is loaded again, its names logged as duplicates.
-    EXPECT_EQ(log.texts(), (std::vector<std::string>{"", "找不到_path=UI/A _name=zzz", "重复加载 sprite=atlas _assetID=7",
-                                                     "重复加载 sprite=star _assetID=7", "找不到Sprite _assetID=7 _name=zzz",
-                                                     ""}));
+    EXPECT_EQ(log.texts(),
+              (std::vector<std::string>{"", "找不到_path=UI/A _name=zzz", "重复加载 sprite=atlas _assetID=7",
+                                        "重复加载 sprite=star _assetID=7", "找不到Sprite _assetID=7 _name=zzz", ""}));
   }
 }
 

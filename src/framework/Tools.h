@@ -152,29 +152,29 @@ class Tools : private framework_detail::ToolsShared {
   static int64_t GetTimeStamp();
 
   // ---- Scene objects, file names and development hooks.
+  using ToolsShared::AssetRefresh;
   using ToolsShared::DeleteAllChild;
-  using ToolsShared::HideChild;
+  using ToolsShared::DisplayDialog;
   using ToolsShared::GetFileName;
   using ToolsShared::GetPrefabName;
+  using ToolsShared::HideChild;
   using ToolsShared::LoadAssetAtPath;
-  using ToolsShared::AssetRefresh;
-  using ToolsShared::DisplayDialog;
 };
 
 namespace MapEditor {
 
 class Tools : private framework_detail::ToolsShared {
  public:
-  using ToolsShared::HideChild;
+  using ToolsShared::AssetRefresh;
   using ToolsShared::DeleteAllChild;
+  using ToolsShared::DisplayDialog;
   using ToolsShared::GetFileName;
   using ToolsShared::GetPrefabName;
+  using ToolsShared::HideChild;
+  using ToolsShared::LoadAssetAtPath;
   using ToolsShared::StrToFloat;
   using ToolsShared::StrToInt;
   using ToolsShared::StrToVector3;
-  using ToolsShared::LoadAssetAtPath;
-  using ToolsShared::AssetRefresh;
-  using ToolsShared::DisplayDialog;
 };
 
 }  // namespace MapEditor

@@ -64,15 +64,11 @@ TEST(FixJsonDataToIntTest, DefaultOnlyWhenThereIsNoValue) {
 
 TEST(FixJsonDataToFloatTest, ParsesTheCompactText) {
   const ReadCase<float> cases[] = {
-      {R"({"a": "5"})", 1, 0},
-      {R"({"a": 2.5})", 1, 2.5f},
-      {R"({"a": 3})", 1, 3},
-      {R"({"a": -0.1})", 1, -0.1f},
+      {R"({"a": "5"})", 1, 0},   {R"({"a": 2.5})", 1, 2.5f},
+      {R"({"a": 3})", 1, 3},     {R"({"a": -0.1})", 1, -0.1f},
       {R"({"a": 1e39})", 1, 0},  // beyond float
-      {R"({"a": false})", 1, 0},
-      {R"({})", 1, 1},
-      {R"({"a": null})", 1, 1},
-      {kNoDoc, 1, 1},
+      {R"({"a": false})", 1, 0}, {R"({})", 1, 1},
+      {R"({"a": null})", 1, 1},  {kNoDoc, 1, 1},
   };
   for (const auto& c : cases) {
     Doc doc(c.doc);
@@ -99,8 +95,8 @@ TEST(FixJsonDataToDoubleTest, SeesFifteenSignificantDigits) {
 
 TEST(FixJsonDataToByteTest, RangeIsZeroTo255) {
   const ReadCase<uint8_t> cases[] = {
-      {R"({"a": 255})", 9, 255}, {R"({"a": 0})", 9, 0},     {R"({"a": 256})", 9, 0}, {R"({"a": -1})", 9, 0},
-      {R"({"a": 7.0})", 9, 0},   {R"({"a": "7"})", 9, 0},   {R"({})", 9, 9},         {R"({"a": null})", 9, 9},
+      {R"({"a": 255})", 9, 255}, {R"({"a": 0})", 9, 0},   {R"({"a": 256})", 9, 0}, {R"({"a": -1})", 9, 0},
+      {R"({"a": 7.0})", 9, 0},   {R"({"a": "7"})", 9, 0}, {R"({})", 9, 9},         {R"({"a": null})", 9, 9},
   };
   for (const auto& c : cases) {
     Doc doc(c.doc);

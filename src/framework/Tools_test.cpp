@@ -31,11 +31,17 @@ namespace {
 
 // The map editor's class exposes exactly its subset.
 template <class T>
-concept HasStrToInt = requires { T::StrToInt(std::string_view{}); };
+concept HasStrToInt = requires {
+  T::StrToInt(std::string_view{});
+};
 template <class T>
-concept HasMd5 = requires { T::md5(std::string_view{}); };
+concept HasMd5 = requires {
+  T::md5(std::string_view{});
+};
 template <class T>
-concept HasFixJsonData = requires { T::FixJsonData(nullptr, "k"); };
+concept HasFixJsonData = requires {
+  T::FixJsonData(nullptr, "k");
+};
 static_assert(HasStrToInt<Tools> && HasStrToInt<EditorTools>);
 static_assert(HasMd5<Tools> && !HasMd5<EditorTools>);
 static_assert(HasFixJsonData<Tools> && !HasFixJsonData<EditorTools>);
@@ -46,8 +52,9 @@ TEST(StrToNumberTest, DefaultForEmptyOrUnparsableText) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"", 7},    {"7a", 7},  {" 8 ", 8},         {"-3", -3},    {"+4", 4},
-      {"1.0", 7}, {"1,000", 7}, {"2147483648", 7}, {"-2147483648", INT32_MIN},
+      {"", 7},      {"7a", 7},         {" 8 ", 8},
+      {"-3", -3},   {"+4", 4},         {"1.0", 7},
+      {"1,000", 7}, {"2147483648", 7}, {"-2147483648", INT32_MIN},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Tools::StrToInt(c.text, 7), c.expected) << c.text;
@@ -67,8 +74,8 @@ TEST(StrToNumberTest, FloatsTakeGroupSeparatorsAndExponents) {
     float expected;
   };
   const Case cases[] = {
-      {"", 7},         {"abc", 7}, {" 2.5 ", 2.5f}, {"1,000.5", 1000.5f}, {"1e3", 1000},
-      {"-.5", -0.5f},  {"1e39", 7}, {"5.", 5},       {".", 7},             {"1,2", 12},
+      {"", 7},     {"abc", 7}, {" 2.5 ", 2.5f}, {"1,000.5", 1000.5f}, {"1e3", 1000}, {"-.5", -0.5f},
+      {"1e39", 7}, {"5.", 5},  {".", 7},        {"1,2", 12},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Tools::StrToFloat(c.text, 7), c.expected) << c.text;
@@ -90,7 +97,7 @@ TEST(StrToVector3Test, ThreePartsAtTheFirstTwoCommas) {
       {",,", {0, 0, 0}},
       {" -1.5 , 2 , 3e1 ", {-1.5f, 2, 30}},
       {"1,2,3,4", {1, 2, 34}},  // the rest reads "3,4" with a group separator
-      {"1,2,3,", {1, 2, 3}},   // a trailing group separator is allowed
+      {"1,2,3,", {1, 2, 3}},    // a trailing group separator is allowed
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Tools::StrToVector3(c.text), c.expected) << c.text;
@@ -213,7 +220,8 @@ TEST(DevelopmentHooksTest, AnInstalledSourceAnswersByPathAndKindAndDialogsAreKep
   });
   EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/Effect/boom.prefab"),
             assets["Assets/Effect/boom.prefab"].get());
-  EXPECT_EQ(EditorTools::LoadAssetAtPath<platform::AudioClip>("Assets/Sound/hit.ogg"), assets["Assets/Sound/hit.ogg"].get());
+  EXPECT_EQ(EditorTools::LoadAssetAtPath<platform::AudioClip>("Assets/Sound/hit.ogg"),
+            assets["Assets/Sound/hit.ogg"].get());
   EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/Sound/hit.ogg"), nullptr) << "of another kind";
   EXPECT_EQ(Tools::LoadAssetAtPath<platform::GameObject>("Assets/none.prefab"), nullptr);
   EXPECT_EQ(asked.size(), 4u);
@@ -293,8 +301,8 @@ TEST(GetDirTest, DirectoriesInPreOrderFilesBeforeSubdirectories) {
     std::sort(v.begin(), v.end());
     return v;
   };
-  EXPECT_EQ(sorted(dirs), sorted({root, root / "a", root / "a" / "deep", root / "a" / "empty", root / "b",
-                                  root / "c"}));
+  EXPECT_EQ(sorted(dirs),
+            sorted({root, root / "a", root / "a" / "deep", root / "a" / "empty", root / "b", root / "c"}));
   EXPECT_EQ(sorted(files), sorted({root / "top.txt", root / "a" / "a.txt", root / "a" / "a2.txt",
                                    root / "a" / "deep" / "d.txt", root / "b" / "b.txt"}));
   ASSERT_FALSE(dirs.empty());
@@ -309,7 +317,8 @@ TEST(GetDirTest, DirectoriesInPreOrderFilesBeforeSubdirectories) {
   };
   for (size_t i = 0; i < dirs.size(); ++i) {
     size_t below = std::count_if(dirs.begin(), dirs.end(), [&](const fs::path& d) { return isBelow(d, dirs[i]); });
-    for (size_t j = i + 1; j <= i + below; ++j) EXPECT_TRUE(isBelow(dirs[j], dirs[i])) << dirs[j] << " under " << dirs[i];
+    for (size_t j = i + 1; j <= i + below; ++j)
+      EXPECT_TRUE(isBelow(dirs[j], dirs[i])) << dirs[j] << " under " << dirs[i];
   }
   // Files go directory by directory in the order of dirlist.
   for (size_t i = 1; i < files.size(); ++i) {

@@ -8,7 +8,14 @@ namespace framework_detail {
 template <class Copy>
 struct TweenDefine {
   enum class EN_TweenerPlayMode { Once = 0, Loop = 1, PingPong = 2, LimitNumberLoop = 3, LimitNumberPingPong = 4 };
-  enum class EN_TransforrOvazoerType { None = 0, LocalPosition = 1, Position = 2, LocalRotation = 3, Rotation = 4, Scale = 5 };
+  enum class EN_TransforrOvazoerType {
+    None = 0,
+    LocalPosition = 1,
+    Position = 2,
+    LocalRotation = 3,
+    Rotation = 4,
+    Scale = 5
+  };
 };
 
 }  // namespace framework_detail

@@ -6,8 +6,8 @@ using platform::Vector3;
 
 template <class Copy>
 typename TweenManager<Copy>::Value* TweenManager<Copy>::CreateValueTweener(platform::Transform* _tr, float _value_start,
-                                                                         float _value_over, float _duration,
-                                                                         EventValueChange _eventValueChange) {
+                                                                           float _value_over, float _duration,
+                                                                           EventValueChange _eventValueChange) {
   if (_value_start == _value_over || _tr == nullptr || _duration <= 0) return nullptr;
   return CreateValueTweener(_tr, _value_start, (_value_over - _value_start) / _duration, 0, _duration,
                             std::move(_eventValueChange));
@@ -15,9 +15,9 @@ typename TweenManager<Copy>::Value* TweenManager<Copy>::CreateValueTweener(platf
 
 template <class Copy>
 typename TweenManager<Copy>::Value* TweenManager<Copy>::CreateValueTweener(platform::Transform* _tr, float _value_start,
-                                                                         float _value_speed, float _value_addSpeed,
-                                                                         float _duration,
-                                                                         EventValueChange _eventValueChange) {
+                                                                           float _value_speed, float _value_addSpeed,
+                                                                           float _duration,
+                                                                           EventValueChange _eventValueChange) {
   if (_tr == nullptr || _duration <= 0) return nullptr;
   Value* tween = _tr->gameObject()->AddComponent<Value>();
   tween->SetValue(_tr, _value_start, _value_speed, _value_addSpeed, _duration, std::move(_eventValueChange));
@@ -26,7 +26,7 @@ typename TweenManager<Copy>::Value* TweenManager<Copy>::CreateValueTweener(platf
 
 template <class Copy>
 typename TweenManager<Copy>::Value* TweenManager<Copy>::CreateValueTweener(platform::Transform* _tr, float _duration,
-                                                                         EventValueChange _eventValueChange) {
+                                                                           EventValueChange _eventValueChange) {
   if (_tr == nullptr || _duration <= 0) return nullptr;
   return CreateValueTweener(_tr, 0, 1 / _duration, 0, _duration, std::move(_eventValueChange));
 }
@@ -90,8 +90,9 @@ void TweenManager<Copy>::ChangeRectTransformPos(platform::gui::RectTransform* _r
 
 template <class Copy>
 typename TweenManager<Copy>::Value* TweenManager<Copy>::ChangeScale(platform::Transform* _tr, Vector3 _scale_start,
-                                                                  Vector3 _scale_over, float _duration,
-                                                                  float /*_startDelay_time*/, float /*_overStay_time*/) {
+                                                                    Vector3 _scale_over, float _duration,
+                                                                    float /*_startDelay_time*/,
+                                                                    float /*_overStay_time*/) {
   if (_duration <= 0) return nullptr;
   platform::Ref<platform::Transform> node(_tr);
   return CreateValueTweener(_tr, 0, 1 / _duration, 0, _duration, [node, _scale_start, _scale_over](float x) {

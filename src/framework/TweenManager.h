@@ -41,14 +41,15 @@ class TweenManager : public SingletonBase<TweenManager<Copy>, Copy> {
   }
 
   void ChangeTransform(EN_TransforrOvazoerType _type, EN_TweenerPlayMode _play_mode, platform::Transform* _tr,
-                       platform::Vector3 _target_pos, float _duration, std::function<void()> _callBack, int _limitNumber,
-                       float _start_delayTime, float _over_stayTime, bool _is_ignoreTimeScale,
+                       platform::Vector3 _target_pos, float _duration, std::function<void()> _callBack,
+                       int _limitNumber, float _start_delayTime, float _over_stayTime, bool _is_ignoreTimeScale,
                        bool _isClearSameTypeTweener, bool _isResumeStartInfo);
   // Once, a limit of 1, game time, replacing tweens of the same property and
   // putting their start values back.
   void ChangeTransform(EN_TransforrOvazoerType _type, platform::Transform* _tr, platform::Vector3 _target_pos,
                        float _duration, float _start_delayTime, float _over_stayTime, std::function<void()> _callBack);
-  void ResetTransTweener(bool _isClear, bool _isResumeStartInfo, EN_TransforrOvazoerType _type, platform::Transform* _tr);
+  void ResetTransTweener(bool _isClear, bool _isResumeStartInfo, EN_TransforrOvazoerType _type,
+                         platform::Transform* _tr);
 
   // Moves the rectangle's anchored position (x and y of the vectors) once,
   // on game time, after the value tweens of its node are killed.

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/LogCapture.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Time.h"
 
@@ -112,7 +112,12 @@ TEST_F(TweenTest, PlayModesTable) {
       {"once", M::Once, 0, 4, {a, b, 1}, true},
       {"loop restarts from the start", M::Loop, 0, 6, {a, b, 1, a, b, 1, a}, false},
       {"ping-pong turns round", M::PingPong, 0, 6, {a, b, 1, b, a, 0, a}, false},
-      {"limited ping-pong, 3 passes, ends on the end", M::LimitNumberPingPong, 3, 12, {a, b, 1, b, a, 0, a, b, 1}, true},
+      {"limited ping-pong, 3 passes, ends on the end",
+       M::LimitNumberPingPong,
+       3,
+       12,
+       {a, b, 1, b, a, 0, a, b, 1},
+       true},
       {"limited loop, 2 passes, turns round too", M::LimitNumberLoop, 2, 12, {a, b, 1, b, a, 0}, true},
       {"a limit of 0 is one pass", M::LimitNumberLoop, 0, 6, {a, b, 1}, true},
   };
@@ -194,7 +199,9 @@ TEST_F(TweenTest, RealClockRunsWhileTheGameIsPaused) {
   platform::Time::set_timeScale(0);
   driver->Step();
   std::vector<float> game;
-  TweenManager::Instance()->CreateValueTweener(node->transform(), 0, 1, 0.5f, [&](float v) { game.push_back(v); })->Open();
+  TweenManager::Instance()
+      ->CreateValueTweener(node->transform(), 0, 1, 0.5f, [&](float v) { game.push_back(v); })
+      ->Open();
   ValueTweener* real = Recorder(0.5f);
   real->SetIgnoreTimeScale(true)->Open();
   driver->Step(5);
@@ -215,8 +222,8 @@ TEST_F(TweenTest, TheCurveIsComputedInFloatsFromStartSpeedAndAcceleration) {
   t->ChangeValue(1);
   EXPECT_EQ(got, 2 + 3 + 2.0f);
   // Start and end of the two-point form, as its users compare them.
-  ValueTweener* fade = TweenManager::Instance()->CreateValueTweener(node->transform(), 0.7f, 0.1f, 0.3f,
-                                                                    [&](float v) { got = v; });
+  ValueTweener* fade =
+      TweenManager::Instance()->CreateValueTweener(node->transform(), 0.7f, 0.1f, 0.3f, [&](float v) { got = v; });
   fade->ChangeValue(1);
   EXPECT_NEAR(got, 0.1f, 1e-6);
   fade->ChangeValue(0);
@@ -243,8 +250,8 @@ TEST_F(TweenTest, PropertyTweensReplaceTheirOwnKindOnly) {
   auto* tm = TweenManager::Instance();
   platform::Transform* tr = node->transform();
   tr->set_localEulerAngles({0, 0, 0});
-  tm->ChangeTransform(EN_TransforrOvazoerType::LocalRotation, EN_TweenerPlayMode::Once, tr, {0, 90, 0}, 1, nullptr, 1, 0,
-                      0, false, true, true);
+  tm->ChangeTransform(EN_TransforrOvazoerType::LocalRotation, EN_TweenerPlayMode::Once, tr, {0, 90, 0}, 1, nullptr, 1,
+                      0, 0, false, true, true);
   tm->ChangeTransform(EN_TransforrOvazoerType::Scale, EN_TweenerPlayMode::Once, tr, {3, 3, 3}, 1, nullptr, 1, 0, 0,
                       false, true, true);
   driver->Step(3);
@@ -282,8 +289,8 @@ TEST_F(TweenTest, RotationsMoveEachAngleTheLongWayIfThatIsTheWay) {
   GameObject* parent = GameObject::Create("parent");
   parent->transform()->set_localEulerAngles({0, 90, 0});
   GameObject* child = parent->CreateChild("child");
-  TweenManager::Instance()->ChangeTransform(EN_TransforrOvazoerType::Position, child->transform(), {0, 0, 5}, 0.2f, 0, 0,
-                                            nullptr);
+  TweenManager::Instance()->ChangeTransform(EN_TransforrOvazoerType::Position, child->transform(), {0, 0, 5}, 0.2f, 0,
+                                            0, nullptr);
   TweenManager::Instance()->ChangeTransform(EN_TransforrOvazoerType::Rotation, child->transform(), {0, 180, 0}, 0.2f, 0,
                                             0, nullptr);
   driver->Step(2);
@@ -323,7 +330,8 @@ TEST_F(TweenTest, RectanglesScalesAndTheTwoCopiesApart) {
   driver->Step();
   EXPECT_EQ(values.size(), 2u);
   EXPECT_EQ(Tweens(), 1);
-  EXPECT_NE(static_cast<void*>(Vexor::MapEditor::TweenManager::Instance()), static_cast<void*>(TweenManager::Instance()));
+  EXPECT_NE(static_cast<void*>(Vexor::MapEditor::TweenManager::Instance()),
+            static_cast<void*>(TweenManager::Instance()));
 }
 
 }  // namespace

@@ -30,14 +30,14 @@ class UIBase : public std::enable_shared_from_this<UIBase<Copy>> {
   using EUIAppearType = typename UIDefine<Copy>::EUIAppearType;
   using VoidDelegate = std::function<void(platform::GameObject*)>;
 
-  static constexpr int32_t State_Done = 1;           // initialised and not closed
-  static constexpr int32_t State_Main = 2;           // kept by CloseAllUI(false)
-  static constexpr int32_t State_DontDestroy = 4;    // never closed by CloseAllUI
-  static constexpr int32_t State_ClearAsset = 8;     // unused assets unloaded with the view
-  static constexpr int32_t State_NeedMask = 16;      // a mask behind it
-  static constexpr int32_t State_NeedMaskClose = 32; // a click on the mask closes it
-  static constexpr int32_t State_NoStartOpenUI = 64; // no open animation, no open callback
-  static constexpr int32_t State_NoEndOpenUI = 128;  // no close animation: destroyed at once
+  static constexpr int32_t State_Done = 1;            // initialised and not closed
+  static constexpr int32_t State_Main = 2;            // kept by CloseAllUI(false)
+  static constexpr int32_t State_DontDestroy = 4;     // never closed by CloseAllUI
+  static constexpr int32_t State_ClearAsset = 8;      // unused assets unloaded with the view
+  static constexpr int32_t State_NeedMask = 16;       // a mask behind it
+  static constexpr int32_t State_NeedMaskClose = 32;  // a click on the mask closes it
+  static constexpr int32_t State_NoStartOpenUI = 64;  // no open animation, no open callback
+  static constexpr int32_t State_NoEndOpenUI = 128;   // no close animation: destroyed at once
 
   UIBase() = default;
   virtual ~UIBase() = default;

@@ -89,8 +89,7 @@ void UIHandler<Copy>::MaskUI() {
     const UIMono<Copy>* mono = s->GetUIMono();
     return mono ? mono->transform()->GetSiblingIndex() : 0;
   };
-  std::stable_sort(ui_list.begin(), ui_list.end(),
-                   [&](const auto& a, const auto& b) { return order(a) < order(b); });
+  std::stable_sort(ui_list.begin(), ui_list.end(), [&](const auto& a, const auto& b) { return order(a) < order(b); });
   bool shown = false;
   for (auto it = ui_list.rbegin(); it != ui_list.rend(); ++it) {
     Screen* ui = it->get();

@@ -81,7 +81,10 @@ TEST_F(UIHandlerTest, ScreensGoUnderTheirLayerAndOneSingletonAtATime) {
   auto* h = UIHandler::Instance();
   ASSERT_NE(h->ui_root.get(), nullptr);
   EXPECT_EQ(h->ui_root->transform()->position(), platform::Vector3(0, 100000, 0));
-  EXPECT_EQ(h->UICamera_Transitions(), Canvas("transitions")->transform()->Find("transitions_camera")->gameObject()
+  EXPECT_EQ(h->UICamera_Transitions(), Canvas("transitions")
+                                           ->transform()
+                                           ->Find("transitions_camera")
+                                           ->gameObject()
                                            ->GetComponent<platform::render::Camera>());
 
   Screen<1>* first = Open<1>(UIBase::State_NoEndOpenUI, EUIDepth::Transitions);

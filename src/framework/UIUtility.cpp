@@ -80,7 +80,8 @@ void UIUtility<Copy>::OpenUI(platform::Transform* transform, EUIAppearType type,
     tween->SetIgnoreTimeScale(true)->SetOverCallBack(std::move(then))->Open();
   };
   auto fadeOut = [tm, transform](float time) {
-    platform::Ref<platform::gui::CanvasGroup> group(transform->gameObject()->GetComponent<platform::gui::CanvasGroup>());
+    platform::Ref<platform::gui::CanvasGroup> group(
+        transform->gameObject()->GetComponent<platform::gui::CanvasGroup>());
     if (group.get() == nullptr) return;
     auto* tween = tm->CreateValueTweener(transform, 0, 1, time, [group](float x) {
       if (auto* g = group.get()) g->alpha = 1 - x;
@@ -132,9 +133,10 @@ void UIUtility<Copy>::TweenScrollItem(EUIAppearType type, platform::gui::RectTra
       auto* group = Utility<Copy>::template AddComponent<platform::gui::CanvasGroup>(rect->gameObject());
       group->alpha = 0;
       platform::Ref<platform::gui::CanvasGroup> ref(group);
-      auto* tween = TweenManager<Copy>::Instance()->CreateValueTweener(rect->transform(), 0, 1, duration, [ref](float x) {
-        if (auto* g = ref.get()) g->alpha = x;
-      });
+      auto* tween =
+          TweenManager<Copy>::Instance()->CreateValueTweener(rect->transform(), 0, 1, duration, [ref](float x) {
+            if (auto* g = ref.get()) g->alpha = x;
+          });
       if (tween != nullptr) tween->SetStartDelayTime(start)->SetOverCallBack([] {})->Open();
       return;
     }
@@ -151,11 +153,12 @@ void UIUtility<Copy>::TweenMovement(platform::gui::RectTransform* rect, Vector3 
   const Vector3 past = place + movement * -0.1f;
   rect->transform()->set_localPosition(place + movement);
   platform::Ref<platform::gui::RectTransform> ref(rect);
-  TweenManager<Copy>::Instance()->ChangeRectTransformPos(rect, place + movement, past, duration, delay, [ref, place, duration] {
-    if (auto* r = ref.get())
-      TweenManager<Copy>::Instance()->ChangeRectTransformPos(r, r->transform()->localPosition(), place, duration * 0.5f, 0,
-                                                             nullptr);
-  });
+  TweenManager<Copy>::Instance()->ChangeRectTransformPos(
+      rect, place + movement, past, duration, delay, [ref, place, duration] {
+        if (auto* r = ref.get())
+          TweenManager<Copy>::Instance()->ChangeRectTransformPos(r, r->transform()->localPosition(), place,
+                                                                 duration * 0.5f, 0, nullptr);
+      });
 }
 
 template <class Copy>

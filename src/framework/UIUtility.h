@@ -39,7 +39,8 @@ class UIUtility {
   static void TweenScrollItem(EUIAppearType type, platform::gui::RectTransform* rect, int index, int maxIndex,
                               float delay, float duration, float movementScale, float deltaDelay);
   // From `movement` away, past the place by a tenth of it, and back in half the time.
-  static void TweenMovement(platform::gui::RectTransform* rect, platform::Vector3 movement, float duration, float delay);
+  static void TweenMovement(platform::gui::RectTransform* rect, platform::Vector3 movement, float duration,
+                            float delay);
   // "+5" in green or "-5" in red, and a copy of the label that rises 50 units
   // in 0.5 s and goes.
   static void TweenAddText(platform::gui::Text* text, int add);

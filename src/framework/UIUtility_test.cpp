@@ -65,8 +65,8 @@ void ExpectNear(const std::vector<float>& got, const std::vector<float>& want) {
 TEST_F(UIUtilityTest, AScreenOpenedWithPopLeftSlidesInOverFramesThenCallsBack) {
   Vexor::UIHandler::Instance()->Init();
   PopScreen::opened = 0;
-  PopScreen* screen = Vexor::UIHandler::Instance()->CreateUI<PopScreen, framework_testing::TestMono<
-                                                                           framework_detail::FrameworkCopy>>();
+  PopScreen* screen =
+      Vexor::UIHandler::Instance()->CreateUI<PopScreen, framework_testing::TestMono<framework_detail::FrameworkCopy>>();
   ASSERT_NE(screen, nullptr);
   view = screen->Root();
   // From 640 to -100 in 0.4 s (the opening step already one 0.1 s frame
@@ -199,7 +199,8 @@ TEST_F(UIUtilityTest, ListItemsStartOneAfterAnother) {
   for (int frame = 1; frame <= 5; ++frame) {
     driver->Step();
     for (int i = 0; i < 3; ++i) {
-      if (started.size() == static_cast<size_t>(i) && items[static_cast<size_t>(i)]->transform()->localPosition().x < 200)
+      if (started.size() == static_cast<size_t>(i) &&
+          items[static_cast<size_t>(i)]->transform()->localPosition().x < 200)
         started.push_back(0.05f * static_cast<float>(frame));
     }
   }

@@ -179,9 +179,11 @@ Vector3 Utility<Copy>::ParseVector3(Text _str) {
   float v[3];
   size_t start = 0;
   for (int i = 0; i < 3; ++i) {
-    if (start > _str->size()) throw Vexor::FormatError("ParseVector3: \"" + std::string(*_str) + "\" has fewer than three parts");
+    if (start > _str->size())
+      throw Vexor::FormatError("ParseVector3: \"" + std::string(*_str) + "\" has fewer than three parts");
     const size_t comma = _str->find(',', start);
-    const std::string_view piece = _str->substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+    const std::string_view piece =
+        _str->substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
     std::optional<float> f = platform::ParseFloat(piece);
     if (!f) throw Vexor::FormatError("ParseVector3: \"" + std::string(piece) + "\" is not a number");
     v[i] = *f;
@@ -299,8 +301,8 @@ Vector2 Utility<Copy>::Get2DMoveNormalByAngle(int32_t _angle) {
 
 template <class Copy>
 Vector2 Utility<Copy>::GetRectTransformCentreAnchorePos(const platform::gui::RectTransform* _rectTr,
-                                                         platform::gui::RectTransform::Edge _edge, Vector2 _screenSize,
-                                                         Vector2 _offset) {
+                                                        platform::gui::RectTransform::Edge _edge, Vector2 _screenSize,
+                                                        Vector2 _offset) {
   using Edge = platform::gui::RectTransform::Edge;
   if (_rectTr == nullptr) return _offset;
   Vector2 pos = _rectTr->anchoredPosition();

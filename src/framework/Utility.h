@@ -44,9 +44,7 @@ class Utility {
 
   // ---- Bit flags (32-bit signed sets; a flag is any mask).
   static bool IsBit(int32_t state, int32_t flag) { return (state & flag) != 0; }
-  static void SetBit(int32_t& state, int32_t flag, bool value) {
-    state = value ? (state | flag) : (state & ~flag);
-  }
+  static void SetBit(int32_t& state, int32_t flag, bool value) { state = value ? (state | flag) : (state & ~flag); }
   static void SetBit(int32_t& state, int32_t flag) { state |= flag; }
   static void ClearBit(int32_t& state, int32_t flag) { state &= ~flag; }
 
@@ -138,8 +136,8 @@ class Utility {
   static platform::Transform* FindChild(platform::Transform* _root, std::string_view _name);
   // The direct children, then the object itself.
   static void SetLayer(platform::Transform* _tran, int _layer);
-  static void SetTransformToNewParent(platform::Transform* _tr, std::string _str_parentName, platform::Vector3 _parentPos,
-                                      platform::Vector3 _localPos);
+  static void SetTransformToNewParent(platform::Transform* _tr, std::string _str_parentName,
+                                      platform::Vector3 _parentPos, platform::Vector3 _localPos);
   static void SetRectTransformToParent(platform::gui::RectTransform* _rectTr, platform::Transform* _tr_parent);
   static void DoAction(const std::function<void()>& _action) {
     if (_action) _action();

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "framework/Tools.h"
-#include "platform/core/LogCapture.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Random.h"
 
@@ -26,16 +26,16 @@ namespace {
 
 constexpr float kEps = 1e-4f;
 
-#define EXPECT_VEC2_NEAR(a, b)        \
-  do {                                \
-    EXPECT_NEAR((a).x, (b).x, kEps);  \
-    EXPECT_NEAR((a).y, (b).y, kEps);  \
+#define EXPECT_VEC2_NEAR(a, b)       \
+  do {                               \
+    EXPECT_NEAR((a).x, (b).x, kEps); \
+    EXPECT_NEAR((a).y, (b).y, kEps); \
   } while (0)
-#define EXPECT_VEC3_NEAR(a, b)        \
-  do {                                \
-    EXPECT_NEAR((a).x, (b).x, kEps);  \
-    EXPECT_NEAR((a).y, (b).y, kEps);  \
-    EXPECT_NEAR((a).z, (b).z, kEps);  \
+#define EXPECT_VEC3_NEAR(a, b)       \
+  do {                               \
+    EXPECT_NEAR((a).x, (b).x, kEps); \
+    EXPECT_NEAR((a).y, (b).y, kEps); \
+    EXPECT_NEAR((a).z, (b).z, kEps); \
   } while (0)
 
 TEST(UtilityBitsTest, SetClearAndTest) {
@@ -61,8 +61,8 @@ TEST(UtilityTextTest, PrefixesAndFileIds) {
     const char* prefix;
   };
   for (const Case& c : {Case{"icon_01", "_", "icon"}, Case{"_icon", "_", "_icon"}, Case{"icon", "_", "icon"},
-                        Case{"Hero(Clone)", "(", "Hero"}, Case{"(Clone)", "(", "(Clone)"},
-                        Case{"a/b.c.d", ".", "a/b"}, Case{"abc", "", "abc"}}) {
+                        Case{"Hero(Clone)", "(", "Hero"}, Case{"(Clone)", "(", "(Clone)"}, Case{"a/b.c.d", ".", "a/b"},
+                        Case{"abc", "", "abc"}}) {
     EXPECT_EQ(Utility::GetPrefix(c.name, c.mark), c.prefix) << c.name << " at " << c.mark;
   }
 
@@ -77,17 +77,19 @@ TEST(UtilityTextTest, FileIdsThatAreNoNumbersRaise) {
 }
 
 TEST(UtilityTextTest, ChineseUtf8AndSplitting) {
-  EXPECT_TRUE(Utility::IsCotainChinese("abc\xE4\xB8\x80"));        // U+4E00
-  EXPECT_TRUE(Utility::IsCotainChinese("\xE9\xBE\xBB"));           // U+9FBB
-  EXPECT_FALSE(Utility::IsCotainChinese("\xE9\xBE\xBC"));          // U+9FBC
-  EXPECT_FALSE(Utility::IsCotainChinese("\xE3\x80\x82 ascii"));    // an ideographic full stop
+  EXPECT_TRUE(Utility::IsCotainChinese("abc\xE4\xB8\x80"));      // U+4E00
+  EXPECT_TRUE(Utility::IsCotainChinese("\xE9\xBE\xBB"));         // U+9FBB
+  EXPECT_FALSE(Utility::IsCotainChinese("\xE9\xBE\xBC"));        // U+9FBC
+  EXPECT_FALSE(Utility::IsCotainChinese("\xE3\x80\x82 ascii"));  // an ideographic full stop
   EXPECT_FALSE(Utility::IsCotainChinese(std::nullopt));
-  EXPECT_FALSE(Utility::IsCotainChinese("\xE4\xB8"));              // cut short
+  EXPECT_FALSE(Utility::IsCotainChinese("\xE4\xB8"));  // cut short
 
   const uint8_t bytes[] = {'h', 'i', 0xE4, 0xB8, 0x80, 0, 'x'};
   EXPECT_EQ(Utility::ToString(bytes), "hi\xE4\xB8\x80");
   const uint8_t bad[] = {'a', 0xFF, 'b'};
-  EXPECT_EQ(Utility::ToString(bad), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utility::ToString(bad),
+            "a\xEF\xBF\xBD"
+            "b");
 
   auto pieces = Utility::GetArrayString("a,b;;c", ",;");
   ASSERT_TRUE(pieces);
@@ -137,7 +139,8 @@ TEST(UtilityVectorTextTest, LenientFormsFallBackAndTheStrictOneRaises) {
 
   EXPECT_EQ(Utility::ParseVector3(""), Vector3::zero());
   EXPECT_EQ(Utility::ParseVector3("1,2,3,4"), Vector3(1, 2, 3));
-  for (const char* bad : {"1,2", "1,x,3", "1,2,", "a"}) EXPECT_THROW(Utility::ParseVector3(bad), Vexor::FormatError) << bad;
+  for (const char* bad : {"1,2", "1,x,3", "1,2,", "a"})
+    EXPECT_THROW(Utility::ParseVector3(bad), Vexor::FormatError) << bad;
 
   EXPECT_EQ(Utility::ToStringVector3(Vector3::zero()), "");
   EXPECT_EQ(Utility::ToStringVector3({0.000001f, 0, 0}), "") << "within 0.00001 of zero";
@@ -197,10 +200,10 @@ TEST(UtilityGeometryTest, FormationsAnglesAndIntersections) {
     float len;
     Vector2 offset;
   };
-  for (const Formation& f : {Formation{1, 2, {0, 0}}, Formation{2, 2, {1.7320508f, 1}}, Formation{3, 2, {1.7320508f, -1}},
-                             Formation{4, 1, {1.7320508f, 1}}, Formation{5, 1, {1.7320508f, 0}},
-                             Formation{6, 1, {1.7320508f, -1}}, Formation{7, 2, {5.196152f, 3}},
-                             Formation{0, 2, {0, 0}}, Formation{3, 0, {0, 0}}}) {
+  for (const Formation& f :
+       {Formation{1, 2, {0, 0}}, Formation{2, 2, {1.7320508f, 1}}, Formation{3, 2, {1.7320508f, -1}},
+        Formation{4, 1, {1.7320508f, 1}}, Formation{5, 1, {1.7320508f, 0}}, Formation{6, 1, {1.7320508f, -1}},
+        Formation{7, 2, {5.196152f, 3}}, Formation{0, 2, {0, 0}}, Formation{3, 0, {0, 0}}}) {
     Vector2 got = Utility::GetEquilateralTriangleOffset(f.index, f.len);
     EXPECT_VEC2_NEAR(got, f.offset);
   }
@@ -292,7 +295,8 @@ TEST_F(UtilitySceneTest, NewParentsAndRectangles) {
     int edge;
     Vector2 expected;
   };
-  for (const Case& c : {Case{0, {-349, 1}}, Case{1, {351, 1}}, Case{2, {1, 276}}, Case{3, {1, -274}}, Case{9, {4, 5}}}) {
+  for (const Case& c :
+       {Case{0, {-349, 1}}, Case{1, {351, 1}}, Case{2, {1, 276}}, Case{3, {1, -274}}, Case{9, {4, 5}}}) {
     EXPECT_VEC2_NEAR(Utility::GetRectTransformCentreAnchorePos(rect, static_cast<Edge>(c.edge), screen, offset),
                      c.expected);
   }

@@ -37,7 +37,8 @@ void ValueTweener<Copy>::ChangeValue(float _prossValue) {
   const float t = value_time * _prossValue;
   // In this order and in floats, so that the last value of a start-to-end
   // tween is its end value as the callers compare it.
-  const float value = t <= 0 ? value_start : value_start + t * ((value_speed + (value_speed + t * value_addSpeed)) * 0.5f);
+  const float value =
+      t <= 0 ? value_start : value_start + t * ((value_speed + (value_speed + t * value_addSpeed)) * 0.5f);
   OnValueChange(value);
 }
 

@@ -57,8 +57,8 @@ class ValueTweener : public BaseTweener<Copy> {
   }
 
   // `_tr` is not used.
-  void SetValue(platform::Transform* _tr, float _value_start, float _value_speed, float _value_addSpeed, float _duration,
-                EventValueChange _eventValueChange);
+  void SetValue(platform::Transform* _tr, float _value_start, float _value_speed, float _value_addSpeed,
+                float _duration, EventValueChange _eventValueChange);
   void SetProperty(float _value_start, float _value_speed, float _value_addSpeed, float _duration,
                    EventValueChange _eventValueChange);
 

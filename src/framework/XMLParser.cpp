@@ -150,10 +150,12 @@ typename XMLNode<Copy>::Value XMLNode<Copy>::GetObject(std::string_view path) co
   size_t start = 0;
   while (true) {
     const size_t cut = path.find('>', start);
-    const std::string_view piece = path.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
+    const std::string_view piece =
+        path.substr(start, cut == std::string_view::npos ? std::string_view::npos : cut - start);
     if (list != nullptr) {
       const std::optional<int32_t> index = platform::ParseInt32(piece);
-      if (!index) throw Vexor::XMLError("XML path \"" + std::string(path) + "\": \"" + std::string(piece) + "\" is no index");
+      if (!index)
+        throw Vexor::XMLError("XML path \"" + std::string(path) + "\": \"" + std::string(piece) + "\" is no index");
       if (*index < 0 || *index >= list->Count())
         throw Vexor::XMLError("XML path \"" + std::string(path) + "\": index " + std::to_string(*index) +
                               " is outside the list of " + std::to_string(list->Count()));
@@ -234,7 +236,9 @@ class Piece {
   }
   bool empty() const { return owned_ ? copy_.empty() : begin_ == end_; }
   char front() const { return owned_ ? copy_.front() : base_[begin_]; }
-  std::string_view view() const { return owned_ ? std::string_view(copy_) : std::string_view(base_ + begin_, end_ - begin_); }
+  std::string_view view() const {
+    return owned_ ? std::string_view(copy_) : std::string_view(base_ + begin_, end_ - begin_);
+  }
   bool owned() const { return owned_; }
   void Clear() {
     begin_ = end_ = 0;
@@ -318,9 +322,11 @@ std::shared_ptr<XMLNode<Copy>> XMLParser<Copy>::Parse(std::string_view content) 
     node->name_ = name;
     node->hasName_ = true;
     if (name == "_name" || name == "_text")
-      throw Vexor::XMLError("XML: an element is named \"" + std::string(name) + "\", which is the key of its parent's own text");
+      throw Vexor::XMLError("XML: an element is named \"" + std::string(name) +
+                            "\", which is the key of its parent's own text");
     if (!name.empty() && name[0] == '@' && current->FindAttribute(name.substr(1)))
-      throw Vexor::XMLError("XML: an element is named \"" + std::string(name) + "\", which is an attribute of its parent");
+      throw Vexor::XMLError("XML: an element is named \"" + std::string(name) +
+                            "\", which is an attribute of its parent");
     Children* c = current->FindChildren(name);
     if (c == nullptr) {
       c = doc->children.New();

@@ -112,8 +112,9 @@ TEST(XMLParserTest, AccessorsAndTheSlashPaths) {
 
   auto flags = Parse("<a f />");
   EXPECT_EQ(flags->GetValue("a>0>@f"), std::nullopt) << "a flag is no text";
-  EXPECT_EQ(Vexor::MapEditor::Utility::Attribute(Vexor::MapEditor::XMLParser().Parse("<a k='v'/>")->GetNode("a>0"), "k"),
-            "v");
+  EXPECT_EQ(
+      Vexor::MapEditor::Utility::Attribute(Vexor::MapEditor::XMLParser().Parse("<a k='v'/>")->GetNode("a>0"), "k"),
+      "v");
 }
 
 TEST(XMLParserTest, RefusedInputRaisesOneCatchableError) {

@@ -51,8 +51,9 @@ void ByteBuffer::WriteFloat(float v) { Put(&v, 4, kLittleEndian); }
 void ByteBuffer::WriteDouble(double v) { Put(&v, 8, kLittleEndian); }
 
 void ByteBuffer::WriteString(std::string_view v) {
-  if (v.size() > 0xFFFF) throw std::length_error("ByteBuffer.WriteString: text of " + std::to_string(v.size()) +
-                                                 " bytes does not fit its 2-byte length");
+  if (v.size() > 0xFFFF)
+    throw std::length_error("ByteBuffer.WriteString: text of " + std::to_string(v.size()) +
+                            " bytes does not fit its 2-byte length");
   WriteShort(static_cast<uint16_t>(v.size()));
   Put(v.data(), v.size(), false);
 }

@@ -26,7 +26,8 @@ void LuaBehaviour::AddClick(platform::GameObject* go, platform::lua::LuaFunction
   auto* button = go->GetComponent<platform::gui::Button>();
   if (button == nullptr) throw std::invalid_argument("AddClick: '" + key + "' has no Button");
   buttons.emplace(key, luafunc);
-  button->onClick.AddListener([luafunc, target = platform::Ref<platform::GameObject>(go)] { luafunc.Call(target.get()); });
+  button->onClick.AddListener(
+      [luafunc, target = platform::Ref<platform::GameObject>(go)] { luafunc.Call(target.get()); });
 }
 
 void LuaBehaviour::RemoveClick(platform::GameObject* go) {

@@ -185,7 +185,8 @@ TEST_F(LuaHostLuaTest, ByteBufferFromLua) {
   } cases[] = {
       {"Reader:ReadByte()", "read past the end"},
       {"Corvane.ByteBuffer.New():WriteByte(300)", "bad argument #1 to 'ByteBuffer:WriteByte'"},
-      {"Corvane.ByteBuffer.New():WriteBuffer(5)", "bad argument #1 to 'ByteBuffer:WriteBuffer' (string expected, got number)"},
+      {"Corvane.ByteBuffer.New():WriteBuffer(5)",
+       "bad argument #1 to 'ByteBuffer:WriteBuffer' (string expected, got number)"},
       {"Closed:WriteInt(1)", "ByteBuffer is closed"},
   };
   for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.code), HasSubstr(c.error)) << c.code;

@@ -64,7 +64,9 @@ void LuaHelper::RegisterType(std::string fullName, std::type_index type) {
   RegisteredTypes().emplace(std::move(fullName), std::move(entry));
 }
 
-PanelManager* LuaHelper::GetPanelManager() { return AppFacade::Instance()->GetManager<PanelManager>(ManagerName::Panel); }
+PanelManager* LuaHelper::GetPanelManager() {
+  return AppFacade::Instance()->GetManager<PanelManager>(ManagerName::Panel);
+}
 ResourceManager* LuaHelper::GetResManager() {
   return AppFacade::Instance()->GetManager<ResourceManager>(ManagerName::Resource);
 }
@@ -89,7 +91,8 @@ void LuaHelper::OnCallLuaFunc(const platform::lua::LuaByteBuffer& data, platform
 }
 
 void LuaHelper::OnJsonCallFunc(const std::string& data, platform::lua::LuaFunction func) {
-  Debug::LogWarning("OnJsonCallback data:>>" + platform::LogSafe(data) + " lenght:>>" + std::to_string(Utf16Length(data)));
+  Debug::LogWarning("OnJsonCallback data:>>" + platform::LogSafe(data) + " lenght:>>" +
+                    std::to_string(Utf16Length(data)));
   if (func.valid()) func.Call(data);
 }
 

@@ -1,8 +1,8 @@
 #include "lua_host/EffectManager.h"
-#include "lua_host/PanelManager.h"
 #include "lua_host/LuaBindings.h"
 #include "lua_host/LuaHelper.h"
 #include "lua_host/NetworkManager.h"
+#include "lua_host/PanelManager.h"
 #include "platform/lua/Bind.h"
 
 namespace lua = platform::lua;

@@ -196,7 +196,8 @@ TEST_F(LuaHostTest, ADestroyedSceneObjectReadsAsNilInLua) {
   platform::GameObject* other = platform::GameObject::Create("Other");
   Corvane::Util::CallMethod("M", "keep", other);
   platform::Object::DestroyImmediate(other);
-  EXPECT_THROW(Corvane::Util::CallMethod("M", "use"), LuaException) << "a stale proxy raises instead of reaching freed memory";
+  EXPECT_THROW(Corvane::Util::CallMethod("M", "use"), LuaException)
+      << "a stale proxy raises instead of reaching freed memory";
 }
 
 TEST_F(LuaHostTest, AddManagerTwiceKeepsTheFirst) {

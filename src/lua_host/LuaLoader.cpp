@@ -16,7 +16,8 @@ std::string Lower(std::string_view s) {
 }  // namespace
 
 void LuaLoader::AddLuaBundle(std::string_view path, platform::AssetBundle* bundle) {
-  std::string_view file = path.substr(path.find_last_of("/\\") == std::string_view::npos ? 0 : path.find_last_of("/\\") + 1);
+  std::string_view file =
+      path.substr(path.find_last_of("/\\") == std::string_view::npos ? 0 : path.find_last_of("/\\") + 1);
   if (size_t dot = file.rfind('.'); dot != std::string_view::npos) file = file.substr(0, dot);
   std::string name = Lower(file);
   Debug::LogWarning("AddSearchBundle:" + name);

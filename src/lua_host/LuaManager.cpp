@@ -7,9 +7,9 @@
 #include "lua_host/LuaBindings.h"
 #include "lua_host/LuaMono.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/Time.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/Modules.h"
-#include "platform/core/Time.h"
 #include "settings/Debug.h"
 
 namespace Corvane {

@@ -96,15 +96,21 @@ class LuaManager : public Manager {
 
   template <class A>
   static bool IsNull(const A& a) {
-    if constexpr (std::is_same_v<A, std::nullptr_t>) return true;
-    else if constexpr (std::is_pointer_v<A>) return a == nullptr;
-    else if constexpr (std::is_same_v<A, std::any>) return !a.has_value();  // nil from Lua
-    else return false;
+    if constexpr (std::is_same_v<A, std::nullptr_t>)
+      return true;
+    else if constexpr (std::is_pointer_v<A>)
+      return a == nullptr;
+    else if constexpr (std::is_same_v<A, std::any>)
+      return !a.has_value();  // nil from Lua
+    else
+      return false;
   }
   template <class A>
   static auto NilIfNull(const A& a) {
-    if constexpr (std::is_same_v<A, std::nullptr_t>) return nullptr;
-    else return a;
+    if constexpr (std::is_same_v<A, std::nullptr_t>)
+      return nullptr;
+    else
+      return a;
   }
 };
 

@@ -22,11 +22,11 @@ void lua_host_lua::BindManagers(lua::LuaState& s) {
       .Method("CallFunction", [](LuaManager& m, string_view f) { m.CallFunction(f); })
       .Method("CallFunction", [](LuaManager& m, string_view f, const any& a) { m.CallFunction(f, a); })
       .Method("CallFunction", [](LuaManager& m, string_view f, const any& a, const any& b) { m.CallFunction(f, a, b); })
-      .Method("CallFunction", [](LuaManager& m, string_view f, const any& a, const any& b, const any& c) {
-        m.CallFunction(f, a, b, c);
-      })
+      .Method("CallFunction", [](LuaManager& m, string_view f, const any& a, const any& b,
+                                 const any& c) { m.CallFunction(f, a, b, c); })
       .Method("CallFunctionResult", [](LuaManager& m, string_view f) { return m.CallFunctionResult(f); })
-      .Method("CallFunctionResult", [](LuaManager& m, string_view f, const any& a) { return m.CallFunctionResult(f, a); })
+      .Method("CallFunctionResult",
+              [](LuaManager& m, string_view f, const any& a) { return m.CallFunctionResult(f, a); })
       .Method("GetFunction", &LuaManager::GetFunction)
       .Method("LuaGC", &LuaManager::LuaGC)
       .Method("StartMain", &LuaManager::StartMain)

@@ -12,17 +12,13 @@ void LuaMono::Start() {
   fixedUpdateFunc = Corvane::Util::GetMethod("MonoEvent", "FixedUpdate");
 }
 
-void LuaMono::Update() {
-  updateFunc.CallFast(platform::Time::deltaTime(), platform::Time::unscaledDeltaTime());
-}
+void LuaMono::Update() { updateFunc.CallFast(platform::Time::deltaTime(), platform::Time::unscaledDeltaTime()); }
 
 void LuaMono::LateUpdate() {
   lateUpdateFunc.CallFast();  // a missing function does nothing
 }
 
-void LuaMono::FixedUpdate() {
-  fixedUpdateFunc.CallFast(platform::Time::fixedDeltaTime());
-}
+void LuaMono::FixedUpdate() { fixedUpdateFunc.CallFast(platform::Time::fixedDeltaTime()); }
 
 void LuaMono::Release() {
   updateFunc = {};

@@ -20,11 +20,11 @@
 #include "lua_host/ByteBuffer.h"
 #include "lua_host/EffectManager.h"
 #include "lua_host/GameManager.h"
-#include "lua_host/PanelManager.h"
 #include "lua_host/LuaBehaviour.h"
-#include "lua_host/TimerManager.h"
 #include "lua_host/LuaHelper.h"
 #include "lua_host/NetworkManager.h"
+#include "lua_host/PanelManager.h"
+#include "lua_host/TimerManager.h"
 #include "lua_host/Util.h"
 #include "lua_host/testing/LuaHostFixture.h"
 #include "platform/gui/Button.h"
@@ -176,10 +176,13 @@ TEST_F(LuaHelperTest, CallbackHelpersLogTheirWarningsAroundTheCall) {
 // Every way C++ calls into Lua takes the same road: the binding layer's
 // conversions under a stack guard. Each value below goes through each path.
 enum class Path { Call, CallResult, CallFast, Delegate, DelegateResult, CallMethod, CallMethodResult };
-constexpr std::pair<Path, const char*> kPaths[] = {
-    {Path::Call, "Call"},         {Path::CallResult, "CallResult"},         {Path::CallFast, "CallFast"},
-    {Path::Delegate, "Delegate"}, {Path::DelegateResult, "DelegateResult"}, {Path::CallMethod, "CallMethod"},
-    {Path::CallMethodResult, "CallMethodResult"}};
+constexpr std::pair<Path, const char*> kPaths[] = {{Path::Call, "Call"},
+                                                   {Path::CallResult, "CallResult"},
+                                                   {Path::CallFast, "CallFast"},
+                                                   {Path::Delegate, "Delegate"},
+                                                   {Path::DelegateResult, "DelegateResult"},
+                                                   {Path::CallMethod, "CallMethod"},
+                                                   {Path::CallMethodResult, "CallMethodResult"}};
 
 struct NotBound {};
 
@@ -226,8 +229,9 @@ class CallPathTest : public lua_host_test::LuaHostFixture {
       if (!error.empty())
         seen.push_back("<error: " + error + ">" + (Number("Calls") == 0 ? "" : " after a call"));
       else
-        seen.push_back(Text("type(Seen) == 'userdata' and 'Int64 ' .. Int64.ToString(Seen) or "
-                            "type(Seen) .. ' ' .. tostring(Seen)"));
+        seen.push_back(
+            Text("type(Seen) == 'userdata' and 'Int64 ' .. Int64.ToString(Seen) or "
+                 "type(Seen) .. ' ' .. tostring(Seen)"));
     }
     return seen;
   }

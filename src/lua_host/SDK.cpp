@@ -174,9 +174,7 @@ std::string SDK::GetPackMark() {
   std::string mark = super ? super->GetPackMark() : std::string();
   return mark.empty() ? "quorin" : mark;
 }
-std::shared_ptr<LoginData> SDK::GetLoginData() const {
-  return sdkCallbackCtrl ? sdkCallbackCtrl->mlogindata : nullptr;
-}
+std::shared_ptr<LoginData> SDK::GetLoginData() const { return sdkCallbackCtrl ? sdkCallbackCtrl->mlogindata : nullptr; }
 
 void SDKCallback::MsgFromSDK(const std::string& mark, const std::string& data) {
   // The data carries login results: its size is logged, never its text.

@@ -71,11 +71,11 @@ class SDK {
   void Evaluate(const std::string& strValue);
 
   // Values: the bridge's as read at Init, else the defaults.
-  std::string GetChannel() const;         // "1010"
-  std::string GetSDKLoginMark() const;    // DebugConsts::LoginMark
-  bool GetSDKNormalGame() const;          // false
-  float GetPhoneCurrentEnergy();          // 1
-  std::string GetPackMark();              // "quorin" when the bridge gives none
+  std::string GetChannel() const;                   // "1010"
+  std::string GetSDKLoginMark() const;              // DebugConsts::LoginMark
+  bool GetSDKNormalGame() const;                    // false
+  float GetPhoneCurrentEnergy();                    // 1
+  std::string GetPackMark();                        // "quorin" when the bridge gives none
   std::shared_ptr<LoginData> GetLoginData() const;  // never filled: none
   bool GetIsIOS() const { return false; }
   void InitCallBack(bool isSuccess) { isInitSdkSuccess = isSuccess; }

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/core/Utf8.h"
 #include "platform/core/Text.h"
+#include "platform/core/Utf8.h"
 #include "settings/Debug.h"
 #include "settings/StringPlus.h"
 

@@ -113,7 +113,9 @@ void SDKSuper::PayStatic(const std::string& data) {
   CallSdk_Function(Call_InterfaceName::PayStatic, {data});
 }
 
-void SDKSuper::OnEnterGame(const PlayerInfo& info) { CallSdk_Function(Call_InterfaceName::EnterGame, {info.ToJsonString()}); }
+void SDKSuper::OnEnterGame(const PlayerInfo& info) {
+  CallSdk_Function(Call_InterfaceName::EnterGame, {info.ToJsonString()});
+}
 
 void SDKSuper::OnExiteServer(const PlayerInfo& info) {
   CallSdk_Function(Call_InterfaceName::ExiteServer, {info.ToJsonString()});
@@ -131,7 +133,9 @@ void SDKSuper::OnGameDuration(const PlayerInfo& info, const std::string& duratio
 
 void SDKSuper::OnExit() { CallSdk_Function(Call_InterfaceName::Exit); }
 
-void SDKSuper::EditEmail(const EmailInfo& info) { CallSdk_Function(Call_InterfaceName::EditEmail, {info.ToJsonString()}); }
+void SDKSuper::EditEmail(const EmailInfo& info) {
+  CallSdk_Function(Call_InterfaceName::EditEmail, {info.ToJsonString()});
+}
 
 // ---- Events, sharing and the rest.
 

@@ -65,12 +65,31 @@ class SDKSuper {
     CommonFuc = 4,
   };
 
-  static constexpr std::array<std::string_view, 25> AndroidCall_InterFaceNames = {
-      "AutoLogin",     "Login",         "LoginOut",      "SwitchAccount",  "Pay",
-      "EnterGame",     "CreateRole",    "LvUp",          "ExiteServer",    "Exit",
-      "GoogleLogin",   "FacebookLogin", "NaverLogin",    "VisitorLogin",   "TwitterLogin",
-      "ShowUserCenter", "CopyText",     "JumpBrowser",   "EditEmail",      "GameDuration",
-      "CustomEvent",   "BindSocialAccounts", "UnBindSocialAccounts", "PayStatic", "Evaluate"};
+  static constexpr std::array<std::string_view, 25> AndroidCall_InterFaceNames = {"AutoLogin",
+                                                                                  "Login",
+                                                                                  "LoginOut",
+                                                                                  "SwitchAccount",
+                                                                                  "Pay",
+                                                                                  "EnterGame",
+                                                                                  "CreateRole",
+                                                                                  "LvUp",
+                                                                                  "ExiteServer",
+                                                                                  "Exit",
+                                                                                  "GoogleLogin",
+                                                                                  "FacebookLogin",
+                                                                                  "NaverLogin",
+                                                                                  "VisitorLogin",
+                                                                                  "TwitterLogin",
+                                                                                  "ShowUserCenter",
+                                                                                  "CopyText",
+                                                                                  "JumpBrowser",
+                                                                                  "EditEmail",
+                                                                                  "GameDuration",
+                                                                                  "CustomEvent",
+                                                                                  "BindSocialAccounts",
+                                                                                  "UnBindSocialAccounts",
+                                                                                  "PayStatic",
+                                                                                  "Evaluate"};
   static constexpr std::array<std::string_view, 4> AndroidCallGetValue_InterFaceNames = {
       "GetChannel", "GetLoginMark", "GetPhoneCurrentEnergy", "OnCommonFuc"};
 
@@ -157,7 +176,8 @@ class SDKSuper {
   // parameters, CommonFuc with `defaultValue` as its one parameter; any other
   // code gives defaultValue without a call. None when the call fails or
   // answers anything but a text.
-  [[nodiscard]] std::optional<std::string> CallSdk_GetStrValue(CallGetValue_InterfaceName code, std::string defaultValue);
+  [[nodiscard]] std::optional<std::string> CallSdk_GetStrValue(CallGetValue_InterfaceName code,
+                                                               std::string defaultValue);
   // A float getter by its code: GetPhoneCurrentEnergy without parameters;
   // any other code gives defaultValue without a call; 0 when the call fails.
   [[nodiscard]] float CallSdk_GetFloatValue(CallGetValue_InterfaceName code, float defaultValue);

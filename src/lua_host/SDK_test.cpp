@@ -79,8 +79,8 @@ TEST_F(SDKTest, InitReadsTheBridgeValuesOnce) {
     EXPECT_TRUE(log.Contains("SDKAndroid channelId:" + c.expected));
     EXPECT_EQ(log.Contains("CommonCallStatic ERROR:no such method"), c.channelFails);
     EXPECT_EQ(Interop::Calls(), (std::vector<Call>{{kBridge, "GetChannel", {}},
-                                                  {kBridge, "GetLoginMark", {}},
-                                                  {kBridge, "OnCommonFuc", {std::string("GetNormalGame")}}}));
+                                                   {kBridge, "GetLoginMark", {}},
+                                                   {kBridge, "OnCommonFuc", {std::string("GetNormalGame")}}}));
   }
 
   Interop::Answer(kBridge, "GetChannel", std::string("2001"));
@@ -199,8 +199,8 @@ TEST_F(SDKCallbackTest, MarksDispatchToLuaByName) {
     SDK::Instance->sdkCallbackCtrl->MsgFromSDK(c.mark, c.data);
     EXPECT_EQ(Journal(), c.lua);
     EXPECT_EQ(marks, c.marks);
-    EXPECT_TRUE(log.Contains(std::string("MsgFromSDK mark:") + c.mark + ",data:" +
-                             std::to_string(std::string(c.data).size()) + " bytes"));
+    EXPECT_TRUE(log.Contains(std::string("MsgFromSDK mark:") + c.mark +
+                             ",data:" + std::to_string(std::string(c.data).size()) + " bytes"));
     // Payloads long enough to be told apart from the other log text.
     if (std::string(c.data).size() > 4) {
       EXPECT_FALSE(log.Contains(c.data)) << "login data reached the log";
@@ -262,11 +262,12 @@ TEST(SDKPayloadTest, RecordsWriteCompactJsonWithEveryValueAText) {
 
   PlayerInfo info("r1", "Ace", 12, 1700000000123LL, 3, "S1", 2, -1, "c4", "m", "pilot", 7, 9000, 1, "gold", 50, 8,
                   std::nullopt, 2, "officer");
-  EXPECT_EQ(info.ToJsonString(),
-            R"({"roleId":"r1","roleName":"Ace","roleLevel":"12","roleCTime":"1700000000123","serverId":"3",)"
-            R"("serverName":"S1","vipLevel":"2","roleLevelUpTime":"-1","chapter":"c4","gender":"m",)"
-            R"("profession":"pilot","professionId":"7","power":"9000","balanceId":"1","balanceName":"gold",)"
-            R"("balanceNum":"50","partyId":"8","partyName":"","partyProfessionId":"2","partyProfessionName":"officer"})");
+  EXPECT_EQ(
+      info.ToJsonString(),
+      R"({"roleId":"r1","roleName":"Ace","roleLevel":"12","roleCTime":"1700000000123","serverId":"3",)"
+      R"("serverName":"S1","vipLevel":"2","roleLevelUpTime":"-1","chapter":"c4","gender":"m",)"
+      R"("profession":"pilot","professionId":"7","power":"9000","balanceId":"1","balanceName":"gold",)"
+      R"("balanceNum":"50","partyId":"8","partyName":"","partyProfessionId":"2","partyProfessionName":"officer"})");
   EXPECT_EQ(EmailInfo("a@b.c", "Hi", "line 1\nline 2").ToJsonString(),
             R"({"address":"a@b.c","subject":"Hi","text":"line 1\nline 2"})");
   EXPECT_EQ(sdk_json::Utf16Length("a机\xF0\x9F\x98\x80"), 4u) << "one, one and a surrogate pair";
@@ -291,44 +292,119 @@ TEST_F(SDKTest, EachRequestLogsAndCallsItsActivityMethod) {
     std::vector<std::string> marks;
   };
   const std::vector<Case> cases = {
-      {"AutoLogin", [](SDK& s) { s.AutoLogin(); }, {{"", "AutoLogin", {}}}, {"--------AutoLogin-----------"}, {"AutoLogin"}},
+      {"AutoLogin",
+       [](SDK& s) { s.AutoLogin(); },
+       {{"", "AutoLogin", {}}},
+       {"--------AutoLogin-----------"},
+       {"AutoLogin"}},
       {"Login", [](SDK& s) { s.Login(); }, {{"", "Login", {}}}, {"--------Login-----------"}, {"Login"}},
       {"LoginOut", [](SDK& s) { s.LoginOut(); }, {{"", "LoginOut", {}}}, {"--------LoginOut-----------"}, {}},
-      {"OnSwitchAccount", [](SDK& s) { s.OnSwitchAccount(); }, {{"", "SwitchAccount", {}}},
-       {"OnSwitchAccount", "--------SwitchAccount-----------"}, {}},
-      {"Pay", [pay](SDK& s) { s.Pay(pay); }, {{"", "Pay", V{payJson}}},
-       {"PayParam ToJsonString===:" + payJson, "Pay======Len:" + std::to_string(payJson.size()) + ",Str:" + payJson}, {}},
-      {"OnEnterGame", [info](SDK& s) { s.OnEnterGame(info); }, {{"", "EnterGame", V{infoJson}}}, {"PlayerInfo ToJsonString===:"}, {}},
+      {"OnSwitchAccount",
+       [](SDK& s) { s.OnSwitchAccount(); },
+       {{"", "SwitchAccount", {}}},
+       {"OnSwitchAccount", "--------SwitchAccount-----------"},
+       {}},
+      {"Pay",
+       [pay](SDK& s) { s.Pay(pay); },
+       {{"", "Pay", V{payJson}}},
+       {"PayParam ToJsonString===:" + payJson, "Pay======Len:" + std::to_string(payJson.size()) + ",Str:" + payJson},
+       {}},
+      {"OnEnterGame",
+       [info](SDK& s) { s.OnEnterGame(info); },
+       {{"", "EnterGame", V{infoJson}}},
+       {"PlayerInfo ToJsonString===:"},
+       {}},
       {"OnCreateRole", [info](SDK& s) { s.OnCreateRole(info); }, {{"", "CreateRole", V{infoJson}}}, {}, {}},
       {"OnLvUp", [info](SDK& s) { s.OnLvUp(info); }, {{"", "LvUp", V{infoJson}}}, {}, {}},
       {"OnExiteServer", [info](SDK& s) { s.OnExiteServer(info); }, {{"", "ExiteServer", V{infoJson}}}, {}, {}},
       {"OnExit", [](SDK& s) { s.OnExit(); }, {{"", "Exit", {}}}, {}, {}},
-      {"GoogleLogin", [](SDK& s) { s.GoogleLogin(); }, {{"", "GoogleLogin", {}}}, {"--------GoogleLogin-----------"}, {"GoogleLogin"}},
-      {"FacebookLogin", [](SDK& s) { s.FacebookLogin(); }, {{"", "FacebookLogin", {}}}, {"--------FacebookLogin-----------"}, {"FacebookLogin"}},
-      {"NaverLogin", [](SDK& s) { s.NaverLogin(); }, {{"", "NaverLogin", {}}}, {"--------NaverLogin-----------"}, {"NaverLogin"}},
-      {"VisitorLogin", [](SDK& s) { s.VisitorLogin(); }, {{"", "VisitorLogin", {}}}, {"--------VisitorLogin-----------"}, {"VisitorLogin"}},
-      {"TwitterLogin", [](SDK& s) { s.TwitterLogin(); }, {{"", "TwitterLogin", {}}}, {"--------TwitterLogin-----------"}, {"TwitterLogin"}},
-      {"OnShowUserCenter", [](SDK& s) { s.OnShowUserCenter(); }, {{"", "ShowUserCenter", {}}},
-       {"OnShowUserCenter", "--------OnShowUserCenter-----------"}, {}},
+      {"GoogleLogin",
+       [](SDK& s) { s.GoogleLogin(); },
+       {{"", "GoogleLogin", {}}},
+       {"--------GoogleLogin-----------"},
+       {"GoogleLogin"}},
+      {"FacebookLogin",
+       [](SDK& s) { s.FacebookLogin(); },
+       {{"", "FacebookLogin", {}}},
+       {"--------FacebookLogin-----------"},
+       {"FacebookLogin"}},
+      {"NaverLogin",
+       [](SDK& s) { s.NaverLogin(); },
+       {{"", "NaverLogin", {}}},
+       {"--------NaverLogin-----------"},
+       {"NaverLogin"}},
+      {"VisitorLogin",
+       [](SDK& s) { s.VisitorLogin(); },
+       {{"", "VisitorLogin", {}}},
+       {"--------VisitorLogin-----------"},
+       {"VisitorLogin"}},
+      {"TwitterLogin",
+       [](SDK& s) { s.TwitterLogin(); },
+       {{"", "TwitterLogin", {}}},
+       {"--------TwitterLogin-----------"},
+       {"TwitterLogin"}},
+      {"OnShowUserCenter",
+       [](SDK& s) { s.OnShowUserCenter(); },
+       {{"", "ShowUserCenter", {}}},
+       {"OnShowUserCenter", "--------OnShowUserCenter-----------"},
+       {}},
       {"Copy", [](SDK& s) { s.Copy("code 7"); }, {{"", "CopyText", V{std::string("code 7")}}}, {"code 7"}, {}},
-      {"JumpBrowser", [](SDK& s) { s.JumpBrowser("https://example.org"); }, {{"", "JumpBrowser", V{std::string("https://example.org")}}}, {}, {}},
-      {"EditEmail", [mail](SDK& s) { s.EditEmail(mail); },
-       {{"", "EditEmail", V{std::string(R"({"address":"a@b.c","subject":"s","text":"t"})")}}}, {}, {}},
-      {"BindSocialAccounts", [](SDK& s) { s.BindSocialAccounts("2"); }, {{"", "BindSocialAccounts", V{std::string("2")}}}, {}, {}},
+      {"JumpBrowser",
+       [](SDK& s) { s.JumpBrowser("https://example.org"); },
+       {{"", "JumpBrowser", V{std::string("https://example.org")}}},
+       {},
+       {}},
+      {"EditEmail",
+       [mail](SDK& s) { s.EditEmail(mail); },
+       {{"", "EditEmail", V{std::string(R"({"address":"a@b.c","subject":"s","text":"t"})")}}},
+       {},
+       {}},
+      {"BindSocialAccounts",
+       [](SDK& s) { s.BindSocialAccounts("2"); },
+       {{"", "BindSocialAccounts", V{std::string("2")}}},
+       {},
+       {}},
       {"UnBindSocialAccounts", [](SDK& s) { s.UnBindSocialAccounts(); }, {{"", "UnBindSocialAccounts", {}}}, {}, {}},
-      {"PayStatic", [](SDK& s) { s.PayStatic("d"); }, {{"", "PayStatic", V{std::string("d")}}}, {"--------PayStatic-----------:d"}, {}},
+      {"PayStatic",
+       [](SDK& s) { s.PayStatic("d"); },
+       {{"", "PayStatic", V{std::string("d")}}},
+       {"--------PayStatic-----------:d"},
+       {}},
       {"PayStatic of nothing", [](SDK& s) { s.PayStatic(std::nullopt); }, {}, {}, {}},
-      {"Evaluate passes nothing on", [](SDK& s) { s.Evaluate("x"); }, {{"", "Evaluate", {}}}, {"--------Evaluate--------"}, {}},
-      {"AppleLogin has no method", [](SDK& s) { s.AppleLogin(); }, {},
-       {"--------AppleLogin-----------", "SDK operation 101 has no Android method"}, {"AppleLogin"}},
-      {"FacebookCheckBind", [](SDK& s) { s.FacebookCheckBind(); }, {}, {"--------Check Bind--------", "SDK operation 103 has no Android method"}, {}},
+      {"Evaluate passes nothing on",
+       [](SDK& s) { s.Evaluate("x"); },
+       {{"", "Evaluate", {}}},
+       {"--------Evaluate--------"},
+       {}},
+      {"AppleLogin has no method",
+       [](SDK& s) { s.AppleLogin(); },
+       {},
+       {"--------AppleLogin-----------", "SDK operation 101 has no Android method"},
+       {"AppleLogin"}},
+      {"FacebookCheckBind",
+       [](SDK& s) { s.FacebookCheckBind(); },
+       {},
+       {"--------Check Bind--------", "SDK operation 103 has no Android method"},
+       {}},
       {"FacebookShare", [](SDK& s) { s.FacebookShare(); }, {}, {"--------Share Facebook--------"}, {}},
-      {"FacebookSharePicture", [](SDK& s) { s.FacebookSharePicture(); }, {}, {"--------Share Facebook Screenshot--------"}, {}},
+      {"FacebookSharePicture",
+       [](SDK& s) { s.FacebookSharePicture(); },
+       {},
+       {"--------Share Facebook Screenshot--------"},
+       {}},
       {"FacebookInvite", [](SDK& s) { s.FacebookInvite(); }, {}, {"--------Invite Facebook Friend--------"}, {}},
       {"FacebookGetInfo", [](SDK& s) { s.FacebookGetInfo(); }, {}, {"--------Get Facebook PlayerInfo--------"}, {}},
       {"FacebookEvent", [](SDK& s) { s.FacebookEvent("{}"); }, {}, {"--------Facebook Event--------{}"}, {}},
-      {"LogEvent", [](SDK& s) { s.LogEvent("k", "p"); }, {}, {"--------LogEvent--------p", "SDK operation 109 has no Android method"}, {}},
-      {"AppsFlyer", [](SDK& s) { s.AppsFlyer("k", "v"); }, {}, {"--------AppsFlyer--------", "SDK operation 110 has no Android method"}, {}},
+      {"LogEvent",
+       [](SDK& s) { s.LogEvent("k", "p"); },
+       {},
+       {"--------LogEvent--------p", "SDK operation 109 has no Android method"},
+       {}},
+      {"AppsFlyer",
+       [](SDK& s) { s.AppsFlyer("k", "v"); },
+       {},
+       {"--------AppsFlyer--------", "SDK operation 110 has no Android method"},
+       {}},
       {"a missing record", [](SDK& s) { s.Pay(nullptr); }, {}, {"SDK.Pay: no record given; nothing is sent"}, {}},
   };
   for (const auto& c : cases) {

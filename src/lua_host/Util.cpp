@@ -1,8 +1,8 @@
 #include "lua_host/Util.h"
 
+#include <arpa/inet.h>
 #include <netdb.h>
 #include <sys/socket.h>
-#include <arpa/inet.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,10 +16,10 @@
 #include "assets/ResourcePool.h"
 #include "lua_host/HostLinks.h"
 #include "lua_host/SDK.h"
-#include "platform/core/Utf8.h"
 #include "platform/core/Application.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/Parse.h"
+#include "platform/core/Utf8.h"
 #include "platform/crypto/Md5.h"
 #include "platform/gui/Clipboard.h"
 #include "platform/storage/PlayerPrefs.h"
@@ -93,7 +93,8 @@ I ToInteger(const std::any& o, const char* what) {
     return static_cast<I>(*i);
   }
   if (const auto* u = std::any_cast<uint64_t>(&o)) {
-    if (*u > static_cast<uint64_t>(std::numeric_limits<I>::max())) Refuse(std::string(what) + ": the value is out of range");
+    if (*u > static_cast<uint64_t>(std::numeric_limits<I>::max()))
+      Refuse(std::string(what) + ": the value is out of range");
     return static_cast<I>(*u);
   }
   Refuse(std::string(what) + ": a number or a text holding one is needed");
@@ -224,7 +225,8 @@ int32_t Util::Random(int32_t min, int32_t max) {
 float Util::Random(float min, float max) {
   if (min > max) std::swap(min, max);
   if (!(min < max)) return min;
-  const float r = std::uniform_real_distribution<float>(min, std::nextafter(max, std::numeric_limits<float>::max()))(Rng());
+  const float r =
+      std::uniform_real_distribution<float>(min, std::nextafter(max, std::numeric_limits<float>::max()))(Rng());
   return std::min(r, max);
 }
 
@@ -253,7 +255,8 @@ std::map<std::string, std::string> Util::ToDictionary(const std::optional<std::v
     }
     std::string k = line.substr(0, bar);
     const size_t next = line.find('|', bar + 1);
-    std::string_view v = std::string_view(line).substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
+    std::string_view v =
+        std::string_view(line).substr(bar + 1, next == std::string::npos ? std::string::npos : next - bar - 1);
     if (dic.count(k) != 0) {
       LogUtils::Log("ContainsKey " + k, "");
       continue;
@@ -281,9 +284,7 @@ bool Util::IsUrl(const std::optional<std::string>& url) {
   auto alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
   auto alnum = [&](char c) { return alpha(c) || (c >= '0' && c <= '9'); };
   auto host = [&](char c) { return alnum(c) || c == '-' || c == '.'; };
-  auto path = [&](char c) {
-    return host(c) || std::string_view("_?,'/\\+&$%#=~").find(c) != std::string_view::npos;
-  };
+  auto path = [&](char c) { return host(c) || std::string_view("_?,'/\\+&$%#=~").find(c) != std::string_view::npos; };
   size_t q = p;
   while (q < s.size() && host(s[q])) ++q;
   auto tailMatches = [&](size_t i) {
@@ -400,7 +401,9 @@ std::string Util::GetLanguageFix() { return HostLinks::Read(HostLinks::Installed
 bool Util::GetIOSReview() { return HostLinks::Read(HostLinks::Installed().isReview) == "1"; }
 bool Util::GetGooglePlayReview() { return HostLinks::Read(HostLinks::Installed().isGooglePlayReview) == "1"; }
 bool Util::IsOverSea() { return GameDefine::IsOverSeaPackage(); }
-bool Util::IsGooglePlayPackage() { return GameDefine::IsOverSeaPackage() && GameConsts::GetOS().starts_with("Android"); }
+bool Util::IsGooglePlayPackage() {
+  return GameDefine::IsOverSeaPackage() && GameConsts::GetOS().starts_with("Android");
+}
 bool Util::IsPackage_HK_IOS() {
   return GameDefine::curServerType() == GameDefine::ServerType::GT && GameConsts::GetOS().starts_with("IOS");
 }
@@ -428,7 +431,9 @@ std::string Util::GetIpAddress() {
   return text.data();
 }
 
-void Util::SystemCopyBuffer(const std::string& bufferStr) { platform::gui::GUIUtility::set_systemCopyBuffer(bufferStr); }
+void Util::SystemCopyBuffer(const std::string& bufferStr) {
+  platform::gui::GUIUtility::set_systemCopyBuffer(bufferStr);
+}
 
 void Util::RestartGame() {
   if (std::shared_ptr<SDK> sdk = SDK::Instance) sdk->OnCommonFuc("Restart");

@@ -114,7 +114,7 @@ class Util {
   // without its last md5CodeLen bytes; otherwise none. A buffer shorter than
   // the tag, or a key or tag length the tag cannot use, throws.
   static std::optional<platform::lua::LuaByteBuffer> IsValidProto(const platform::lua::LuaByteBuffer& buffer,
-                                                                   const platform::lua::LuaByteBuffer& bytes);
+                                                                  const platform::lua::LuaByteBuffer& bytes);
 
   // ---- Paths and files. Writing and deleting stay inside the data folder:
   // a path that leads outside it (through ".." or a link) is refused with an

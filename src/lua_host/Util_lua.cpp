@@ -24,12 +24,13 @@ void lua_host_lua::BindUtil(lua::LuaState& s) {
       // The bridge and memory.
       .Static("CallMethod", [](string_view m, string_view f) { Util::CallMethod(m, f); })
       .Static("CallMethod", [](string_view m, string_view f, const any& a) { Util::CallMethod(m, f, a); })
-      .Static("CallMethod", [](string_view m, string_view f, const any& a, const any& b) { Util::CallMethod(m, f, a, b); })
-      .Static("CallMethod", [](string_view m, string_view f, const any& a, const any& b, const any& c) {
-        Util::CallMethod(m, f, a, b, c);
-      })
+      .Static("CallMethod",
+              [](string_view m, string_view f, const any& a, const any& b) { Util::CallMethod(m, f, a, b); })
+      .Static("CallMethod", [](string_view m, string_view f, const any& a, const any& b,
+                               const any& c) { Util::CallMethod(m, f, a, b, c); })
       .Static("CallMethodResult", [](string_view m, string_view f) { return Util::CallMethodResult(m, f); })
-      .Static("CallMethodResult", [](string_view m, string_view f, const any& a) { return Util::CallMethodResult(m, f, a); })
+      .Static("CallMethodResult",
+              [](string_view m, string_view f, const any& a) { return Util::CallMethodResult(m, f, a); })
       .Static("GetMethod", &Util::GetMethod)
       .Static("ClearMemory", &Util::ClearMemory)
       // Numbers and texts.
@@ -52,16 +53,20 @@ void lua_host_lua::BindUtil(lua::LuaState& s) {
       // Digests and the keyed tag: a Lua string is both the text and the
       // byte form; an array of byte values is the byte form too.
       .Static("md5", [](const string& text) { return Util::md5(text); })
-      .Static("md5", [](const std::vector<uint8_t>& bytes) {
-        return Util::md5(string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-      })
+      .Static("md5",
+              [](const std::vector<uint8_t>& bytes) {
+                return Util::md5(string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+              })
       .Static("md5file", &Util::md5file)
       .Static("AppendMd5Code", &Util::AppendMd5Code)
       .Static("IsValidProto", &Util::IsValidProto)
-      .StaticProperty("key", [] { return Util::key(); }, [](string k) { Util::key() = std::move(k); })
-      .StaticProperty("md5CodeLen", [] { return Util::md5CodeLen(); }, [](int32_t n) { Util::md5CodeLen() = n; })
-      .StaticProperty("localVersionFile", [] { return Util::localVersionFile(); },
-                      [](string f) { Util::localVersionFile() = std::move(f); })
+      .StaticProperty(
+          "key", [] { return Util::key(); }, [](string k) { Util::key() = std::move(k); })
+      .StaticProperty(
+          "md5CodeLen", [] { return Util::md5CodeLen(); }, [](int32_t n) { Util::md5CodeLen() = n; })
+      .StaticProperty(
+          "localVersionFile", [] { return Util::localVersionFile(); },
+          [](string f) { Util::localVersionFile() = std::move(f); })
       // Paths and files.
       .StaticReadOnly("DataPath", &Util::DataPath)
       .Static("AppContentPath", &Util::AppContentPath)

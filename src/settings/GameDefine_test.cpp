@@ -15,8 +15,8 @@
 
 namespace {
 
-using settings_test::SettingsStateTest;
 using platform::testing::TempDir;
+using settings_test::SettingsStateTest;
 using A = GameDefine::AppType;
 using S = GameDefine::ServerType;
 using P = GameDefine::ProductType;

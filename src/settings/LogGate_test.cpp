@@ -2,9 +2,9 @@
 
 #include <atomic>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
-#include <string>
 
 #include "platform/core/DebugDraw.h"
 #include "platform/core/GameObject.h"
@@ -32,7 +32,6 @@ std::string ToText(const Costly&) {
   ++Costly::conversions;
   return "costly";
 }
-
 
 TEST_F(LogGateTest, WritesAtEachSeverityOnlyWhileOpen) {
   platform::GameObject* ctx = platform::GameObject::Create("Engine");
@@ -81,7 +80,7 @@ TEST_F(LogGateTest, AnAbsentMessageIsPassedOnAtEverySeverity) {
   const auto records = log.records();
   ASSERT_EQ(records.size(), 6u);
   const std::vector<std::pair<platform::LogType, std::string>> expected = {
-      {platform::LogType::Log, ""},     {platform::LogType::Warning, ""}, {platform::LogType::Error, ""},
+      {platform::LogType::Log, ""},       {platform::LogType::Warning, ""}, {platform::LogType::Error, ""},
       {platform::LogType::Error, "Null"}, {platform::LogType::Warning, ""}, {platform::LogType::Error, "[Net] :"},
   };
   for (size_t i = 0; i < expected.size(); ++i) {

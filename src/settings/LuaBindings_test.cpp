@@ -5,11 +5,11 @@
 #include <string>
 
 #include "platform/lua/LuaState.h"
+#include "platform/lua/testing/LuaProbe.h"
 #include "settings/Channel.h"
 #include "settings/GameConsts.h"
 #include "settings/LuaBindings.h"
 #include "settings/SettingsTestSupport.h"
-#include "platform/lua/testing/LuaProbe.h"
 
 using platform::lua::LuaException;
 using ::testing::HasSubstr;
@@ -85,7 +85,8 @@ TEST_F(SettingsLuaTest, WhatScriptsMayNotDo) {
       {"return GameDefine.UISoundType.IntToEnum(9)", "9 is not a UISoundType value"},
       {"Channel.Inside = '1'", "Channel.Inside is read-only"},
       {"return Channel.New()", "Channel has no static member 'New'"},
-      {"Channel.androidlist = { 'not a record' }", "bad value for 'Channel.androidlist' (element #1: TheChannel expected"},
+      {"Channel.androidlist = { 'not a record' }",
+       "bad value for 'Channel.androidlist' (element #1: TheChannel expected"},
   };
   for (const auto& c : cases) EXPECT_THAT(ErrorOf(c.code), HasSubstr(c.error)) << c.code;
   Run("assert(DebugConsts == nil and LogUtils == nil and Debug == nil)");

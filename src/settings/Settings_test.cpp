@@ -14,8 +14,8 @@
 
 namespace {
 
-using settings_test::SettingsStateTest;
 using platform::testing::TempDir;
+using settings_test::SettingsStateTest;
 
 class SettingsFileTest : public SettingsStateTest {
  protected:

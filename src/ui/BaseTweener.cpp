@@ -80,11 +80,8 @@ platform::Routine BaseTweener::IETween(uint64_t generation) {
     }
     bool again = false;
     switch (mode_play) {
-      case EN_TweenerPlayMode::Once:
-        break;
-      case EN_TweenerPlayMode::Loop:
-        again = true;
-        break;
+      case EN_TweenerPlayMode::Once: break;
+      case EN_TweenerPlayMode::Loop: again = true; break;
       case EN_TweenerPlayMode::PingPong:
         is_plus = !is_plus;
         again = true;

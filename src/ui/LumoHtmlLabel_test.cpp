@@ -60,21 +60,38 @@ TEST_F(LumoHtmlLabelTest, RunsWrapAndShareTheBottomEdgeOfTheirLine) {
     std::string text;
     std::vector<Piece> pieces;
   } cases[] = {
-      {"split at the last fitting character", Widget::Pivot::TopLeft, {0, 0, 0}, "abcdefghijkl",
+      {"split at the last fitting character",
+       Widget::Pivot::TopLeft,
+       {0, 0, 0},
+       "abcdefghijkl",
        {{"abcdefghij", 0, 0}, {"kl", 0, -20}}},
       // The paragraph separator is an empty copy that ends the line.
-      {"mixed sizes share the bottom edge", Widget::Pivot::TopLeft, {0, 0, 0},
+      {"mixed sizes share the bottom edge",
+       Widget::Pivot::TopLeft,
+       {0, 0, 0},
        "<p>a<span style=\"font-size:40px;\">b</span></p><p>c</p>",
        {{"a", 0, -20}, {"b", 10, 0}, {"", 30, -40}, {"c", 0, -40}}},
-      {"the centre pivot lays out from the top-left corner", Widget::Pivot::Center, {50, 10, 0}, "abcdefghijk",
+      {"the centre pivot lays out from the top-left corner",
+       Widget::Pivot::Center,
+       {50, 10, 0},
+       "abcdefghijk",
        {{"abcdefghij", 0, 30}, {"k", 0, 10}}},
       {"the bottom-right pivot", Widget::Pivot::BottomRight, {100, 0, 0}, "ab", {{"ab", 0, 40}}},
-      {"text around a break is split at it", Widget::Pivot::TopLeft, {0, 0, 0}, "ab<br/>cd",
+      {"text around a break is split at it",
+       Widget::Pivot::TopLeft,
+       {0, 0, 0},
+       "ab<br/>cd",
        {{"ab", 0, 0}, {"cd", 0, -20}}},
-      {"a run that does not fit the rest of a line continues on the next", Widget::Pivot::TopLeft, {0, 0, 0},
-       "abcdefghi<u>xy</u>", {{"abcdefghi", 0, 0}, {"x", 90, 0}, {"y", 0, -20}}},
-      {"a line with no room for one more character ends before the run", Widget::Pivot::TopLeft, {0, 0, 0},
-       "abcdefghij<u>x</u>", {{"abcdefghij", 0, 0}, {"x", 0, -20}}},
+      {"a run that does not fit the rest of a line continues on the next",
+       Widget::Pivot::TopLeft,
+       {0, 0, 0},
+       "abcdefghi<u>xy</u>",
+       {{"abcdefghi", 0, 0}, {"x", 90, 0}, {"y", 0, -20}}},
+      {"a line with no room for one more character ends before the run",
+       Widget::Pivot::TopLeft,
+       {0, 0, 0},
+       "abcdefghij<u>x</u>",
+       {{"abcdefghij", 0, 0}, {"x", 0, -20}}},
   };
   for (const auto& c : cases) {
     tpl->pivot = c.pivot;
@@ -99,8 +116,9 @@ TEST_F(LumoHtmlLabelTest, ATemplateNarrowerThanOneGlyphPutsOneCharacterOnEachLin
 }
 
 TEST_F(LumoHtmlLabelTest, CopiesTakeTheRunsStyleAndOnlyUnderlinedOnesKeepTheUnderline) {
-  Layout("<u><strong>a</strong></u><em><span style=\"color:#ff0000;\">b</span></em>"
-         "<span style=\"color:#zz;font-size:30px;\">c</span>");
+  Layout(
+      "<u><strong>a</strong></u><em><span style=\"color:#ff0000;\">b</span></em>"
+      "<span style=\"color:#zz;font-size:30px;\">c</span>");
   const auto copies = html->copies();
   ASSERT_EQ(copies.size(), 3u);
   EXPECT_EQ(copies[0]->fontStyle, Label::FontStyle::Bold);

@@ -38,8 +38,8 @@ std::string Sub(const std::string& s, size_t from, size_t to) {
 
 }  // namespace
 
-std::string LumoLinkText::GetReplaceInfo(const std::string& str, const std::string& reInfo,
-                                         const std::string& reStr, int32_t endIndex) {
+std::string LumoLinkText::GetReplaceInfo(const std::string& str, const std::string& reInfo, const std::string& reStr,
+                                         int32_t endIndex) {
   const size_t cut = std::min(str.size(), static_cast<size_t>(std::max(0, endIndex + 1)));
   return ReplaceAll(str.substr(0, cut), reInfo, reStr) + str.substr(cut);
 }
@@ -63,8 +63,8 @@ void LumoLinkText::GetLinkInfoList(int32_t startIndex, int32_t endIndex) {
   info.endIndex = static_cast<int32_t>(s + info.replaceStr.size()) - 1;
   linkInfos.push_back(info);
   replaceInfo = GetReplaceInfo(replaceInfo, span, info.replaceStr, static_cast<int32_t>(e));
-  const std::string shown = isUnderLine ? "[u]" + linkColor + info.replaceStr + "[-][/u]"
-                                        : linkColor + info.replaceStr + "[-]";
+  const std::string shown =
+      isUnderLine ? "[u]" + linkColor + info.replaceStr + "[-][/u]" : linkColor + info.replaceStr + "[-]";
   text = ReplaceAll(text, span, shown);
 }
 
@@ -115,9 +115,7 @@ LumoLinkText::OtherInfo LumoLinkText::GetOtherInfo(int32_t startIndex) {
   return o;
 }
 
-float LumoLinkText::Width(size_t from, size_t to) {
-  return label->GetTextSize(Sub(replaceInfo, from, to), true).x;
-}
+float LumoLinkText::Width(size_t from, size_t to) { return label->GetTextSize(Sub(replaceInfo, from, to), true).x; }
 
 void LumoLinkText::SetClickRect(const std::string& clickRectStr, GameObject* parentGo, Vector3 pos,
                                 const std::string& evtKey, const std::string& arg) {

@@ -114,9 +114,9 @@ TEST_F(LumoLinkTextTest, PivotsPlaceAOneLineLinkAroundTheirPoint) {
     Label::Pivot pivot;
     Vector3 pos;
   } cases[] = {
-      {Label::Pivot::TopLeft, {35, -10, 0}},    {Label::Pivot::Top, {-10, -10, 0}},
-      {Label::Pivot::TopRight, {-55, -10, 0}},  {Label::Pivot::Center, {-10, 0, 0}},
-      {Label::Pivot::BottomLeft, {35, 10, 0}},  {Label::Pivot::BottomRight, {-55, 10, 0}},
+      {Label::Pivot::TopLeft, {35, -10, 0}},   {Label::Pivot::Top, {-10, -10, 0}},
+      {Label::Pivot::TopRight, {-55, -10, 0}}, {Label::Pivot::Center, {-10, 0, 0}},
+      {Label::Pivot::BottomLeft, {35, 10, 0}}, {Label::Pivot::BottomRight, {-55, 10, 0}},
   };
   label->height = 20;
   for (const auto& c : cases) {

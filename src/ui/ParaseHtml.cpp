@@ -121,8 +121,8 @@ bool ParaseHtml::CheckParaseStep1Content(CutType _cutType, std::string_view _str
   return false;
 }
 
-bool ParaseHtml::CheckParaseStep2Content(std::string_view _str, std::string_view _startMark,
-                                         std::string_view _endMark, HtmlData& _data) {
+bool ParaseHtml::CheckParaseStep2Content(std::string_view _str, std::string_view _startMark, std::string_view _endMark,
+                                         HtmlData& _data) {
   const size_t headEnd = _str.find('>');
   if (!_str.starts_with(_startMark) || headEnd == npos) return false;
   const std::string_view head = _str.substr(0, headEnd + 1);
@@ -154,8 +154,8 @@ void ParaseHtml::ParaseStep2(CutType _cutType, std::string_view _str, std::vecto
                              const HtmlData* _data) {
   HtmlData style = StyleFrom(_data);
   if (_cutType == CutType::None) {
-    std::string text = ReplaceAll(ReplaceAll(ReplaceAll(std::string(_str), "<br />", "\n"), "<br/>", "\n"),
-                                  "&nbsp;", " ");
+    std::string text =
+        ReplaceAll(ReplaceAll(ReplaceAll(std::string(_str), "<br />", "\n"), "<br/>", "\n"), "&nbsp;", " ");
     if (text.empty()) return;
     style.content = std::move(text);
     _list.push_back(std::move(style));

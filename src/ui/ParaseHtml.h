@@ -55,8 +55,7 @@ class ParaseHtml {
   // Appends the runs of `_str` inheriting `_data` (null: default style).
   static void ParaseStep1(std::string_view _str, std::vector<HtmlData>& _list, const HtmlData* _data);
   // Appends the runs of one element of the kind `_cutType`.
-  static void ParaseStep2(CutType _cutType, std::string_view _str, std::vector<HtmlData>& _list,
-                          const HtmlData* _data);
+  static void ParaseStep2(CutType _cutType, std::string_view _str, std::vector<HtmlData>& _list, const HtmlData* _data);
   // The index of the first `_startMark` when it stands before the first
   // `_endMark`, else -1.
   static int32_t CheckContainsCombine(std::string_view _str, std::string_view _startMark, std::string_view _endMark);

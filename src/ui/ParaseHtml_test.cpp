@@ -11,7 +11,7 @@ using com::engine::ParaseHtml;
 namespace {
 
 HtmlData R(std::string content, bool b = false, bool u = false, bool i = false, int32_t size = -1,
-             std::string color = "") {
+           std::string color = "") {
   HtmlData d;
   d.isBold = b;
   d.isUnderline = u;
@@ -25,8 +25,8 @@ HtmlData R(std::string content, bool b = false, bool u = false, bool i = false, 
 std::string Show(const std::vector<HtmlData>& runs) {
   std::string out;
   for (const auto& r : runs)
-    out += "{" + r.content + "|" + (r.isBold ? "b" : "") + (r.isUnderline ? "u" : "") + (r.isItalic ? "i" : "") +
-           "|" + std::to_string(r.fontSize) + "|" + r.fontColor + "}";
+    out += "{" + r.content + "|" + (r.isBold ? "b" : "") + (r.isUnderline ? "u" : "") + (r.isItalic ? "i" : "") + "|" +
+           std::to_string(r.fontSize) + "|" + r.fontColor + "}";
   return out;
 }
 
@@ -42,9 +42,11 @@ TEST(ParaseHtml, TextsBecomeRunsInReadingOrder) {
       {"a stray </p> is skipped with what precedes it", "x</p><p>b</p>", {R("b")}},
       {"strong inside u is one run with both flags", "<strong><u>w</u></strong>", {R("w", true, true)}},
       {"em", "a<em>b</em>c", {R("a"), R("b", false, false, true), R("c")}},
-      {"colour before size gives both", "<span style=\"color:#ff0000;font-size:30px;\">x</span>",
+      {"colour before size gives both",
+       "<span style=\"color:#ff0000;font-size:30px;\">x</span>",
        {R("x", false, false, false, 30, "ff0000")}},
-      {"size before colour gives the size only", "<span style=\"font-size:30px;color:#ff0000;\">x</span>",
+      {"size before colour gives the size only",
+       "<span style=\"font-size:30px;color:#ff0000;\">x</span>",
        {R("x", false, false, false, 30)}},
       {"size 0 keeps the inherited size", "<span style=\"font-size:0px;\">x</span>", {R("x")}},
       {"a size that is not a number keeps it", "<span style=\"font-size:big px;\">x</span>", {R("x")}},
@@ -52,12 +54,11 @@ TEST(ParaseHtml, TextsBecomeRunsInReadingOrder) {
       {"an unclosed <strong> shows as written", "<strong>a<u>b</u>", {R("<strong>a"), R("b", false, true)}},
       {"a span without its end drops the rest", "a<span style=x><span style=y>b</span></span>c", {R("a")}},
       {"a span never closed shows as written", "a<span style=x>b", {R("a<span style=x>b")}},
-      {"one nested span", "<span style=\"font-size:30px;\">a<span style=\"color:#00ff00;\">b</span>c</span>",
-       {R("a", false, false, false, 30), R("b", false, false, false, 30, "00ff00"),
-        R("c", false, false, false, 30)}},
+      {"one nested span",
+       "<span style=\"font-size:30px;\">a<span style=\"color:#00ff00;\">b</span>c</span>",
+       {R("a", false, false, false, 30), R("b", false, false, false, 30, "00ff00"), R("c", false, false, false, 30)}},
       {"breaks and blanks", "a<br/>b<br />c&nbsp;d", {R("a\nb\nc d")}},
-      {"the same element nested ends at the inner close", "<u>a<u>b</u>c</u>",
-       {R("a<u>b", false, true), R("c</u>")}},
+      {"the same element nested ends at the inner close", "<u>a<u>b</u>c</u>", {R("a<u>b", false, true), R("c</u>")}},
       {"an empty text has no runs", "", {}},
   };
   for (const auto& c : cases) {

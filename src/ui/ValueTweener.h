@@ -37,8 +37,8 @@ class ValueTweener : public BaseTweener {
   // A tween on `_tr`'s object whose value runs from 0 to 1 over one pass of
   // `_duration`; not started. Null for no transform or a duration that is not
   // positive and finite.
-  static ValueTweener* CreateValueTweener(platform::Transform* _tr, float _duration,
-                                          EventValueChange _eventValueChange, bool _is_clear);
+  static ValueTweener* CreateValueTweener(platform::Transform* _tr, float _duration, EventValueChange _eventValueChange,
+                                          bool _is_clear);
   // Ends every value tween on `_tr`'s own object (not its children's).
   static void KillValueTweener(platform::Transform* _tr);
 

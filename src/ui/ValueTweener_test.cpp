@@ -27,8 +27,8 @@ class ValueTweenerTest : public ::testing::Test {
   void TearDown() override { GlobalState::Reset(); }
 
   ValueTweener* Make(float duration) {
-    return ValueTweener::CreateValueTweener(go->transform(), duration, [this](float v) { values.push_back(v); },
-                                            false);
+    return ValueTweener::CreateValueTweener(
+        go->transform(), duration, [this](float v) { values.push_back(v); }, false);
   }
 
   GameObject* go = nullptr;

@@ -295,7 +295,6 @@ class Encoder {
   int depth_ = 0;
 };
 
-
 // ------------------------------------------------------------------ decoding
 
 void PushInt64(lua_State* L, int64_t v) {
@@ -323,20 +322,12 @@ void PushValue(lua_State* L, const gp::Message& m, const gp::FieldDescriptor* f,
   const gp::Reflection* r = m.GetReflection();
   const bool one = index < 0;
   switch (f->cpp_type()) {
-    case Cpp::CPPTYPE_INT32:
-      lua_pushnumber(L, one ? r->GetInt32(m, f) : r->GetRepeatedInt32(m, f, index));
-      break;
-    case Cpp::CPPTYPE_UINT32:
-      lua_pushnumber(L, one ? r->GetUInt32(m, f) : r->GetRepeatedUInt32(m, f, index));
-      break;
+    case Cpp::CPPTYPE_INT32: lua_pushnumber(L, one ? r->GetInt32(m, f) : r->GetRepeatedInt32(m, f, index)); break;
+    case Cpp::CPPTYPE_UINT32: lua_pushnumber(L, one ? r->GetUInt32(m, f) : r->GetRepeatedUInt32(m, f, index)); break;
     case Cpp::CPPTYPE_INT64: PushInt64(L, one ? r->GetInt64(m, f) : r->GetRepeatedInt64(m, f, index)); break;
     case Cpp::CPPTYPE_UINT64: PushUInt64(L, one ? r->GetUInt64(m, f) : r->GetRepeatedUInt64(m, f, index)); break;
-    case Cpp::CPPTYPE_DOUBLE:
-      lua_pushnumber(L, one ? r->GetDouble(m, f) : r->GetRepeatedDouble(m, f, index));
-      break;
-    case Cpp::CPPTYPE_FLOAT:
-      lua_pushnumber(L, one ? r->GetFloat(m, f) : r->GetRepeatedFloat(m, f, index));
-      break;
+    case Cpp::CPPTYPE_DOUBLE: lua_pushnumber(L, one ? r->GetDouble(m, f) : r->GetRepeatedDouble(m, f, index)); break;
+    case Cpp::CPPTYPE_FLOAT: lua_pushnumber(L, one ? r->GetFloat(m, f) : r->GetRepeatedFloat(m, f, index)); break;
     case Cpp::CPPTYPE_BOOL: lua_pushboolean(L, one ? r->GetBool(m, f) : r->GetRepeatedBool(m, f, index)); break;
     case Cpp::CPPTYPE_STRING: {
       std::string scratch;
@@ -354,9 +345,7 @@ void PushValue(lua_State* L, const gp::Message& m, const gp::FieldDescriptor* f,
         lua_pushnumber(L, v);
       break;
     }
-    case Cpp::CPPTYPE_MESSAGE:
-      PushTable(L, one ? r->GetMessage(m, f) : r->GetRepeatedMessage(m, f, index), o);
-      break;
+    case Cpp::CPPTYPE_MESSAGE: PushTable(L, one ? r->GetMessage(m, f) : r->GetRepeatedMessage(m, f, index), o); break;
   }
 }
 
@@ -372,8 +361,8 @@ void PushTable(lua_State* L, const gp::Message& m, const DecodeOptions& o) {
     int size = f->is_repeated() ? r->FieldSize(m, f) : 0;
     bool present = f->is_repeated() ? size > 0 : r->HasField(m, f);
     if (!present) {
-      bool fill = o.defaults && (f->is_repeated() || (f->cpp_type() != Cpp::CPPTYPE_MESSAGE &&
-                                                      f->containing_oneof() == nullptr));
+      bool fill = o.defaults &&
+                  (f->is_repeated() || (f->cpp_type() != Cpp::CPPTYPE_MESSAGE && f->containing_oneof() == nullptr));
       if (!fill) continue;
     }
     lua_pushlstring(L, f->name().data(), f->name().size());

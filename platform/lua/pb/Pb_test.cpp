@@ -1,5 +1,5 @@
-#include <google/protobuf/descriptor.pb.h>
 #include <gmock/gmock.h>
+#include <google/protobuf/descriptor.pb.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,8 +11,8 @@
 #include "platform/testing/Files.h"
 
 using platform::lua::LuaException;
-using platform::testing::ReadFile;
 using platform::lua::LuaState;
+using platform::testing::ReadFile;
 using ::testing::HasSubstr;
 
 namespace {
@@ -139,13 +139,15 @@ TEST_F(PbTest, RoundTripsValuesAsDocumented) {
        R"({gold = "9007199254740993", serial = "18446744073709551615", drift = "-9223372036854775808",
            anchor = "-9007199254740993", stamp = "18446744073709551614"})",
        R"({gold = "9007199254740993", serial = "18446744073709551615", drift = "-9223372036854775808",
-           anchor = "-9007199254740993", stamp = "18446744073709551614"})", "nil"},
+           anchor = "-9007199254740993", stamp = "18446744073709551614"})",
+       "nil"},
       {"64-bit integers within 2^53 come back as numbers, however given", "Mecha",
        R"({gold = "9007199254740992", serial = 2^53, stamp = "12", drift = -2^53, anchor = "-0"})",
        R"({gold = 2^53, serial = 2^53, stamp = 12, drift = -2^53})", "nil"},
       {"32-bit limits", "Mecha",
        R"({id = "-2147483648", scores = {2147483647, -2147483648}, energy = 4294967295, mask = "4294967295", offset = -2^31})",
-       R"({id = -2^31, scores = {2147483647, -2147483648}, energy = 4294967295, mask = 4294967295, offset = -2^31})", "nil"},
+       R"({id = -2^31, scores = {2147483647, -2147483648}, energy = 4294967295, mask = 4294967295, offset = -2^31})",
+       "nil"},
       {"enums by name or number decode as names; an unnamed number of an open enum stays a number", "Mecha",
        R"({cls = 3, classes = {"CLASS_SNIPER", 1, 42, -1}})",
        R"({cls = "CLASS_TANK", classes = {"CLASS_SNIPER", "CLASS_ASSAULT", 42, -1}})", "nil"},
@@ -155,16 +157,19 @@ TEST_F(PbTest, RoundTripsValuesAsDocumented) {
        R"({stats = {hp = 100, ["1"] = 2}, arsenal = {[5] = {name = "a"}, ["-7"] = {damage = 1}, ["9007199254740993"] = {}},
            flags = {[true] = "y", [false] = "n"}})",
        R"({stats = {hp = 100, ["1"] = 2}, arsenal = {[5] = {name = "a"}, [-7] = {damage = 1}, ["9007199254740993"] = {}},
-           flags = {[true] = "y", [false] = "n"}})", "nil"},
+           flags = {[true] = "y", [false] = "n"}})",
+       "nil"},
       {"nested and repeated messages, empty ones kept", "Mecha",
        R"({weapon = {}, items = {{id = 1}, {}, {count = -1}}, escort = {escort = {id = 2, header = {seq = 0}}}})",
-       R"({weapon = {}, items = {{id = 1}, {}, {count = -1}}, escort = {escort = {id = 2, header = {seq = 0}}}})", "nil"},
-      {"proto3 zeros are not sent, but zeros with presence are", "Mecha",
-       R"({id = 0, name = "", online = false, ratio = 0, items = {}, level = 0, squad = 0})", R"({level = 0, squad = 0})",
+       R"({weapon = {}, items = {{id = 1}, {}, {count = -1}}, escort = {escort = {id = 2, header = {seq = 0}}}})",
        "nil"},
+      {"proto3 zeros are not sent, but zeros with presence are", "Mecha",
+       R"({id = 0, name = "", online = false, ratio = 0, items = {}, level = 0, squad = 0})",
+       R"({level = 0, squad = 0})", "nil"},
       {"floating point", "Mecha", R"({ratio = -0.5, speed = 3.25})", R"({ratio = -0.5, speed = 3.25})", "nil"},
       {"JSON null, unknown keys and array keys are left out", "Mecha",
-       R"({id = NULL, weapon = NULL, nickname = "x", [1] = 2, stats = {hp = NULL, mp = 3}})", R"({stats = {mp = 3}})", "nil"},
+       R"({id = NULL, weapon = NULL, nickname = "x", [1] = 2, stats = {hp = NULL, mp = 3}})", R"({stats = {mp = 3}})",
+       "nil"},
       {"defaults on request: scalars, enums and empty lists; no messages or oneof members", "Mecha", R"({squad = 4})",
        R"({id = 0, name = "", gold = 0, serial = 0, delta = 0, stamp = 0, offset = 0, online = false, ratio = 0,
            speed = 0, blob = "", cls = "CLASS_UNKNOWN", items = {}, scores = {}, classes = {}, stats = {},
@@ -251,13 +256,18 @@ TEST_F(PbTest, Proto3StringsPassEncodeExactlyWhenDecodeTakesThem) {
     bool valid;
   };
   const Case cases[] = {
-      {R"("plain")", true},          {R"("\0")", true},
-      {R"("\226\130\172")", true},   {R"("\240\159\152\128")", true},   // U+20AC, U+1F600
-      {R"("\244\143\191\191")", true},                                  // U+10FFFF
-      {R"("\192\128")", false},      {R"("\224\128\128")", false},      // overlong
-      {R"("\237\160\128")", false},                                     // surrogate
-      {R"("\244\144\128\128")", false},                                 // past U+10FFFF
-      {R"("\226\130")", false},      {R"("\128")", false},   {R"("\255")", false},
+      {R"("plain")", true},
+      {R"("\0")", true},
+      {R"("\226\130\172")", true},
+      {R"("\240\159\152\128")", true},  // U+20AC, U+1F600
+      {R"("\244\143\191\191")", true},  // U+10FFFF
+      {R"("\192\128")", false},
+      {R"("\224\128\128")", false},      // overlong
+      {R"("\237\160\128")", false},      // surrogate
+      {R"("\244\144\128\128")", false},  // past U+10FFFF
+      {R"("\226\130")", false},
+      {R"("\128")", false},
+      {R"("\255")", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lua);
@@ -289,7 +299,8 @@ TEST_F(PbTest, DecodeGivesNilAndWhyForBytesThatAreNotTheMessage) {
     const char* result;
   };
   const Case cases[] = {
-      {"pb.decode('vexor.test.Mecha', '\\255\\255\\255')", "nil|pb.decode(vexor.test.Mecha): the bytes are not a valid vexor.test.Mecha"},
+      {"pb.decode('vexor.test.Mecha', '\\255\\255\\255')",
+       "nil|pb.decode(vexor.test.Mecha): the bytes are not a valid vexor.test.Mecha"},
       {"pb.decode('vexor.test.Mecha', '\\15')", "nil|pb.decode(vexor.test.Mecha): the bytes are not a valid"},
       {"pb.decode('vexor.test.Mecha', MECHA:sub(1, -2))", "nil|pb.decode(vexor.test.Mecha): the bytes are not a valid"},
       {"pb.decode('vexor.test.Mecha', '\\18\\1\\255')", "nil|pb.decode(vexor.test.Mecha): the bytes are not a valid"},

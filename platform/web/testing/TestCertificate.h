@@ -51,7 +51,7 @@ class TestCertificate {
     X509V3_set_ctx_nodb(&ctx);
     X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
     std::unique_ptr<X509_EXTENSION, decltype(&X509_EXTENSION_free)> ext(X509V3_EXT_conf_nid(nullptr, &ctx, nid, value),
-                                                                         &X509_EXTENSION_free);
+                                                                        &X509_EXTENSION_free);
     Check(ext != nullptr && X509_add_ext(cert, ext.get(), -1) == 1, "extension");
   }
 

@@ -131,7 +131,8 @@ inline bool RunFramesUntil(FixedStepDriver& driver, const std::function<bool()>&
 }
 
 inline bool RunUntilDone(FixedStepDriver& driver, const WebRequest& request, int maxFrames = 5000) {
-  return RunFramesUntil(driver, [&] { return request.isDone(); }, maxFrames);
+  return RunFramesUntil(
+      driver, [&] { return request.isDone(); }, maxFrames);
 }
 
 }  // namespace platform::testing

@@ -41,8 +41,8 @@ inline std::set<std::string> FilesBelow(const std::filesystem::path& root) {
   std::set<std::string> out;
   std::error_code ec;
   if (!std::filesystem::exists(root, ec)) return out;
-  for (auto it = std::filesystem::recursive_directory_iterator(root); it != std::filesystem::recursive_directory_iterator();
-       ++it) {
+  for (auto it = std::filesystem::recursive_directory_iterator(root);
+       it != std::filesystem::recursive_directory_iterator(); ++it) {
     if (!it->is_directory()) out.insert(std::filesystem::relative(it->path(), root).generic_string());
   }
   return out;

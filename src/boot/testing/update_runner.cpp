@@ -37,12 +37,18 @@ int main(int argc, char** argv) {
   double seconds = 120;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string a = argv[i], v = argv[i + 1];
-    if (a == "--root") root = v;
-    else if (a == "--resource-url") url = v;
-    else if (a == "--version") version = v;
-    else if (a == "--local-version") local = v;
-    else if (a == "--seconds") seconds = std::stod(v);
-    else return 2;
+    if (a == "--root")
+      root = v;
+    else if (a == "--resource-url")
+      url = v;
+    else if (a == "--version")
+      version = v;
+    else if (a == "--local-version")
+      local = v;
+    else if (a == "--seconds")
+      seconds = std::stod(v);
+    else
+      return 2;
   }
   if (root.empty() || url.empty() || version.empty() || local.empty()) return 2;
 

@@ -14,10 +14,10 @@ namespace engine_utils_test {
 
 struct ZipEntry {
   std::string name;
-  std::string data;  // ignored for folder entries (names ending in "/")
-  bool store = false;        // stored instead of deflated
-  std::string password;      // AES-256 when set
-  bool link = false;         // a Unix symbolic link whose target is `data`
+  std::string data;      // ignored for folder entries (names ending in "/")
+  bool store = false;    // stored instead of deflated
+  std::string password;  // AES-256 when set
+  bool link = false;     // a Unix symbolic link whose target is `data`
 };
 
 // Writes the archive; throws std::runtime_error when libzip refuses.
@@ -49,8 +49,8 @@ inline void WriteZip(const std::string& path, const std::vector<ZipEntry>& entri
     if (!e.password.empty() && zip_file_set_encryption(z, i, ZIP_EM_AES_256, e.password.c_str()) != 0) {
       fail("encrypt " + e.name);
     }
-    if (e.link &&
-        zip_file_set_external_attributes(z, i, 0, ZIP_OPSYS_UNIX, static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16) != 0) {
+    if (e.link && zip_file_set_external_attributes(z, i, 0, ZIP_OPSYS_UNIX,
+                                                   static_cast<zip_uint32_t>(S_IFLNK | 0777) << 16) != 0) {
       fail("link " + e.name);
     }
   }

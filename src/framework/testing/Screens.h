@@ -44,9 +44,9 @@ std::shared_ptr<GameObject> UIRootTemplate() {
   auto* config = root->AddComponent<Config>();
   platform::Ref<GameObject> Config::*canvases[] = {&Config::ui_canvas_bg, &Config::ui_canvas_main_back,
                                                    &Config::ui_canvas_main_front, &Config::ui_canvas_transitions};
-  platform::Ref<platform::render::Camera> Config::*cameras[] = {&Config::camera_canvas_bg, &Config::camera_canvas_main_back,
-                                                                &Config::camera_canvas_main_front,
-                                                                &Config::camera_canvas_transitions};
+  platform::Ref<platform::render::Camera> Config::*cameras[] = {
+      &Config::camera_canvas_bg, &Config::camera_canvas_main_back, &Config::camera_canvas_main_front,
+      &Config::camera_canvas_transitions};
   const char* names[] = {"bg", "main_back", "main_front", "transitions"};
   for (int i = 0; i < 4; ++i) {
     GameObject* canvas = root->CreateChild(names[i]);

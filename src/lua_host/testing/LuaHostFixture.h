@@ -33,9 +33,7 @@ class LuaHostFixture : public settings_test::SettingsStateTest {
     });
   }
 
-  Corvane::LuaManager* StartLua() {
-    return AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua);
-  }
+  Corvane::LuaManager* StartLua() { return AppFacade::Instance()->AddManager<Corvane::LuaManager>(ManagerName::Lua); }
   Corvane::LuaManager* Lua() { return AppFacade::Instance()->GetManager<Corvane::LuaManager>(ManagerName::Lua); }
 
   void Run(std::string_view code) { Lua()->lua->DoString(code); }

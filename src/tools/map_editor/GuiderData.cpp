@@ -9,9 +9,9 @@
 #include "framework/Tools.h"
 #include "platform/core/Parse.h"
 #include "platform/core/Text.h"
+#include "platform/core/Utf8.h"
 #include "platform/desktop/DataFolder.h"
 #include "settings/Debug.h"
-#include "platform/core/Utf8.h"
 
 namespace Vexor::GuiderEditor {
 namespace {

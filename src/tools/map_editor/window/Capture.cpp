@@ -39,8 +39,8 @@ platform::Routine Capture::IE_CaptureByCamera() {
     RenderTexture::set_active(camera->targetTexture.get());
     texture = platform::Texture2D::Create(info.obj ? info.obj->name() : "", w, h);
     if (texture) {
-      Graphics::ReadPixels(texture.get(),
-                           platform::Rect(info.rect.x, info.rect.y, static_cast<float>(w), static_cast<float>(h)), 0, 0);
+      Graphics::ReadPixels(
+          texture.get(), platform::Rect(info.rect.x, info.rect.y, static_cast<float>(w), static_cast<float>(h)), 0, 0);
     }
     camera->targetTexture = nullptr;
     RenderTexture::set_active(oldActive);
@@ -49,9 +49,9 @@ platform::Routine Capture::IE_CaptureByCamera() {
 
   if (info.obj) info.obj->SetActive(false);
   if (info.imagre && texture) {
-    auto sprite = platform::Sprite::Create(texture->name(), texture.get(),
-                                           platform::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)),
-                                           {0.5f, 0.5f});
+    auto sprite =
+        platform::Sprite::Create(texture->name(), texture.get(),
+                                 platform::Rect(0, 0, static_cast<float>(w), static_cast<float>(h)), {0.5f, 0.5f});
     info.imagre->sprite = sprite.get();
     made_.push_back(std::move(texture));
     made_.push_back(std::move(sprite));

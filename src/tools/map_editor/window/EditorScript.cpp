@@ -93,8 +93,8 @@ platform::Status Act(UIMain& w, const std::string& verb, std::istringstream& in,
     GameObject* entry = FindActive(w.Mono()->tr_files_content.get(), "map_file_" + map);
     auto* lib = entry ? entry->GetComponent<Lib_MapFile>() : nullptr;
     if (lib == nullptr) return Error("the file list shows no map '" + map + "'");
-    gui::Button* b = verb == "open" ? lib->btn_open.get()
-                     : verb == "rename" ? lib->btn_rename.get()
+    gui::Button* b = verb == "open"        ? lib->btn_open.get()
+                     : verb == "rename"    ? lib->btn_rename.get()
                      : verb == "duplicate" ? lib->btn_duplicate.get()
                                            : lib->btn_delete.get();
     if (!reachable(b)) return Error("cannot reach the " + verb + " button of '" + map + "'");
@@ -104,11 +104,12 @@ platform::Status Act(UIMain& w, const std::string& verb, std::istringstream& in,
     in >> row;
     GameObject* go = FindActive(w.Mono()->tr_view_content.get(), name + " - " + row);
     auto* lib = go ? go->GetComponent<Lib_MapGrid>() : nullptr;
-    if (lib == nullptr || !reachable(lib->btn_choice.get())) return Error("the grid view shows no cell " + name + " - " + row);
+    if (lib == nullptr || !reachable(lib->btn_choice.get()))
+      return Error("the grid view shows no cell " + name + " - " + row);
     lib->btn_choice->Click();
   } else if (verb == "ground" || verb == "part") {
-    GameObject* go =
-        FindActive((verb == "ground" ? w.Mono()->tr_ground_content : w.Mono()->tr_part_content).get(), verb + "_" + name);
+    GameObject* go = FindActive((verb == "ground" ? w.Mono()->tr_ground_content : w.Mono()->tr_part_content).get(),
+                                verb + "_" + name);
     auto* lib = go ? go->GetComponent<Lib_MapPiece>() : nullptr;
     gui::Button* icon = lib ? lib->IconButton() : nullptr;
     if (!reachable(icon)) return Error("the list shows no " + verb + " " + name);

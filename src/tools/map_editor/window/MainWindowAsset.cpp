@@ -111,10 +111,14 @@ std::shared_ptr<GameObject> BuildMainWindowAsset() {
   m->grid_temp = Node(m->tr_view_content->gameObject(), "grid_temp");
   m->slider_view_scale = Widget<gui::Slider>(m->normal_view_go.get(), "slider_view_scale");
   m->text_view_scale = Widget<gui::Text>(m->normal_view_go.get(), "text_view_scale");
-  m->inputField_choice_start_line = Widget<gui::InputField>(m->normal_property_choice_go.get(), "inputField_choice_start_line");
-  m->inputField_choice_start_row = Widget<gui::InputField>(m->normal_property_choice_go.get(), "inputField_choice_start_row");
-  m->inputField_choice_end_line = Widget<gui::InputField>(m->normal_property_choice_go.get(), "inputField_choice_end_line");
-  m->inputField_choice_end_row = Widget<gui::InputField>(m->normal_property_choice_go.get(), "inputField_choice_end_row");
+  m->inputField_choice_start_line =
+      Widget<gui::InputField>(m->normal_property_choice_go.get(), "inputField_choice_start_line");
+  m->inputField_choice_start_row =
+      Widget<gui::InputField>(m->normal_property_choice_go.get(), "inputField_choice_start_row");
+  m->inputField_choice_end_line =
+      Widget<gui::InputField>(m->normal_property_choice_go.get(), "inputField_choice_end_line");
+  m->inputField_choice_end_row =
+      Widget<gui::InputField>(m->normal_property_choice_go.get(), "inputField_choice_end_row");
   m->btn_choice_area = Widget<gui::Button>(m->normal_property_choice_go.get(), "btn_choice_area");
   m->text_ground_id = Widget<gui::Text>(m->normal_property_ground_go.get(), "text_ground_id");
   m->text_ground_name = Widget<gui::Text>(m->normal_property_ground_go.get(), "text_ground_name");
@@ -122,7 +126,8 @@ std::shared_ptr<GameObject> BuildMainWindowAsset() {
   m->btn_ground_delete = Widget<gui::Button>(m->normal_property_ground_go.get(), "btn_ground_delete");
   m->toggle_ground_brush = Widget<gui::Toggle>(m->normal_property_ground_go.get(), "toggle_ground_brush");
   m->toggle_player_birthPos = Widget<gui::Toggle>(m->normal_property_ground_go.get(), "toggle_player_birthPos");
-  m->inputField_player_birthPos = Widget<gui::InputField>(m->normal_property_ground_go.get(), "inputField_player_birthPos");
+  m->inputField_player_birthPos =
+      Widget<gui::InputField>(m->normal_property_ground_go.get(), "inputField_player_birthPos");
   m->inputField_ground_heigh = Widget<gui::InputField>(m->normal_property_ground_go.get(), "inputField_ground_heigh");
   m->dropdown_ground_rotate = Widget<gui::Dropdown>(m->normal_property_ground_go.get(), "dropdown_ground_rotate");
   m->text_part_id = Widget<gui::Text>(m->normal_property_part_go.get(), "text_part_id");
@@ -132,19 +137,25 @@ std::shared_ptr<GameObject> BuildMainWindowAsset() {
   m->toggle_part_brush = Widget<gui::Toggle>(m->normal_property_part_go.get(), "toggle_part_brush");
   m->inputField_part_heigh = Widget<gui::InputField>(m->normal_property_part_go.get(), "inputField_part_heigh");
   m->dropdown_part_rotate = Widget<gui::Dropdown>(m->normal_property_part_go.get(), "dropdown_part_rotate");
-  m->inputField_moveArea_heigh = Widget<gui::InputField>(m->normal_property_moveArea_go.get(), "inputField_moveArea_heigh");
-  m->inputField_moveArea_weekHeigh = Widget<gui::InputField>(m->normal_property_moveArea_go.get(), "inputField_moveArea_weekHeigh");
-  m->inputField_moveArea_flyHeigh = Widget<gui::InputField>(m->normal_property_moveArea_go.get(), "inputField_moveArea_flyHeigh");
+  m->inputField_moveArea_heigh =
+      Widget<gui::InputField>(m->normal_property_moveArea_go.get(), "inputField_moveArea_heigh");
+  m->inputField_moveArea_weekHeigh =
+      Widget<gui::InputField>(m->normal_property_moveArea_go.get(), "inputField_moveArea_weekHeigh");
+  m->inputField_moveArea_flyHeigh =
+      Widget<gui::InputField>(m->normal_property_moveArea_go.get(), "inputField_moveArea_flyHeigh");
   m->btn_moveArea_ok = Widget<gui::Button>(m->normal_property_moveArea_go.get(), "btn_moveArea_ok");
   m->btn_moveArea_delete = Widget<gui::Button>(m->normal_property_moveArea_go.get(), "btn_moveArea_delete");
   m->toggle_moveArea_brush = Widget<gui::Toggle>(m->normal_property_moveArea_go.get(), "toggle_moveArea_brush");
   m->InputField_grid_type = Widget<gui::InputField>(m->normal_property_gridType_go.get(), "InputField_grid_type");
-  m->InputField_grid_typeName = Widget<gui::InputField>(m->normal_property_gridType_go.get(), "InputField_grid_typeName");
+  m->InputField_grid_typeName =
+      Widget<gui::InputField>(m->normal_property_gridType_go.get(), "InputField_grid_typeName");
   m->btn_gridType_ok = Widget<gui::Button>(m->normal_property_gridType_go.get(), "btn_gridType_ok");
   m->btn_gridType_delete = Widget<gui::Button>(m->normal_property_gridType_go.get(), "btn_gridType_delete");
   m->toggle_gridType_brush = Widget<gui::Toggle>(m->normal_property_gridType_go.get(), "toggle_gridType_brush");
-  m->InputField_resetGridPos_line = Widget<gui::InputField>(m->normal_property_resetGridPos_go.get(), "InputField_resetGridPos_line");
-  m->InputField_resetGridPos_row = Widget<gui::InputField>(m->normal_property_resetGridPos_go.get(), "InputField_resetGridPos_row");
+  m->InputField_resetGridPos_line =
+      Widget<gui::InputField>(m->normal_property_resetGridPos_go.get(), "InputField_resetGridPos_line");
+  m->InputField_resetGridPos_row =
+      Widget<gui::InputField>(m->normal_property_resetGridPos_go.get(), "InputField_resetGridPos_row");
   m->btn_resetGridPos_ok = Widget<gui::Button>(m->normal_property_resetGridPos_go.get(), "btn_resetGridPos_ok");
   m->srollRect_scene_files = Widget<gui::ScrollRect>(m->normal_go.get(), "srollRect_scene_files");
   m->tr_files_content = Node(m->srollRect_scene_files->gameObject(), "tr_files_content")->transform();

@@ -48,7 +48,8 @@ GameObject* TemplateOf(std::map<int32_t, Ref<GameObject>>& cache, int32_t id, co
                        const char* folder) {
   auto it = cache.find(id);
   if (it == cache.end()) {
-    const std::string path = platform::Format("{0}{1}/{2}.prefab", Define::MapPrefabDir, folder, row.Text("route").value_or(""));
+    const std::string path =
+        platform::Format("{0}{1}/{2}.prefab", Define::MapPrefabDir, folder, row.Text("route").value_or(""));
     it = cache.emplace(id, Ref<GameObject>(Tools::LoadAssetAtPath<GameObject>(path))).first;
   }
   return it->second.get();
@@ -174,7 +175,8 @@ void RefreshMapPreview(MapEditorEngine& e, const MapData& data) {
       // A position the map holds twice keeps the place its first cell gave it.
       const bool groundPlaced = terrains.Registered(key);
       GameObject* ground = terrains.Take(key);
-      if (ground == nullptr) ground = AddChild(e.mapTerrainGo.get(), TemplateOf(e.terrainPrefabs, g.terrian->id, *row, "Terrain"));
+      if (ground == nullptr)
+        ground = AddChild(e.mapTerrainGo.get(), TemplateOf(e.terrainPrefabs, g.terrian->id, *row, "Terrain"));
       if (ground == nullptr) continue;
       const std::string name = ShownName(data, g.pos);
       Transform* t = ground->transform();

@@ -117,8 +117,8 @@ TEST_F(MapPreviewTest, PartsAreCentredOverTheirFootprint) {
     int32_t rotate;
     Vector3 at;  // anchored at (1, 1) with height 0.5
   };
-  const Case cases[] = {{0, {3, 0.5f, -4}}, {180, {3, 0.5f, -4}}, {90, {4, 0.5f, -3}},
-                        {270, {4, 0.5f, -3}}, {45, {2, 0.5f, -2}}};
+  const Case cases[] = {
+      {0, {3, 0.5f, -4}}, {180, {3, 0.5f, -4}}, {90, {4, 0.5f, -3}}, {270, {4, 0.5f, -3}}, {45, {2, 0.5f, -2}}};
   for (const Case& c : cases) {
     map->parts.Clear();
     map->parts.Add({1, 1}, Part(10, c.rotate, 0.5f));

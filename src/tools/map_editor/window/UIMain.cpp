@@ -90,7 +90,8 @@ void UIMain::Init() {
   m->control_tip_go->SetActive(false);
 
   auto reg = [this](platform::gui::Button* button, void (UIMain::*handler)(), bool isReset = false) {
-    Register(button, std::function<void()>([this, handler, isReset] { Guarded([&] { (this->*handler)(); }, isReset); }));
+    Register(button,
+             std::function<void()>([this, handler, isReset] { Guarded([&] { (this->*handler)(); }, isReset); }));
   };
   reg(m->btn_control_tip_ok.get(), &UIMain::OnClickControlTipOk);
   reg(m->btn_new.get(), &UIMain::OnClickNew);
@@ -128,12 +129,10 @@ void UIMain::Init() {
 
   using V2 = platform::Vector2;
   m->srollRect_grids->onValueChanged.AddListener([this](V2 p) { Guarded([&] { OnViewScrollRectChanged(p); }); });
-  m->srollRect_scene_files->onValueChanged.AddListener(
-      [this](V2 p) { Guarded([&] { OnFilesScrollRectChanged(p); }); });
+  m->srollRect_scene_files->onValueChanged.AddListener([this](V2 p) { Guarded([&] { OnFilesScrollRectChanged(p); }); });
   m->srollRect_ground_assets->onValueChanged.AddListener(
       [this](V2 p) { Guarded([&] { OnGroundScrollRectChanged(p); }); });
-  m->srollRect_part_assets->onValueChanged.AddListener(
-      [this](V2 p) { Guarded([&] { OnPartScrollRectChanged(p); }); });
+  m->srollRect_part_assets->onValueChanged.AddListener([this](V2 p) { Guarded([&] { OnPartScrollRectChanged(p); }); });
 
   auto* groundLib = m->ground_asset_temp ? m->ground_asset_temp->GetComponent<Lib_MapTerrian>() : nullptr;
   auto* partLib = m->part_asset_temp ? m->part_asset_temp->GetComponent<Lib_MapPart>() : nullptr;
@@ -152,8 +151,8 @@ void UIMain::Init() {
     std::sort(ids.begin(), ids.end());
     for (int32_t id : ids) {
       const std::string route = rows.Find(id)->Text("route").value_or("");
-      GameObject* tpl =
-          Tools::LoadAssetAtPath<GameObject>(platform::Format("{0}{1}/{2}.prefab", Define::MapPrefabDir, folder, route));
+      GameObject* tpl = Tools::LoadAssetAtPath<GameObject>(
+          platform::Format("{0}{1}/{2}.prefab", Define::MapPrefabDir, folder, route));
       if (tpl == nullptr) continue;
       GameObject* copy = platform::Instantiate(tpl, lib->goodsGo->transform());
       if (copy == nullptr) continue;
@@ -189,7 +188,8 @@ void UIMain::OnClickNewOk() {
   const std::optional<int32_t> rows = ReadInt(m->inputField_len->text());
   const std::optional<int32_t> lines = ReadInt(m->inputField_width->text());
   if (!rows || !lines || *rows < 1 || *lines < 1) return;
-  if (platform::Status s = MapData::CheckName(name); !s) return ShowControlTip(platform::Format(kFailedTip, s.error().message()));
+  if (platform::Status s = MapData::CheckName(name); !s)
+    return ShowControlTip(platform::Format(kFailedTip, s.error().message()));
   if (platform::Status s = MapData::CheckSize(*lines, *rows); !s)
     return ShowControlTip(platform::Format(kFailedTip, s.error().message()));
   const auto type = static_cast<SCENE_TYPE>(m->dropdown_scene_type->value() + 1);
@@ -371,9 +371,9 @@ void UIMain::RefreshViewControl(bool isRefreshGrid) {
 
 void UIMain::RefreshViewProperty() {
   UIMainMono* m = Mono();
-  for (auto* go : {&m->normal_property_choice_go, &m->normal_property_ground_go, &m->normal_property_part_go,
-                   &m->normal_property_moveArea_go, &m->normal_property_gridType_go,
-                   &m->normal_property_resetGridPos_go})
+  for (auto* go :
+       {&m->normal_property_choice_go, &m->normal_property_ground_go, &m->normal_property_part_go,
+        &m->normal_property_moveArea_go, &m->normal_property_gridType_go, &m->normal_property_resetGridPos_go})
     (*go)->SetActive(false);
   auto show = [](const ConfigRow* row, platform::gui::Text* id, platform::gui::Text* name) {
     id->text = row ? row->Text("ID").value_or("") : "";

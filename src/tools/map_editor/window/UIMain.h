@@ -122,10 +122,9 @@ class UIMain : public SingletonUI<UIMain> {
   void OnFilesScrollRectChanged(platform::Vector2 pos);
   void OnGroundScrollRectChanged(platform::Vector2 pos);
   void OnPartScrollRectChanged(platform::Vector2 pos);
-  static bool CheckScrollRectChanged(platform::Vector2 pos, platform::Transform* trContent, int& showLine,
-                                     int& showRow, platform::Vector2 size);
-  static bool CheckScrollRectChanged(platform::Vector2 pos, platform::Transform* trContent, int& showLine,
-                                     float sizeY);
+  static bool CheckScrollRectChanged(platform::Vector2 pos, platform::Transform* trContent, int& showLine, int& showRow,
+                                     platform::Vector2 size);
+  static bool CheckScrollRectChanged(platform::Vector2 pos, platform::Transform* trContent, int& showLine, float sizeY);
 
   // ---- Selection and cell edits.
   void OnClickGrid(int32_t posX, int32_t posY);

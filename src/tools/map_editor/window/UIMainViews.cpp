@@ -134,12 +134,16 @@ void UIMain::RefreshPieceArea(bool isReset, bool terrain) {
   GameObject* tpl = (terrain ? m->ground_asset_temp : m->part_asset_temp).get();
   Tools::HideChild(content);
   auto& libs = [&]() -> std::map<int32_t, platform::Ref<Lib>>& {
-    if constexpr (std::is_same_v<Lib, Lib_MapTerrian>) return terrain_libs;
-    else return part_libs;
+    if constexpr (std::is_same_v<Lib, Lib_MapTerrian>)
+      return terrain_libs;
+    else
+      return part_libs;
   }();
   auto& assets = [&]() -> std::map<int32_t, Piece>& {
-    if constexpr (std::is_same_v<Lib, Lib_MapTerrian>) return terrain_assets;
-    else return part_assets;
+    if constexpr (std::is_same_v<Lib, Lib_MapTerrian>)
+      return terrain_assets;
+    else
+      return part_assets;
   }();
   libs.clear();
   assets.clear();
@@ -162,17 +166,16 @@ void UIMain::RefreshPieceArea(bool isReset, bool terrain) {
     lib->text_name->text = row ? row->Text("name").value_or("") : "";
     if (platform::gui::Button* icon = lib->IconButton()) {
       icon->onClick.RemoveAllListeners();
-      icon->onClick.AddListener([this, id, terrain] {
-        Guarded([&] { terrain ? OnClickTerrain(id) : OnClickPart(id); });
-      });
+      icon->onClick.AddListener(
+          [this, id, terrain] { Guarded([&] { terrain ? OnClickTerrain(id) : OnClickPart(id); }); });
     }
     // A camera without a render target has no size to capture: no request.
     auto obj = objs.find(id);
     if (capture && camera != nullptr && camera->targetTexture && obj != objs.end()) {
       const auto* target = camera->targetTexture.get();
-      capture->CaptureByCamera(CapTureInfo(camera, lib->image_ico.get(), obj->second.get(),
-                                           platform::Rect(0, 0, static_cast<float>(target->width()),
-                                                          static_cast<float>(target->height()))));
+      capture->CaptureByCamera(
+          CapTureInfo(camera, lib->image_ico.get(), obj->second.get(),
+                      platform::Rect(0, 0, static_cast<float>(target->width()), static_cast<float>(target->height()))));
     }
     libs[id] = lib;
     Piece piece;
@@ -288,8 +291,7 @@ void UIMain::ShowCell(Lib_MapGrid& lib, const MapGrid& cell, int32_t x, int32_t 
     lib.image_terrain->sprite =
         it != terrain_libs.end() && it->second && it->second->image_ico ? it->second->image_ico->sprite.get() : nullptr;
     lib.text_terrain_rotate->text = cell.terrian->rotate != 0 ? platform::Format("[T-R]{0}", cell.terrian->rotate) : "";
-    lib.text_birth_pos_id->text =
-        cell.terrian->birth_id >= 1 ? platform::Format("[B]{0}", cell.terrian->birth_id) : "";
+    lib.text_birth_pos_id->text = cell.terrian->birth_id >= 1 ? platform::Format("[B]{0}", cell.terrian->birth_id) : "";
     SetShown(lib.image_terrain.get(), true);
     SetShown(lib.text_birth_pos_id.get(), true);
   } else {

@@ -58,14 +58,15 @@ TEST_F(WindowTest, AScriptedSessionWritesTheGridFiles) {
   ASSERT_NE(w->mapData, nullptr);
   EXPECT_EQ(w->mapData->offsetPos, GridPos(10, 20));
   if (std::getenv("UPDATE_GOLDEN") != nullptr) {
-    std::filesystem::copy_file(Maps() / "server/map.json", std::filesystem::path(TESTDATA_DIR) / "session_server.json", std::filesystem::copy_options::overwrite_existing);
-    std::filesystem::copy_file(Maps() / "client/map.json", std::filesystem::path(TESTDATA_DIR) / "session_client.json", std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(Maps() / "server/map.json", std::filesystem::path(TESTDATA_DIR) / "session_server.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(Maps() / "client/map.json", std::filesystem::path(TESTDATA_DIR) / "session_client.json",
+                               std::filesystem::copy_options::overwrite_existing);
   }
   EXPECT_EQ(ReadAll(Maps() / "server/map.json"), ReadAll(std::filesystem::path(TESTDATA_DIR) / "session_server.json"));
   EXPECT_EQ(ReadAll(Maps() / "client/map.json"), ReadAll(std::filesystem::path(TESTDATA_DIR) / "session_client.json"));
   EXPECT_TRUE(std::filesystem::exists(Maps() / "alpha.mapdata"));
 }
-
 
 TEST_F(WindowTest, HeightLevels) {
   const std::pair<int, float> cases[] = {{0, 4}, {1, 2}, {2, 1}, {3, 0}, {4, -1}, {5, -2}, {6, -4}, {7, 0}, {-1, 0}};
@@ -75,9 +76,10 @@ TEST_F(WindowTest, HeightLevels) {
 TEST_F(WindowTest, FileCommandsShowTheirTips) {
   UIMain* w = Open();
   ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(Run(w, "click btn_new\ntype inputField_sceneName a\ntype inputField_len 2\ntype inputField_width 3\n"
-                     "click btn_new_map_ok\nclick btn_new\ntype inputField_sceneName b\ntype inputField_len 1\n"
-                     "type inputField_width 1\nclick btn_new_map_ok"));
+  ASSERT_TRUE(Run(w,
+                  "click btn_new\ntype inputField_sceneName a\ntype inputField_len 2\ntype inputField_width 3\n"
+                  "click btn_new_map_ok\nclick btn_new\ntype inputField_sceneName b\ntype inputField_len 1\n"
+                  "type inputField_width 1\nclick btn_new_map_ok"));
   ASSERT_EQ(engine->mapDatas.size(), 2u);
   EXPECT_EQ(w->mapData->name, "b");
   struct Case {
@@ -136,9 +138,10 @@ TEST_F(WindowTest, ModesSelectionAndZoom) {
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->viewControl_status, 1);
   EXPECT_FALSE(M(w)->normal_view_go->activeSelf()) << "no map open";
-  ASSERT_TRUE(Run(w, "click btn_export_map\nexpect-tip 没有打开地图\nclick btn_control_tip_ok\n"
-                     "click btn_save\nclick btn_new\ntype inputField_sceneName m\ntype inputField_len 20\n"
-                     "type inputField_width 12\nclick btn_new_map_ok"));
+  ASSERT_TRUE(Run(w,
+                  "click btn_export_map\nexpect-tip 没有打开地图\nclick btn_control_tip_ok\n"
+                  "click btn_save\nclick btn_new\ntype inputField_sceneName m\ntype inputField_len 20\n"
+                  "type inputField_width 12\nclick btn_new_map_ok"));
   EXPECT_FALSE(M(w)->control_tip_go->activeSelf()) << "a save without a map shows nothing";
   ASSERT_EQ(w->mapData->gird_line, 12);
   ASSERT_EQ(w->mapData->gird_row, 20);
@@ -153,9 +156,8 @@ TEST_F(WindowTest, ModesSelectionAndZoom) {
     GridPos first;
   };
   const Area areas[] = {
-      {{0, 0}, "0 0 2 1", 6, {0, 0}},      {{0, 0}, "10 18 30 40", 4, {10, 18}},
-      {{5, 5}, "0 0 6 6", 4, {0, 0}},      {{-2, 0}, "0 0 0 0", 1, {2, 0}},
-      {{0, 0}, "3 0 2 5", 1, {2, 0}},      {{0, 0}, "0 0 x 5", 1, {2, 0}},
+      {{0, 0}, "0 0 2 1", 6, {0, 0}},  {{0, 0}, "10 18 30 40", 4, {10, 18}}, {{5, 5}, "0 0 6 6", 4, {0, 0}},
+      {{-2, 0}, "0 0 0 0", 1, {2, 0}}, {{0, 0}, "3 0 2 5", 1, {2, 0}},       {{0, 0}, "0 0 x 5", 1, {2, 0}},
       {{0, 0}, "0 -1 2 5", 1, {2, 0}},
   };
   ASSERT_TRUE(Run(w, "ground 1"));
@@ -201,9 +203,10 @@ TEST_F(WindowTest, ModesSelectionAndZoom) {
   }
 
   // Renumbering needs exactly one cell.
-  ASSERT_TRUE(Run(w, "click btn_reset_gridPos\nclick btn_resetGridPos_ok\nexpect-tip 未选中格子!!\n"
-                     "click btn_control_tip_ok\ncell 2 3\ntype InputField_resetGridPos_line 10\n"
-                     "type InputField_resetGridPos_row 20\nclick btn_resetGridPos_ok"));
+  ASSERT_TRUE(Run(w,
+                  "click btn_reset_gridPos\nclick btn_resetGridPos_ok\nexpect-tip 未选中格子!!\n"
+                  "click btn_control_tip_ok\ncell 2 3\ntype InputField_resetGridPos_line 10\n"
+                  "type InputField_resetGridPos_row 20\nclick btn_resetGridPos_ok"));
   EXPECT_EQ(w->mapData->offsetPos, GridPos(8, 17));
   EXPECT_EQ(engine->mapTerrainGo->transform()->childCount(), 0);
 
@@ -220,8 +223,9 @@ TEST_F(WindowTest, ModesSelectionAndZoom) {
 TEST_F(WindowTest, ResetAsksTwiceAndEmptiesTheMap) {
   UIMain* w = Open();
   ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(Run(w, "click btn_new\ntype inputField_sceneName r\ntype inputField_len 2\ntype inputField_width 3\n"
-                     "click btn_new_map_ok\nground 1\nclick btn_choice_all\nclick btn_ground_ok"));
+  ASSERT_TRUE(Run(w,
+                  "click btn_new\ntype inputField_sceneName r\ntype inputField_len 2\ntype inputField_width 3\n"
+                  "click btn_new_map_ok\nground 1\nclick btn_choice_all\nclick btn_ground_ok"));
   w->mapData->GetGrid(1, 1)->isValid = false;
   w->mapData->GetGrid(1, 1)->type = 3;
   ASSERT_EQ(w->choice_grids.size(), 6u);

@@ -21,11 +21,10 @@ class PreviewFixture : public EditorFixture {
  protected:
   void SetUp() override {
     EditorFixture::SetUp();
-    for (const char* path :
-         {"Assets/Model/Terrain/grass.prefab", "Assets/Model/Terrain/sand.prefab", "Assets/Model/Build/house.prefab",
-          "Assets/Model/Build/tower.prefab", "Assets/Model/Build/wall.prefab",
-          "Assets/3rd/MapEditor/Model/Grid/gird_can_move.prefab",
-          "Assets/3rd/MapEditor/Model/Grid/gird_limit_move.prefab"})
+    for (const char* path : {"Assets/Model/Terrain/grass.prefab", "Assets/Model/Terrain/sand.prefab",
+                             "Assets/Model/Build/house.prefab", "Assets/Model/Build/tower.prefab",
+                             "Assets/Model/Build/wall.prefab", "Assets/3rd/MapEditor/Model/Grid/gird_can_move.prefab",
+                             "Assets/3rd/MapEditor/Model/Grid/gird_limit_move.prefab"})
       AddTemplate(path);
     platform::EditorAssets::SetSource([this](std::string_view path) -> platform::Object* {
       ++loads_[std::string(path)];
