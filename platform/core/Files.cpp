@@ -5,6 +5,8 @@
 #include <string>
 #include <system_error>
 
+#include <unistd.h>
+
 namespace platform {
 
 Result<std::string> ReadWholeFile(const std::filesystem::path& path) { return ReadWholeFile(path, 0); }
@@ -36,6 +38,18 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t
 
 bool IsMissingFile(const Error& error) {
   return error.code() == std::errc::no_such_file_or_directory || error.code() == std::errc::not_a_directory;
+}
+
+bool WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/core/Result.h"
 
@@ -22,5 +23,9 @@ Result<std::string> ReadWholeFile(const std::filesystem::path& path, std::size_t
 // An error that says the file (or a folder on its way) does not exist: a
 // first run for a store, a wrong name for most other callers.
 [[nodiscard]] bool IsMissingFile(const Error& error);
+
+// Writes every byte to the descriptor, going on after an interrupted or
+// short write; false with errno set when a write fails.
+[[nodiscard]] bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace platform

@@ -12,24 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/core/Files.h"
+
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
 std::string ErrnoText(int err) { return std::strerror(err); }
-
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<size_t>(n));
-  }
-  return true;
-}
 
 constexpr std::string_view kTempInfix = ".tmp-";
 
@@ -81,7 +71,7 @@ Result<std::string> WriteTemp(const std::string& path, std::string_view bytes, b
   // A stale temp file of the same name keeps its old mode through O_TRUNC,
   // and a umask may strip the owner's bits: set the mode outright.
   bool ok = !ownerOnly || ::fchmod(fd, 0600) == 0;
-  ok = ok && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  ok = ok && platform::WriteAll(fd, bytes) && ::fsync(fd) == 0;
   int err = errno;
   if (::close(fd) != 0 && ok) {
     ok = false;

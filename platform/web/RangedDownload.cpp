@@ -9,6 +9,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "platform/core/Files.h"
+
 namespace platform {
 
 namespace {
@@ -62,19 +64,6 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
 // Fixes where the body goes once its answer is known.
 bool Decide(Transfer& t) {
   t.decided = true;
@@ -109,7 +98,7 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
     t->failure = "the server sent more than " + std::to_string(t->total) + " bytes";
     return 0;
   }
-  if (!WriteAll(t->fd, data, n)) {
+  if (!platform::WriteAll(t->fd, std::string_view(data, n))) {
     t->failure = std::string("cannot write the file: ") + std::strerror(errno);
     return 0;
   }

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "boot/ClientUpdate.h"
 #include "boot/Engine.h"
 #include "boot/ServerCfg.h"
 #include "boot/StartGameView.h"
@@ -90,18 +91,8 @@ std::string DownloadPakage::GetSaveLocalFilePath(const std::string& name) {
   return GameConsts::PersistentDataPath() + name;
 }
 
-bool DownloadPakage::OrbisNetError(const platform::WebRequest* request) {
-  if (request == nullptr) return false;
-  if (request->isDone() && !request->isNetworkError() && request->responseCode() == 404) {
-    Debug::LogWarning("地址不存在");
-    return true;
-  }
-  if (request->isNetworkError()) {
-    Debug::LogWarning("网络错误，请检查网络连接");
-    return true;
-  }
-  return false;
-}
+// The same checks and log lines as the hot update's.
+bool DownloadPakage::OrbisNetError(const platform::WebRequest* request) { return ClientUpdate::OrbisNetError(request); }
 
 double DownloadPakage::PackageMB(int64_t totalLength) {
   const float mb = static_cast<float>(totalLength) * 0.0009765625f * 0.0009765625f;

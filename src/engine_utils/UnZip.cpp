@@ -5,6 +5,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include <fcntl.h>
@@ -13,6 +14,7 @@
 #include <zip.h>
 
 #include "engine_utils/Tools.h"
+#include "platform/core/Files.h"
 #include "settings/Debug.h"
 
 namespace fs = std::filesystem;
@@ -50,19 +52,6 @@ Kind KindOf(const std::string& path) {
   if (S_ISLNK(st.st_mode)) return Kind::Link;
   if (S_ISDIR(st.st_mode)) return Kind::Folder;
   return Kind::Other;
-}
-
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 }  // namespace
@@ -303,7 +292,7 @@ bool ZipExtractor::Extract(int64_t index, const std::string& relative, std::stri
       break;
     }
     if (n == 0) break;
-    if (!WriteAll(fd, buffer_.data(), static_cast<size_t>(n))) {
+    if (!platform::WriteAll(fd, std::string_view(buffer_.data(), static_cast<size_t>(n)))) {
       why = "cannot write " + target + ": " + std::strerror(errno);
       ok = false;
       break;
