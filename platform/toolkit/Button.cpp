@@ -3,26 +3,18 @@
 #include <exception>
 
 #include "platform/core/GameObject.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/toolkit/ColliderSwitch.h"
 
 namespace platform::toolkit {
 
 bool ButtonColor::isEnabled() const {
   if (!enabled()) return false;
-  if (auto* c = GetComponent<physics::Collider>()) return c->enabled();
-  if (auto* c2 = GetComponent<physics::Collider2D>()) return c2->enabled();
-  return true;
+  return ColliderEnabled(*this).value_or(true);
 }
 
 void ButtonColor::set_isEnabled(bool value) {
   if (isEnabled() == value) return;
-  if (auto* c = GetComponent<physics::Collider>())
-    c->set_enabled(value);
-  else if (auto* c2 = GetComponent<physics::Collider2D>())
-    c2->set_enabled(value);
-  else
-    set_enabled(value);
+  if (!SetColliderEnabled(*this, value)) set_enabled(value);
 }
 
 void ButtonColor::OnHover(bool isOver) {

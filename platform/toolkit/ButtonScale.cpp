@@ -6,8 +6,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/Collider2D.h"
+#include "platform/toolkit/ColliderSwitch.h"
 #include "platform/toolkit/Sprite.h"
 #include "platform/toolkit/UICamera.h"
 
@@ -53,19 +52,12 @@ void ButtonScale::Start() {
 
 bool ButtonScale::isEnabled() const {
   if (!enabled()) return false;
-  if (auto* c = GetComponent<physics::Collider>()) return c->enabled();
-  if (auto* c2 = GetComponent<physics::Collider2D>()) return c2->enabled();
-  return false;
+  return ColliderEnabled(*this).value_or(false);
 }
 
 void ButtonScale::set_isEnabled(bool value) {
   if (isEnabled() == value) return;
-  if (auto* c = GetComponent<physics::Collider>())
-    c->set_enabled(value);
-  else if (auto* c2 = GetComponent<physics::Collider2D>())
-    c2->set_enabled(value);
-  else
-    set_enabled(value);
+  if (!SetColliderEnabled(*this, value)) set_enabled(value);
 }
 
 void ButtonScale::TweenTo(Vector3 goal) {

@@ -11,16 +11,9 @@ using platform::JsonData;
 
 namespace {
 using Json = std::shared_ptr<JsonData>;
-using LuaJsonAction = std::function<void(Json)>;
-
-Quellnet::JsonAction Adapt(LuaJsonAction f) {
-  if (!f) return {};
-  return [f = std::move(f)](const JsonData& d) { f(std::make_shared<JsonData>(d)); };
-}
-const JsonData& Body(const Json& msg) {
-  static const JsonData empty = JsonData::object();
-  return msg ? *msg : empty;
-}
+using net_lua::Adapt;
+using net_lua::Body;
+using net_lua::LuaJsonAction;
 }  // namespace
 
 void lua_host_lua::BindNetworkManager(lua::LuaState& s) {

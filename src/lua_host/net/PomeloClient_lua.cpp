@@ -12,17 +12,17 @@ using Quellnet::PomeloClient;
 
 namespace {
 using Json = std::shared_ptr<JsonData>;
-using LuaJsonAction = std::function<void(Json)>;
+}  // namespace
 
-Quellnet::JsonAction Adapt(LuaJsonAction f) {
+Quellnet::JsonAction net_lua::Adapt(LuaJsonAction f) {
   if (!f) return {};
   return [f = std::move(f)](const JsonData& d) { f(std::make_shared<JsonData>(d)); };
 }
-const JsonData& Body(const Json& msg) {
+
+const JsonData& net_lua::Body(const Json& msg) {
   static const JsonData empty = JsonData::object();
   return msg ? *msg : empty;
 }
-}  // namespace
 
 void net_lua::BindPomeloClient(lua::LuaState& s) {
   using Quellnet::NetWorkState;
