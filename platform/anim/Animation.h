@@ -43,6 +43,8 @@ class AnimationState {
  public:
   const std::string& name() const { return name_; }
   AnimationClip* clip() const { return clip_.get(); }
+  // The clip as another player can share it (AddClip).
+  std::shared_ptr<AnimationClip> sharedClip() const { return clip_; }
   float length() const { return clip_ ? clip_->length() : 0; }
   float normalizedTime() const { return length() > 0 ? time / length() : 0; }
 
