@@ -196,6 +196,21 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
           local.z};
 }
 
+Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
+  const float w = static_cast<float>(std::max(1, pixelWidth()));
+  const float h = static_cast<float>(std::max(1, pixelHeight()));
+  const float nx = 2.0f * screenPoint.x / w - 1.0f;
+  const float ny = 2.0f * screenPoint.y / h - 1.0f;
+  const float hh = HalfHeight(*this);
+  const float hw = hh * Aspect(*this);
+  const Transform* t = transform();
+  const Vector3 position = t ? t->position() : Vector3{};
+  const Quaternion rotation = t ? t->rotation() : Quaternion::identity();
+  const float scale = orthographic ? 1.0f : screenPoint.z;
+  const Vector3 local{nx * hw * scale, ny * hh * scale, screenPoint.z};
+  return position + rotation * local;
+}
+
 Camera* Camera::FindForLayer(int layer) {
   if (layer < 0 || layer > 31) return nullptr;
   for (Camera* c : allCameras()) {

@@ -108,6 +108,9 @@ class Camera : public MonoBehaviour {
   // Where a world point shows on the screen: pixels, and z the distance in
   // front of the camera along its forward.
   Vector3 WorldToScreenPoint(Vector3 world) const;
+  // The way back: the world point at a screen point (pixels) and z, the
+  // distance in front of the camera along its forward.
+  Vector3 ScreenToWorldPoint(Vector3 screenPoint) const;
 
   // The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();

@@ -158,9 +158,11 @@ class PlayBattleAni : public platform::gui::GuiBehaviour {
 
   // ---- Effects and materials.
   static void SetLumoLayer(platform::GameObject* obj);
-  static std::vector<Ref<platform::render::Material>> SaveMechasMaterial(platform::GameObject* gameObj);
-  static void SetMechasMaterial(platform::GameObject* gameObj,
-                                const std::vector<Ref<platform::render::Material>>& sMat);
+  // The saved materials are owning handles: a fade puts copies into the
+  // slots meanwhile, which would otherwise let the originals go.
+  using SavedMaterials = std::vector<std::shared_ptr<platform::render::Material>>;
+  static SavedMaterials SaveMechasMaterial(platform::GameObject* gameObj);
+  static void SetMechasMaterial(platform::GameObject* gameObj, const SavedMaterials& sMat);
   // Fades the body's "_Color" alpha from `from` to `to`; the first restores
   // the original materials at the end, the second leaves the copies.
   platform::Routine IE_SetMechaActice(GameObjectRef gameObj, bool active, float durtion, float from, float to,

@@ -14,7 +14,7 @@
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "tools/battle_anim/PlayBattleAni.h"
-#include "tools/battle_anim/testing/PlayerAccess.h"
+#include "tools/battle_anim/PlayBattleAni_testing.h"
 #include "tools/battle_anim/testing/StageKit.h"
 
 namespace Vexor::BattleAniEditor::testing {
