@@ -88,7 +88,8 @@ int main(int argc, char** argv) {
     }
   }
   if (chosen == nullptr)
-    return Fail(cutSceneId ? "the weapon has no cut-scene " + std::to_string(*cutSceneId) : "the weapon has no cut-scene");
+    return Fail(cutSceneId ? "the weapon has no cut-scene " + std::to_string(*cutSceneId)
+                           : "the weapon has no cut-scene");
 
   const testing::HeadlessResult result = testing::PlayHeadless(*weapon, *chosen, options);
   for (const std::string& line : result.timeline) std::printf("%s\n", line.c_str());

@@ -1,15 +1,15 @@
 #include "tools/battle_anim/testing/PreviewHost.h"
 
 #include <cstdio>
-#include <memory>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <utility>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/ObjectSearch.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
+#include "platform/core/ObjectSearch.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -59,16 +59,15 @@ class StageWatch {
  public:
   StageWatch(PlayBattleAni& player, const Names& names) : player_(player) {
     for (const std::string& e : names.effects) effects_.insert(ShortName(e));
-    for (const std::string* e : {&player.cameraColorEffect, &player.lizihuaEffect1, &player.lizihuaEffect2,
-                                 &player.DeadEffectUrl})
+    for (const std::string* e :
+         {&player.cameraColorEffect, &player.lizihuaEffect1, &player.lizihuaEffect2, &player.DeadEffectUrl})
       effects_.insert(ShortName(*e));
   }
   void Look(std::vector<std::string>& out, const std::string& stamp) {
     using A = PlayBattleAniTestAccess;
-    const std::pair<const char*, PlayBattleAni::AudioSourceRef*> sources[] = {
-        {"music", &A::bgmAudioSource(player_)},
-        {"sound", &A::soundAudioSource(player_)},
-        {"voice", &A::voiceAudioSource(player_)}};
+    const std::pair<const char*, PlayBattleAni::AudioSourceRef*> sources[] = {{"music", &A::bgmAudioSource(player_)},
+                                                                              {"sound", &A::soundAudioSource(player_)},
+                                                                              {"voice", &A::voiceAudioSource(player_)}};
     for (size_t i = 0; i < std::size(sources); ++i) {
       auto* source = sources[i].second->get();
       if (source == nullptr) continue;
@@ -133,8 +132,8 @@ HeadlessResult PlayHeadless(const BattleAniWeaponData& weapon, const BattleAniDa
     });
     try {
       player->Play(&cutScene, &weapon, false, "", 3, false, nullptr, SuppyType::None, options.playHurtAniType,
-                   options.playMissAniType, false, options.isPlayDeadAni, options.isOpenBgm,
-                   options.battleAniBgmType, options.isOpenBalckUI, nullptr, {});
+                   options.playMissAniType, false, options.isPlayDeadAni, options.isOpenBgm, options.battleAniBgmType,
+                   options.isOpenBalckUI, nullptr, {});
       if (!player->startPlayState()) {
         result.error = "the cut-scene was not armed";
       } else {

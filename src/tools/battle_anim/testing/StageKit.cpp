@@ -25,16 +25,15 @@ using platform::GameObject;
 
 namespace {
 
-constexpr std::string_view kMechaClips[] = {"idle_sky", "hurt_sky", "hurt_sky2", "def_sky", "def_sky2", "miss_sky",
-                                            "miss_sky2", "miss_idle_sky", "miss_idle_sky2", "atk_sky"};
+constexpr std::string_view kMechaClips[] = {"idle_sky", "hurt_sky",  "hurt_sky2",     "def_sky",        "def_sky2",
+                                            "miss_sky", "miss_sky2", "miss_idle_sky", "miss_idle_sky2", "atk_sky"};
 
 void AddClips(platform::anim::Animation* ani, const std::vector<std::string>& clips) {
   ani->playAutomatically = false;
   for (const std::string& name : clips) {
     const bool loops = name.find("idle") != std::string::npos;
-    ani->AddClip(platform::anim::AnimationClip::Create(name, 1.0f,
-                                                       loops ? platform::anim::WrapMode::Loop
-                                                             : platform::anim::WrapMode::Once),
+    ani->AddClip(platform::anim::AnimationClip::Create(
+                     name, 1.0f, loops ? platform::anim::WrapMode::Loop : platform::anim::WrapMode::Once),
                  name);
   }
 }
@@ -44,9 +43,9 @@ void AddRenderer(GameObject* go, bool skinned, int materials) {
   for (int i = 0; i < materials; ++i)
     owned.push_back(platform::render::Material::Create(go->name() + "_mat" + std::to_string(i),
                                                        std::vector<std::string>{}, {"_Color"}));
-  platform::render::Renderer* r = skinned ? static_cast<platform::render::Renderer*>(
-                                                go->AddComponent<platform::render::SkinnedMeshRenderer>())
-                                          : go->AddComponent<platform::render::MeshRenderer>();
+  platform::render::Renderer* r =
+      skinned ? static_cast<platform::render::Renderer*>(go->AddComponent<platform::render::SkinnedMeshRenderer>())
+              : go->AddComponent<platform::render::MeshRenderer>();
   r->set_materials(std::move(owned));
 }
 
