@@ -101,6 +101,11 @@ class Animation : public MonoBehaviour {
   bool IsPlaying(std::string_view name) const;
   bool isPlaying() const;
 
+  // Takes over another player's clips, default clip, states (time, speed,
+  // enabled, weight, wrap mode) and queued plays, as a copy of a live object
+  // made by instantiation needs them; the clips themselves are shared.
+  void CopyStateFrom(const Animation& other);
+
   void OnEnable() override;
   void Update() override;
 

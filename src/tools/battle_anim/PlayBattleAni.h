@@ -109,6 +109,11 @@ class PlayBattleAni : public platform::gui::GuiBehaviour {
 
   bool IsPlay(int32_t _weaponId, int32_t _dataId) const;
 
+  // Registers, for instantiation, the component classes a stage copies in
+  // their current state (clip players with their clips, cameras with their
+  // effects, audio, the shadow kit). Once at start-up; again is harmless.
+  static void RegisterComponents();
+
   // ---- Stage operations (the timeline uses them too).
   static std::string GetZWName(int32_t zw, bool isMe);
   // False for no table or nothing under the key; otherwise the value must be
@@ -174,13 +179,21 @@ class PlayBattleAni : public platform::gui::GuiBehaviour {
  private:
   friend struct PlayBattleAniTestAccess;
 
-  // Staging steps (PlayBattleAni_Stage.cpp).
+  // Staging steps (PlayBattleAni_Stage.cpp). False from the scene choice:
+  // Play returns there (a message box told why).
   bool ChooseBattleScene(std::string_view zdScene, int32_t zdSceneID);
   void PrepareMapRoot();
+  void StageNodes();
+  void StageUiRoot();
+  void StageCameras(const BattleAniWeaponData& weapon, bool reversedPlay);
+  void StageAudio();
+  void StageMechas(const BattleAniWeaponData& weapon);
   void SetupShadow(platform::GameObject* mech, platform::GameObject* shadow);
   // Preparation steps (PlayBattleAni_Prepare.cpp).
   void PrepareEvents(const BattleAniData* _supplyAniData, int32_t _playHurtAniType, int32_t _playMissAniType,
                      bool _isPlayDeadAni, bool _isOpenBalckUI);
+  void PrepareMainPass(int32_t _playHurtAniType, int32_t _playMissAniType, bool _isPlayDeadAni,
+                       bool _isOpenBalckUI);
   void LoadEffect(const std::string& effectName);
   void LoadSound(const std::string& soundName);
   void LoadVoice(const std::string& voiceName);
@@ -274,6 +287,8 @@ class PlayBattleAni : public platform::gui::GuiBehaviour {
   // Light values of the chosen scene config, read during staging.
   platform::Vector3 lightPos{};
   platform::Vector3 lightAng{};
+  // How far the supply-defend merge moved the main events (0 or 3.7 s).
+  float supplyShift_ = 0;
 };
 
 }  // namespace Vexor::BattleAniEditor

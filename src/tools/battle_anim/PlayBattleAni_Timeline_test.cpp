@@ -16,6 +16,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/gui/ImmediateGui.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "tools/battle_anim/PlayBattleAni.h"
 #include "tools/battle_anim/PlayBattleAni_testing.h"
@@ -36,6 +37,10 @@ namespace {
 
 bool Near(Vector3 a, Vector3 b, float eps = 1e-4f) {
   return std::abs(a.x - b.x) < eps && std::abs(a.y - b.y) < eps && std::abs(a.z - b.z) < eps;
+}
+// The same rotation (q and -q included).
+bool Same(Quaternion a, Quaternion b) {
+  return std::abs(std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) - 1) < 1e-5f;
 }
 
 // A clip player on a new object with clips of the given names (2 seconds
@@ -462,6 +467,147 @@ TEST_F(TimelineTest, AMechaDestroyedDuringItsMoveEndsTheMoveQuietly) {
   P().ExcuteEvent(e.get());  // every handle reads null now
 }
 
+// ---- Code 3, code 5 and code 6.
+
+TEST_F(TimelineTest, TerrainChangesDeriveTheAttackGeometry) {
+  struct Case {
+    int32_t atkZW, hurtZW, mechaType, zwType, expected;
+  };
+  const int32_t kKeep = -1;
+  const Case cases[] = {
+      {2, 2, 2, 3, 7},      // Ground -> Sea: LandSea
+      {2, 2, 1, 3, 6},      // Sea -> Ground: SeaLand
+      {1, 1, 2, 3, 1},      // Sky -> Sea, diff 2: Sky
+      {3, 3, 1, 1, 1},      // Sky -> Sea: diff 2
+      {2, 2, 1, 2, 3},      // Ground -> Ground: Same
+      {1, 2, 2, 1, 3},      // Sky -> Sky: Same
+      {3, 2, 2, 3, 8},      // Sea -> Sea: SeaSea
+      {1, 1, 2, 2, 2},      // Sky -> Ground: Down
+      {2, 2, 2, 1, 4},      // Ground -> Sky: Up
+      {3, 3, 2, 1, 5},      // Sea -> Sky, diff -2: Sea
+      {1, 1, 2, 7, kKeep},  // diff 6: no geometry
+      {3, 3, 2, 7, kKeep},  // diff 4
+      {1, 1, 2, 0, kKeep},  // diff -1 from Sky
+      {3, 3, 2, 4, kKeep},  // diff 1 from Sea
+      {1, 1, 0, 5, 3},      // mechaType 0 sets nothing; the pair Sky/Sky is Same
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.atkZW << "/" << c.hurtZW << " type " << c.mechaType << " zw "
+                                      << c.zwType);
+    A::atkZW(P()) = c.atkZW;
+    A::hurtZW(P()) = c.hurtZW;
+    A::atkType(P()) = 42;
+    auto e = Make<MechaZWChange>(0);
+    e->mechaType = c.mechaType;
+    e->zwType = c.zwType;
+    P().ExcuteEvent(e.get());
+    EXPECT_EQ(A::atkType(P()), c.expected == kKeep ? 42 : c.expected);
+    EXPECT_EQ(A::atkZW(P()), c.mechaType == 1 ? c.zwType : c.atkZW);
+    EXPECT_EQ(A::hurtZW(P()), c.mechaType == 2 ? c.zwType : c.hurtZW);
+  }
+}
+
+TEST_F(TimelineTest, ShowOrHideNodesOrBodiesByNodeType) {
+  auto* uiCam = GameObject::Create("UICamera")->AddComponent<platform::render::Camera>();
+  P().uiCamera = uiCam;
+  uiCam->gameObject()->CreateChild("hud");
+  for (auto& mech : A::hurtMechs(P())) mech->CreateChild("fx")->SetActive(false);
+  auto e = Make<EnableEvent>(0);
+
+  e->nodeType = 2;
+  e->nodeName = "fx";
+  e->enable = true;
+  P().ExcuteEvent(e.get());
+  EXPECT_TRUE(A::hurtMechs(P())[0]->transform()->Find("fx")->gameObject()->activeSelf());
+  EXPECT_FALSE(A::hurtMechs(P())[1]->transform()->Find("fx")->gameObject()->activeSelf()) << "the first only";
+  e->isMulTarget = true;
+  P().ExcuteEvent(e.get());
+  for (auto& mech : A::hurtMechs(P())) EXPECT_TRUE(mech->transform()->Find("fx")->gameObject()->activeSelf());
+
+  e->isMulTarget = false;
+  e->nodeType = 4;
+  e->nodeName = "hud";
+  e->enable = false;
+  P().ExcuteEvent(e.get());
+  EXPECT_FALSE(uiCam->transform()->Find("hud")->gameObject()->activeSelf());
+
+  auto* body = A::atkMech(P())->transform()->Find("Bip001")->gameObject()->AddComponent<platform::render::MeshRenderer>();
+  e->nodeType = 1;
+  e->ignoreNode = true;
+  P().ExcuteEvent(e.get());
+  EXPECT_FALSE(body->enabled()) << "ignoreNode: the body's renderers";
+  EXPECT_TRUE(A::atkMech(P())->transform()->Find("Bip001")->gameObject()->activeSelf());
+
+  for (int32_t nodeType : {3, 6, 0}) {
+    e->nodeType = nodeType;
+    e->ignoreNode = false;
+    e->nodeName = "ShowGo";
+    P().ExcuteEvent(e.get());
+    EXPECT_TRUE(A::showGo(P())->activeSelf()) << nodeType << " has no target";
+  }
+}
+
+TEST_F(TimelineTest, TransformsByNodeTypeLocalOrWorldWithTheDefendersOffset) {
+  A::showGo(P())->transform()->set_position({10, 0, 0});
+  A::hurtMechaOffset(P()) = {0, 0, 3};
+  const struct {
+    int32_t nodeType;
+    const char* nodeName;
+    bool isLocal;
+    GameObject* (*node)(PlayBattleAni&);
+    Vector3 local, world;
+  } rows[] = {
+      {1, "hand_R", true,
+       [](PlayBattleAni& p) { return p.GetNode(A::atkMech(p)->transform(), "hand_R")->gameObject(); },
+       {1, 2, 0}, {11, 2, 0}},
+      {1, "", false, [](PlayBattleAni& p) { return A::atkMech(p).get(); }, {-9, 2, 0}, {1, 2, 0}},
+      {2, "", true, [](PlayBattleAni& p) { return A::hurtMech(p).get(); }, {1, 2, 3}, {11, 2, 3}},
+      {2, "", false, [](PlayBattleAni& p) { return A::hurtMech(p).get(); }, {-9, 2, 3}, {1, 2, 3}},
+      {5, "Offset", true, [](PlayBattleAni& p) { return A::cameraOffsetNode(p).get(); }, {1, 2, 0}, {11, 2, 0}},
+      {6, "", true, [](PlayBattleAni& p) { return A::showGo(p).get(); }, {1, 2, 0}, {1, 2, 0}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.nodeType << " " << row.nodeName << " " << row.isLocal);
+    A::showGo(P())->transform()->set_localPosition({10, 0, 0});
+    A::showGo(P())->transform()->set_localScale(Vector3::one());
+    GameObject* node = row.node(P());
+    node->transform()->set_localPosition({5, 5, 5});
+    auto e = Make<TransformEvent>(0);
+    e->nodeType = row.nodeType;
+    e->nodeName = row.nodeName;
+    e->isLocal = row.isLocal;
+    e->isChangePos = e->isChangeRotate = e->isChangeScale = true;
+    e->posX = 1;
+    e->posY = 2;
+    e->rotateY = 90;
+    e->scaleX = e->scaleY = e->scaleZ = 1;
+    P().ExcuteEvent(e.get());
+    EXPECT_TRUE(Near(node->transform()->localPosition(), row.local));
+    EXPECT_TRUE(Near(node->transform()->position(), row.world));
+    EXPECT_TRUE(Same(node->transform()->rotation(), Quaternion::Euler(0, 90, 0)));
+  }
+
+  GameObject* hand = P().GetNode(A::atkMech(P())->transform(), "hand_R")->gameObject();
+  hand->transform()->set_localPosition({5, 5, 5});
+  auto e = Make<TransformEvent>(0);
+  e->nodeType = 1;
+  e->nodeName = "hand_R";
+  e->isLocal = true;
+  e->isChangeScale = true;
+  e->scaleX = 2;
+  P().ExcuteEvent(e.get());
+  EXPECT_EQ(hand->transform()->localPosition(), (Vector3{5, 5, 5})) << "only what is asked changes";
+  EXPECT_EQ(hand->transform()->localScale(), (Vector3{2, 1, 1}));
+  for (auto [nodeType, name] : {std::pair{1, "missing"}, std::pair{3, ""}, std::pair{0, ""}}) {
+    e->nodeType = nodeType;
+    e->nodeName = name;
+    e->scaleX = 7;
+    P().ExcuteEvent(e.get());
+  }
+  EXPECT_EQ(hand->transform()->localScale(), (Vector3{2, 1, 1}));
+  EXPECT_EQ(A::atkMech(P())->transform()->localScale(), Vector3::one());
+}
+
 // ---- Code 8 and code 9.
 
 TEST_F(TimelineTest, FollowGrabsTheDefenderByAnAttackerNodeAndPutDownReleasesIt) {
@@ -512,7 +658,7 @@ TEST_F(TimelineTest, AnOffsetClipMovesTheHolderWithTheRigsClipAndResetsTheRig) {
   EXPECT_TRUE(rig->gameObject()->activeSelf());
   EXPECT_FALSE(rig->isPlaying()) << "the rig's own playback stops";
   EXPECT_EQ(rig->transform()->localPosition(), Vector3{});
-  EXPECT_TRUE(Near(rig->transform()->localEulerAngles(), {0, 180, 0}));
+  EXPECT_TRUE(Same(rig->transform()->localRotation(), Quaternion::Euler(0, 180, 0)));
   EXPECT_EQ(rig->transform()->localScale(), Vector3::one());
   auto* holderAni = holder->GetComponent<Animation>();
   ASSERT_NE(holderAni, nullptr) << "a clip player is added";
