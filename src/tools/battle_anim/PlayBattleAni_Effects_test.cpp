@@ -39,6 +39,7 @@
 #include "tools/battle_anim/PlayBattleAni.h"
 #include "tools/battle_anim/ViewMonos.h"
 #include "tools/battle_anim/ViewTemplates.h"
+#include "tools/battle_anim/testing/PreviewFixture.h"
 #include "tools/battle_anim/PlayBattleAni_testing.h"
 #include "ui/ValueTweener.h"
 
@@ -875,4 +876,65 @@ TEST_F(EffectsTest, RoutinesOfAClearedStageLeaveTheNextOneAlone) {
   EXPECT_EQ(skin(mech)->material(), own.get());
   EXPECT_TRUE(skin(mech)->enabled());
   EXPECT_FALSE(overlay()->enabled());
+}
+
+// ---- A second Play while the first one's routines run, on the real staging
+
+namespace {
+
+class EffectsPreviewTest : public Vexor::BattleAniEditor::testing::PreviewTest {};
+
+}  // namespace
+
+TEST_F(EffectsPreviewTest, ASecondPlayLeavesTheFirstOnesRoutinesNothingToTouch) {
+  namespace kit_ = Vexor::BattleAniEditor::testing;
+  Shader::Add(kTrans, {{"_Color", ShaderPropertyType::Color}});
+  kit->AddEffect("Skill/Lizihua1")->AddComponent<Particles>();
+  kit->AddEffect("UI/UICameraColor")->AddComponent<toolkit::Sprite>();
+  kit->AddEffect("UI/pilot01");
+  auto weapon = kit->Weapon();
+
+  // A miss dodged with after-images, then a death, with a tint over all but
+  // the mechas, after-images on the defender and a pilot portrait.
+  auto first = kit_::CutScene(1, static_cast<int32_t>(BatttleAniResultType::Miss), true, 4);
+  kit_::AddClip(*first, "miss_sky", 0.3f);
+  auto tint = kit_::AddEvent<CameraEffectEvent>(*first, 0.3f);
+  tint->eType = static_cast<int32_t>(BatttleAniCameraEffectType::Color);
+  tint->color_type = static_cast<int32_t>(BatttleAniCameraColorEffectType::ExceptMecha);
+  tint->duration = 2;
+  auto ghosts = kit_::AddEvent<MechaEffectEvent>(*first, 0.3f);
+  ghosts->eType = static_cast<int32_t>(BatttleAniMechaEffectType::Ghost);
+  ghosts->mechaType = static_cast<int32_t>(BatttleAniMechaType::Hurt);
+  ghosts->duration = 2;
+  kit_::AddEvent<DialogEvent>(*first, 0.3f)->pilotLH = "pilot01";
+  kit_::AddEvent<MomentEvent>(*first, 0.5f);
+  kit_::PlayArgs args;
+  args.playMissAniType = 2;
+  args.isPlayDeadAni = true;
+  kit_::Play(*player, *first, *weapon, args);
+  ASSERT_TRUE(player->startPlayState());
+  ASSERT_TRUE(driver->RunUntil([&] { return Access::hurtMech(*player)->GetComponent<GhostShadow>() != nullptr; }, 20));
+  driver->Step(2);
+  GameObjectRef oldDefender = Access::hurtMech(*player);
+  ASSERT_TRUE(Access::newCamera(*player)->enabled()) << "the tint runs";
+
+  auto second = kit_::CutScene(1, static_cast<int32_t>(BatttleAniResultType::Normal), true, 3);
+  kit_::Play(*player, *second, *weapon);
+  ASSERT_TRUE(player->startPlayState());
+  GameObject* defender = Access::hurtMech(*player).get();
+  ASSERT_NE(defender, oldDefender.get());
+  const Vector3 start = defender->transform()->position();
+  auto* body = defender->GetComponentInChildren<SkinnedMeshRenderer>(true);
+  ASSERT_NE(body, nullptr);
+  Ref<Material> own(body->material());
+  driver->Step();
+  EXPECT_FALSE(oldDefender) << "the first stage is gone";
+
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Near(defender->transform()->position(), start));
+  EXPECT_EQ(body->material(), own.get());
+  EXPECT_TRUE(body->enabled());
+  EXPECT_EQ(defender->GetComponent<GhostShadow>(), nullptr);
+  EXPECT_FALSE(Access::newCamera(*player)->enabled()) << "the first tint's end does not reach the new overlay";
+  EXPECT_EQ(GameObject::Find("pilot01"), nullptr);
 }
