@@ -888,6 +888,7 @@ class EffectsPreviewTest : public Vexor::BattleAniEditor::testing::PreviewTest {
 
 TEST_F(EffectsPreviewTest, ASecondPlayLeavesTheFirstOnesRoutinesNothingToTouch) {
   namespace kit_ = Vexor::BattleAniEditor::testing;
+  RegisterViewComponents();
   Shader::Add(kTrans, {{"_Color", ShaderPropertyType::Color}});
   kit->AddEffect("Skill/Lizihua1")->AddComponent<Particles>();
   kit->AddEffect("UI/UICameraColor")->AddComponent<toolkit::Sprite>();
@@ -937,4 +938,6 @@ TEST_F(EffectsPreviewTest, ASecondPlayLeavesTheFirstOnesRoutinesNothingToTouch) 
   EXPECT_EQ(defender->GetComponent<GhostShadow>(), nullptr);
   EXPECT_FALSE(Access::newCamera(*player)->enabled()) << "the first tint's end does not reach the new overlay";
   EXPECT_EQ(GameObject::Find("pilot01"), nullptr);
+  EXPECT_TRUE(log.Contains("PlayEnd"));
+  for (const auto& r : log.records()) EXPECT_NE(r.type, platform::LogType::Error) << "[" << r.text << "] " << r.contextName;
 }
