@@ -39,6 +39,7 @@
 #include "tools/battle_anim/PlayBattleAni.h"
 #include "tools/battle_anim/ViewMonos.h"
 #include "tools/battle_anim/ViewTemplates.h"
+#include "tools/battle_anim/testing/PreviewFixture.h"
 #include "tools/battle_anim/PlayBattleAni_testing.h"
 #include "ui/ValueTweener.h"
 
@@ -58,6 +59,14 @@ namespace {
 constexpr const char* kTrans = "Custom/Other/UnlitTrans";
 constexpr const char* kFlow = "Custom/Other/tiles(Flow)";
 
+// An event as a file makes it: its class with its code.
+template <class E>
+E Ev() {
+  E e;
+  e.type = static_cast<int32_t>(E::kType);
+  return e;
+}
+
 bool Near(Vector3 a, Vector3 b, float eps = 1e-4f) { return (a - b).magnitude() < eps; }
 
 Transform* Child(GameObject* parent, std::string_view name) {
@@ -68,6 +77,10 @@ class EffectsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     GlobalState::Reset();
+    // The cameras render their image effects every frame: a small screen
+    // keeps that quick.
+    Screen::width = 64;
+    Screen::height = 36;
     effects::RegisterEffectComponents();
     toolkit::RegisterComponents();
     RegisterViewComponents();
@@ -206,7 +219,7 @@ TEST_F(EffectsTest, AnEffectGoesOnItsNodeWithItsPlacementLayerAndPitch) {
       {"a node nobody has", BatttleAniNodeType::Atk, "nope", "", "OnGrid"},
   };
   for (const auto& c : cases) {
-    PlayEffectEvent e;
+    auto e = Ev<PlayEffectEvent>();
     e.effectName = "Skill/spark";
     e.nodeType = static_cast<int32_t>(c.nodeType);
     e.nodeName = c.nodeName;
@@ -224,7 +237,7 @@ TEST_F(EffectsTest, AnEffectGoesOnItsNodeWithItsPlacementLayerAndPitch) {
   }
 
   // Assist has no node: the instance is made and left where it was made.
-  PlayEffectEvent assist;
+  auto assist = Ev<PlayEffectEvent>();
   assist.effectName = "Skill/spark";
   assist.nodeType = static_cast<int32_t>(BatttleAniNodeType::Assist);
   assist.offset = "1,2,3";
@@ -234,7 +247,7 @@ TEST_F(EffectsTest, AnEffectGoesOnItsNodeWithItsPlacementLayerAndPitch) {
   EXPECT_TRUE(Near(loose->transform()->localPosition(), {0, 0, 0}));
   Object::DestroyImmediate(loose);
 
-  PlayEffectEvent missing;
+  auto missing = Ev<PlayEffectEvent>();
   missing.effectName = "Skill/none";
   Run(missing);
   A::effectAssetDic(*player)["Skill/unsupplied"] = {};
@@ -253,7 +266,7 @@ TEST_F(EffectsTest, AnEffectForEveryDefenderGoesOnEachOfThem) {
   } geometries[] = {{BatttleAniAtkType::Down, 19.47f}, {BatttleAniAtkType::Sea, -41.81f}, {BatttleAniAtkType::Same, 0}};
   for (const auto& g : geometries) {
     A::atkType(*player) = static_cast<int32_t>(g.geometry);
-    PlayEffectEvent e;
+    auto e = Ev<PlayEffectEvent>();
     e.effectName = "Skill/spark";
     e.nodeType = static_cast<int32_t>(BatttleAniNodeType::Hurt);
     e.nodeName = "hit";
@@ -277,7 +290,7 @@ TEST_F(EffectsTest, AShakeShakesTheOverlayCameraOnlyWhileItIsOn) {
   BuildStage(1);
   for (bool overlayOn : {false, true}) {
     overlay()->set_enabled(overlayOn);
-    CameraEffectEvent e;
+    auto e = Ev<CameraEffectEvent>();
     e.eType = static_cast<int32_t>(BatttleAniCameraEffectType::Shake);
     e.duration = 0.3f;
     e.shake_fd = 3;
@@ -310,7 +323,7 @@ TEST_F(EffectsTest, TheOverlayCameraGoesOffOnlyWhenTheLastColourEnds) {
   GameObject* view = GameObject::Create("overlay view");
   player->uiRt_newCamera = view;
   auto colour = [&](BatttleAniCameraColorEffectType type, float duration) {
-    CameraEffectEvent e;
+    auto e = Ev<CameraEffectEvent>();
     e.eType = static_cast<int32_t>(BatttleAniCameraEffectType::Color);
     e.color_type = static_cast<int32_t>(type);
     e.duration = duration;
@@ -347,7 +360,7 @@ TEST_F(EffectsTest, AFlashOverTheUiComesAndGoesWithItsTemplate) {
   BuildStage(1);
   GameObject* tmpl = AddTemplate("UI/UICameraColor", "UICameraColor");
   tmpl->AddComponent<toolkit::Sprite>();
-  CameraEffectEvent e;
+  auto e = Ev<CameraEffectEvent>();
   e.eType = static_cast<int32_t>(BatttleAniCameraEffectType::Color);
   e.color_type = static_cast<int32_t>(BatttleAniCameraColorEffectType::UIDown);
   e.duration = 0.3f;
@@ -372,7 +385,7 @@ TEST_F(EffectsTest, AFlashOverTheUiComesAndGoesWithItsTemplate) {
 TEST_F(EffectsTest, ABlurScalesByItsCameraFactor) {
   BuildStage(1);
   overlay()->set_enabled(true);
-  CameraEffectEvent e;
+  auto e = Ev<CameraEffectEvent>();
   e.eType = static_cast<int32_t>(BatttleAniCameraEffectType::Blur);
   e.blur_type = 2;
   e.blur_dis = 2;
@@ -418,7 +431,7 @@ TEST_F(EffectsTest, MechaAfterImagesAndTintsGoOnTheirTargetsAndAway) {
       {"the assisting mecha has none here", BatttleAniMechaType::Assist, BatttleAniMechaGhostType::Entity, 0, false},
   };
   for (const auto& c : cases) {
-    MechaEffectEvent e;
+    auto e = Ev<MechaEffectEvent>();
     e.eType = static_cast<int32_t>(BatttleAniMechaEffectType::Ghost);
     e.mechaType = static_cast<int32_t>(c.target);
     e.mechaGhost_Type = static_cast<int32_t>(c.ghostType);
@@ -452,7 +465,7 @@ TEST_F(EffectsTest, MechaAfterImagesAndTintsGoOnTheirTargetsAndAway) {
     EXPECT_EQ(atk()->GetComponent<GhostShadow>(), nullptr) << c.name;
   }
 
-  MechaEffectEvent tint;
+  auto tint = Ev<MechaEffectEvent>();
   tint.eType = static_cast<int32_t>(BatttleAniMechaEffectType::Color);
   tint.mechaType = static_cast<int32_t>(BatttleAniMechaType::Hurt);
   tint.duration = 0.2f;
@@ -514,7 +527,7 @@ TEST_F(EffectsTest, ADialogShowsTheCallersLineAndPlaysItsVoiceWithinTheLists) {
     A::dialogData(*player) = dd.Clone();
     auto* voice = A::voiceAudioSource(*player).get();
     voice->clip = nullptr;
-    DialogEvent e;
+    auto e = Ev<DialogEvent>();
     e.sjType = static_cast<int32_t>(c.sjType);
     e.arg = c.arg;
     Run(e);
@@ -530,7 +543,7 @@ TEST_F(EffectsTest, ADialogShowsTheCallersLineAndPlaysItsVoiceWithinTheLists) {
 TEST_F(EffectsTest, ADialogWithoutTheCallersDataShowsTheDemoLinesAndTheBoxFollowsItsSwitch) {
   BuildStage(1);
   AddSound("event.v");
-  DialogEvent e;
+  auto e = Ev<DialogEvent>();
   e.sjType = static_cast<int32_t>(BatttleAniDialogSJType::Show);
   e.voicePath = "event.v";
   Run(e);
@@ -558,7 +571,7 @@ TEST_F(EffectsTest, APilotPortraitHidesTheIconForTwoSeconds) {
   BuildStage(1);
   AddTemplate("UI/pilot01", "pilot01");
   A::isReversedPlay(*player) = true;
-  DialogEvent e;
+  auto e = Ev<DialogEvent>();
   e.pilotLH = "pilot01";
   Run(e);
   GameObject* portrait = GameObject::Find("ShowGo/UICamera/pilot01");
@@ -585,7 +598,7 @@ TEST_F(EffectsTest, APilotPortraitHidesTheIconForTwoSeconds) {
 
 TEST_F(EffectsTest, TheBannerAndTheResultCaptionComeUnderTheContainer) {
   BuildStage(1);
-  OtherEvent banner;
+  auto banner = Ev<OtherEvent>();
   banner.oType = static_cast<int32_t>(BatttleAniOtherType::PilotLH);
   banner.arg = "1";
   Run(banner);
@@ -596,7 +609,7 @@ TEST_F(EffectsTest, TheBannerAndTheResultCaptionComeUnderTheContainer) {
   A::data(*player)->atk_result = static_cast<int32_t>(BatttleAniResultType::Miss);
   A::hurtType(*player) = 2;
   hurt()->transform()->set_position({0, 0, 10});  // straight ahead of the battle camera
-  OtherEvent result;
+  auto result = Ev<OtherEvent>();
   result.oType = static_cast<int32_t>(BatttleAniOtherType::Result);
   Run(result);
   GameObject* caption = GameObject::Find("ShowGo/UICamera/Container_UI/BattleResult");
@@ -619,47 +632,54 @@ TEST_F(EffectsTest, TheBannerAndTheResultCaptionComeUnderTheContainer) {
 // ---- 202 and 777
 
 TEST_F(EffectsTest, ADeathTakesTheWeaponsAtOnceAndTheBodyAMomentLater) {
-  for (int defenders : {1, 2}) {
-    BuildStage(defenders);
+  struct Case {
+    int defenders;
+    const char* arg;
+    const char* effect;  // "" : no death
+  } cases[] = {{1, "", "50003a2"}, {1, "Skill/boom", "boom"}, {2, "", ""}};
+  for (const auto& c : cases) {
+    BuildStage(c.defenders);
     AddTemplate("Skill/50003a2", "50003a2");
     AddTemplate("Skill/boom", "boom");
-    for (const char* arg : {"", "Skill/boom"}) {
-      MomentEvent e;
-      e.mType = static_cast<int32_t>(BattleAniMomentType::Die);
-      e.arg = arg;
-      Run(e);
-      const std::string fx = *arg ? "boom" : "50003a2";
-      if (defenders > 1) {
-        EXPECT_EQ(Child(hurt(), fx), nullptr) << "no death among several defenders";
-        EXPECT_TRUE(Child(hurt(), "gun")->gameObject()->activeSelf());
-        continue;
-      }
-      Transform* effect = Child(hurt(), fx);
-      ASSERT_NE(effect, nullptr) << fx;
-      EXPECT_EQ(effect->gameObject()->layer(), LayerMask::NameToLayer("OnGrid"));
-      EXPECT_FALSE(Child(hurt(), "gun")->gameObject()->activeSelf()) << "weapons go at once";
-      EXPECT_FALSE(Child(atk(), "gun")->gameObject()->activeSelf()) << "the attacker's too";
-      EXPECT_TRUE(Child(hurt(), "armor")->gameObject()->activeSelf()) << "a part with a body renderer stays";
-      EXPECT_TRUE(Child(hurt(), "Bip001")->gameObject()->activeSelf());
-      EXPECT_TRUE(skin(hurt())->enabled()) << "the body waits";
+    auto e = Ev<MomentEvent>();
+    e.mType = static_cast<int32_t>(BattleAniMomentType::Die);
+    e.arg = c.arg;
+    Run(e);
+    if (!*c.effect) {
+      EXPECT_EQ(Child(hurt(), "50003a2"), nullptr) << "no death among several defenders";
+      EXPECT_TRUE(Child(hurt(), "gun")->gameObject()->activeSelf());
       driver->RunFor(0.1);
-      EXPECT_FALSE(skin(hurt())->enabled()) << "then vanishes";
-      EXPECT_FALSE(Child(hurt(), "armor")->gameObject()->GetComponent<SkinnedMeshRenderer>()->enabled());
-      EXPECT_TRUE(skin(atk())->enabled()) << "the attacker's body stays";
-      EXPECT_FALSE(A::hurtMechShadows(*player)[0]->activeSelf()) << "with its shadow";
-      Object::DestroyImmediate(effect->gameObject());
+      EXPECT_TRUE(skin(hurt())->enabled());
+      continue;
     }
-    MomentEvent hurtMoment;
-    hurtMoment.mType = static_cast<int32_t>(BattleAniMomentType::Hurt);
-    Run(hurtMoment);
+    Transform* effect = Child(hurt(), c.effect);
+    ASSERT_NE(effect, nullptr) << c.effect;
+    EXPECT_EQ(effect->gameObject()->layer(), LayerMask::NameToLayer("OnGrid"));
+    EXPECT_FALSE(Child(hurt(), "gun")->gameObject()->activeSelf()) << "weapons go at once";
+    EXPECT_FALSE(Child(atk(), "gun")->gameObject()->activeSelf()) << "the attacker's too";
+    EXPECT_TRUE(Child(hurt(), "armor")->gameObject()->activeSelf()) << "a part with a body renderer stays";
+    EXPECT_TRUE(Child(hurt(), "Bip001")->gameObject()->activeSelf());
+    EXPECT_TRUE(skin(hurt())->enabled()) << "the body waits";
+    driver->RunFor(0.1);
+    EXPECT_FALSE(skin(hurt())->enabled()) << "then vanishes";
+    EXPECT_FALSE(Child(hurt(), "armor")->gameObject()->GetComponent<SkinnedMeshRenderer>()->enabled());
+    EXPECT_TRUE(skin(atk())->enabled()) << "the attacker's body stays";
+    EXPECT_FALSE(A::hurtMechShadows(*player)[0]->activeSelf()) << "with its shadow";
     Object::DestroyImmediate(A::showGo(*player).get());
   }
+
+  auto hurtMoment = Ev<MomentEvent>();
+  hurtMoment.mType = static_cast<int32_t>(BattleAniMomentType::Hurt);
+  BuildStage(1);
+  AddTemplate("Skill/50003a2", "50003a2");
+  Run(hurtMoment);
+  EXPECT_EQ(Child(hurt(), "50003a2"), nullptr) << "a hurt moment does nothing here";
 }
 
 TEST_F(EffectsTest, ASoundPlaysOnceWhenItIsLoaded) {
   BuildStage(1);
   AddSound("boom");
-  AudioEvent e;
+  auto e = Ev<AudioEvent>();
   e.audioName = "boom";
   Run(e);
   e.audioName = "missing";
@@ -703,11 +723,13 @@ TEST_F(EffectsTest, AGhostDodgeReturnsToItsStartAndGetsItsOwnMaterialsBackOnlyAf
     }
     EXPECT_TRUE(swung) << "the defender swings aside";
 
-    RunUntil(t0 + 1.08);
+    RunUntil(t0 + 0.99);
+    while (mech->GetComponent<GhostShadow>() != nullptr) driver->Step();
+    EXPECT_LE(Time::time() - t0, 1.0 + frame + 1e-6) << "the swing ends after 1 s";
     EXPECT_TRUE(Near(mech->transform()->position(), start)) << "back at the start, frame " << frame;
     EXPECT_EQ(mech->GetComponent<GhostShadow>(), nullptr);
     EXPECT_EQ(mech->GetComponent<ROvazo::ValueTweener>(), nullptr);
-    EXPECT_NE(r->material(), own.get()) << "still fading in on a copy";
+    EXPECT_NE(r->material(), own.get()) << "still fading in on a copy, frame " << frame;
     EXPECT_EQ(own->color(), ownColour) << "the original never carries the fade";
 
     RunUntil(t0 + 1.4);
@@ -831,12 +853,12 @@ TEST_F(EffectsTest, RoutinesOfAClearedStageLeaveTheNextOneAlone) {
   PlayGhostShadowEvent ghost;
   ghost.extraType = static_cast<int32_t>(BattleAniEventExtraType::GhostShadow);
   Run(ghost);
-  MomentEvent die;
+  auto die = Ev<MomentEvent>();
   Run(die);
   PlayParticleEvent back;
   back.extraType = static_cast<int32_t>(BattleAniEventExtraType::Particles);
   Run(back);
-  CameraEffectEvent colour;
+  auto colour = Ev<CameraEffectEvent>();
   colour.eType = static_cast<int32_t>(BatttleAniCameraEffectType::Color);
   colour.color_type = static_cast<int32_t>(BatttleAniCameraColorEffectType::ExceptMecha);
   Run(colour);
@@ -854,4 +876,68 @@ TEST_F(EffectsTest, RoutinesOfAClearedStageLeaveTheNextOneAlone) {
   EXPECT_EQ(skin(mech)->material(), own.get());
   EXPECT_TRUE(skin(mech)->enabled());
   EXPECT_FALSE(overlay()->enabled());
+}
+
+// ---- A second Play while the first one's routines run, on the real staging
+
+namespace {
+
+class EffectsPreviewTest : public Vexor::BattleAniEditor::testing::PreviewTest {};
+
+}  // namespace
+
+TEST_F(EffectsPreviewTest, ASecondPlayLeavesTheFirstOnesRoutinesNothingToTouch) {
+  namespace kit_ = Vexor::BattleAniEditor::testing;
+  RegisterViewComponents();
+  Shader::Add(kTrans, {{"_Color", ShaderPropertyType::Color}});
+  kit->AddEffect("Skill/Lizihua1")->AddComponent<Particles>();
+  kit->AddEffect("UI/UICameraColor")->AddComponent<toolkit::Sprite>();
+  kit->AddEffect("UI/pilot01");
+  auto weapon = kit->Weapon();
+
+  // A miss dodged with after-images, then a death, with a tint over all but
+  // the mechas, after-images on the defender and a pilot portrait.
+  auto first = kit_::CutScene(1, static_cast<int32_t>(BatttleAniResultType::Miss), true, 4);
+  kit_::AddClip(*first, "miss_sky", 0.3f);
+  auto tint = kit_::AddEvent<CameraEffectEvent>(*first, 0.3f);
+  tint->eType = static_cast<int32_t>(BatttleAniCameraEffectType::Color);
+  tint->color_type = static_cast<int32_t>(BatttleAniCameraColorEffectType::ExceptMecha);
+  tint->duration = 2;
+  auto ghosts = kit_::AddEvent<MechaEffectEvent>(*first, 0.3f);
+  ghosts->eType = static_cast<int32_t>(BatttleAniMechaEffectType::Ghost);
+  ghosts->mechaType = static_cast<int32_t>(BatttleAniMechaType::Hurt);
+  ghosts->duration = 2;
+  kit_::AddEvent<DialogEvent>(*first, 0.3f)->pilotLH = "pilot01";
+  kit_::AddEvent<MomentEvent>(*first, 0.5f);
+  kit_::PlayArgs args;
+  args.playMissAniType = 2;
+  args.isPlayDeadAni = true;
+  kit_::Play(*player, *first, *weapon, args);
+  ASSERT_TRUE(player->startPlayState());
+  ASSERT_TRUE(driver->RunUntil([&] { return Access::hurtMech(*player)->GetComponent<GhostShadow>() != nullptr; }, 20));
+  driver->Step(2);
+  GameObjectRef oldDefender = Access::hurtMech(*player);
+  ASSERT_TRUE(Access::newCamera(*player)->enabled()) << "the tint runs";
+
+  auto second = kit_::CutScene(1, static_cast<int32_t>(BatttleAniResultType::Normal), true, 3);
+  kit_::Play(*player, *second, *weapon);
+  ASSERT_TRUE(player->startPlayState());
+  GameObject* defender = Access::hurtMech(*player).get();
+  ASSERT_NE(defender, oldDefender.get());
+  const Vector3 start = defender->transform()->position();
+  auto* body = defender->GetComponentInChildren<SkinnedMeshRenderer>(true);
+  ASSERT_NE(body, nullptr);
+  Ref<Material> own(body->material());
+  driver->Step();
+  EXPECT_FALSE(oldDefender) << "the first stage is gone";
+
+  ASSERT_TRUE(RunToEnd());
+  EXPECT_TRUE(Near(defender->transform()->position(), start));
+  EXPECT_EQ(body->material(), own.get());
+  EXPECT_TRUE(body->enabled());
+  EXPECT_EQ(defender->GetComponent<GhostShadow>(), nullptr);
+  EXPECT_FALSE(Access::newCamera(*player)->enabled()) << "the first tint's end does not reach the new overlay";
+  EXPECT_EQ(GameObject::Find("pilot01"), nullptr);
+  EXPECT_TRUE(log.Contains("PlayEnd"));
+  for (const auto& r : log.records()) EXPECT_NE(r.type, platform::LogType::Error) << "[" << r.text << "] " << r.contextName;
 }
