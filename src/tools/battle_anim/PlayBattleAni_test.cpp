@@ -397,6 +397,23 @@ TEST_F(StageTest, ASecondPlayReplacesShowGoAndReusesTheMapRoot) {
   EXPECT_EQ(mapRoot->transform()->Find("ShowGo"), nullptr) << "the stage is not part of the map";
 }
 
+TEST_F(StageTest, AnotherSceneGetsAMapRootOfItsOwn) {
+  platform::Object::DontDestroyOnLoad(host);
+  Play(*player, *CutScene(1), *kit->Weapon());
+  ASSERT_TRUE(Access::mapRootGo(*player));
+  StageKit::RegisterScene("B02");
+  kit->LoadScene("B02");
+  EXPECT_FALSE(Access::mapRootGo(*player)) << "the old scene's map root went with it";
+  player->scene_cfg_dic =
+      kit->ConfigMap(R"(return { [3] = { path = "B02", lightpos = { "0,0,0" }, lightang = { "0,0,0" } } })");
+  Play(*player, *CutScene(1), *kit->Weapon());
+  ASSERT_TRUE(player->startPlayState());
+  GameObject* mapRoot = Access::mapRootGo(*player).get();
+  ASSERT_NE(mapRoot, nullptr);
+  EXPECT_EQ(mapRoot->sceneHandle(), platform::SceneManager::GetSceneByName("B02").handle);
+  EXPECT_NE(mapRoot->transform()->Find("static_batch/Ground"), nullptr);
+}
+
 TEST_F(StageTest, SupplyCutSceneStagesTheAssistBesideTheDefender) {
   auto weapon = kit->Weapon(1);
   Play(*player, *CutScene(1, 1, true, 3, /*id*/ 2), *weapon);
