@@ -2,6 +2,7 @@
 // player is armed directly (prepared list and clock fields), no staging.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
