@@ -39,8 +39,8 @@ void BattleResultView::Play(const OtherEvent* /*featureEvent*/, const BattleAniD
   BattleResultViewMono* m = Mono();
   if (m == nullptr) return;
   if (m->damageGo) m->damageGo->transform()->set_position({pos_x, pos_y, 0});
-  for (Label* caption : {m->damage_lb.get(), m->boom_lb.get(), m->miss_lb.get(), m->ghostShadow_lb.get(),
-                         m->particles_lb.get()})
+  for (Label* caption :
+       {m->damage_lb.get(), m->boom_lb.get(), m->miss_lb.get(), m->ghostShadow_lb.get(), m->particles_lb.get()})
     if (caption != nullptr) caption->gameObject()->SetActive(false);
   if (Label* shown = CaptionFor(*m, data.atk_result, hurtType)) shown->gameObject()->SetActive(true);
 }

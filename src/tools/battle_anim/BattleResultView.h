@@ -33,7 +33,6 @@ class BattleResultView : public platform::MonoBehaviour {
   // The caption the result table gives, null for none.
   static platform::toolkit::Label* CaptionFor(const BattleResultViewMono& mono, int32_t atk_result, int32_t hurtType);
 
-
   void Update() override;
 
  private:

@@ -62,10 +62,22 @@ TEST_F(BattleResultViewTest, OneCaptionByResultAndDodge) {
     int32_t atkResult, hurtType;
     const char* shown;
   } rows[] = {
-      {1, 1, "damage_lb"},      {5, 1, "damage_lb"},      {6, 3, "damage_lb"}, {7, 2, "damage_lb"},
-      {8, 1, "damage_lb"},      {2, 1, "miss_lb"},        {2, 0, "miss_lb"},   {2, 2, "ghostShadow_lb"},
-      {2, 3, "particles_lb"},   {2, 4, "miss_lb"},        {3, 1, "boom_lb"},   {3, 3, "boom_lb"},
-      {4, 1, ""},               {9, 2, ""},               {0, 1, ""},          {10, 1, ""},
+      {1, 1, "damage_lb"},
+      {5, 1, "damage_lb"},
+      {6, 3, "damage_lb"},
+      {7, 2, "damage_lb"},
+      {8, 1, "damage_lb"},
+      {2, 1, "miss_lb"},
+      {2, 0, "miss_lb"},
+      {2, 2, "ghostShadow_lb"},
+      {2, 3, "particles_lb"},
+      {2, 4, "miss_lb"},
+      {3, 1, "boom_lb"},
+      {3, 3, "boom_lb"},
+      {4, 1, ""},
+      {9, 2, ""},
+      {0, 1, ""},
+      {10, 1, ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message() << row.atkResult << "/" << row.hurtType);

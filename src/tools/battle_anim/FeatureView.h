@@ -26,7 +26,6 @@ class FeatureView : public platform::MonoBehaviour {
   // and folds away after the fold's delay.
   void PlayByDir(bool isLeft);
 
-
   void Update() override;
 
  private:

@@ -55,9 +55,18 @@ TEST_F(FeatureViewTest, TheTrimmedArgOneIsTheLeftSideAnythingElseTheRight) {
     const char* arg;
     const char* shown;
   } rows[] = {
-      {"1", "left"},      {" 1 ", "left"},  {"\t1\r\n", "left"}, {"\xE3\x80\x80" "1", "left"},
-      {"2", "right"},     {"left", "right"}, {"", "right"},      {"11", "right"},
-      {"1 1", "right"},   {"01", "right"},
+      {"1", "left"},
+      {" 1 ", "left"},
+      {"\t1\r\n", "left"},
+      {"\xE3\x80\x80"
+       "1",
+       "left"},
+      {"2", "right"},
+      {"left", "right"},
+      {"", "right"},
+      {"11", "right"},
+      {"1 1", "right"},
+      {"01", "right"},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(::testing::Message() << '"' << row.arg << '"');

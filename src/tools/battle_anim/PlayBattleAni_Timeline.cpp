@@ -97,9 +97,9 @@ void PlayBattleAni::Update() {
         ExcuteEvent(e.get());
       } catch (const std::exception& ex) {
         // One broken event must not stop the timeline, nor run again.
-        Debug::LogError("ExcuteEvent type " + std::to_string(e->type) + " at " + platform::ToText(e->startTime) +
-                            ": " + ex.what(),
-                        this);
+        Debug::LogError(
+            "ExcuteEvent type " + std::to_string(e->type) + " at " + platform::ToText(e->startTime) + ": " + ex.what(),
+            this);
       }
       if (!startPlay || !playing) break;
     }
@@ -214,8 +214,7 @@ void PlayBattleAni::SetRenderComActive(GameObject* gameObj, bool active) {
   Transform* tr = gameObj->transform();
   for (int i = 0; i < tr->childCount(); ++i) {
     GameObject* child = tr->GetChild(i)->gameObject();
-    if (child->name() != "Bip001" && child->GetComponent<platform::render::SkinnedMeshRenderer>() == nullptr)
-      continue;
+    if (child->name() != "Bip001" && child->GetComponent<platform::render::SkinnedMeshRenderer>() == nullptr) continue;
     for (auto* renderer : child->GetComponentsInChildren<platform::render::Renderer>(true))
       renderer->set_enabled(active);
   }

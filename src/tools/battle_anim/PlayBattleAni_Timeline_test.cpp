@@ -2,6 +2,7 @@
 // player is armed directly (prepared list and clock fields), no staging.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -141,8 +142,7 @@ class TimelineTest : public ::testing::Test {
 // ---- The clock.
 
 TEST_F(TimelineTest, EventsRunFromTheSecondFrameAndTheEndIsTheFirstFrameAboveTheTotal) {
-  Arm({CameraClip(0, "a"), CameraClip(0, "b"), CameraClip(1.0f, "c"), CameraClip(2.5f, "e"),
-       CameraClip(5.0f, "never")},
+  Arm({CameraClip(0, "a"), CameraClip(0, "b"), CameraClip(1.0f, "c"), CameraClip(2.5f, "e"), CameraClip(5.0f, "never")},
       2.0f);
   LogCapture log(false);
   driver->Step();
@@ -494,8 +494,7 @@ TEST_F(TimelineTest, TerrainChangesDeriveTheAttackGeometry) {
       {1, 1, 0, 5, 3},      // mechaType 0 sets nothing; the pair Sky/Sky is Same
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.atkZW << "/" << c.hurtZW << " type " << c.mechaType << " zw "
-                                      << c.zwType);
+    SCOPED_TRACE(::testing::Message() << c.atkZW << "/" << c.hurtZW << " type " << c.mechaType << " zw " << c.zwType);
     A::atkZW(P()) = c.atkZW;
     A::hurtZW(P()) = c.hurtZW;
     A::atkType(P()) = 42;
@@ -537,7 +536,7 @@ TEST_F(TimelineTest, TheBattleAreaFollowsTheSideAndTheTurnedScene) {
       sky = { "0,30,0" }, land = { "1,0,2" }, sea = { "0,-30,0" },
       enemysky = { "5,40,5" }, enemyland = { "-1,0,-2" }, enemysea = { "0,-20,0" } } })");
   A::battleSceneTb(P()) = configs.at(1);
-  A::atkZW(P()) = 2;  // land
+  A::atkZW(P()) = 2;   // land
   A::hurtZW(P()) = 1;  // sky
   Transform* root = A::mapRootGo(P())->transform();
   // The map root goes so that the zone's stand point is at the origin.
@@ -547,11 +546,11 @@ TEST_F(TimelineTest, TheBattleAreaFollowsTheSideAndTheTurnedScene) {
     Vector3 position;
     float yaw;
   } rows[] = {
-      {1, true, false, {-1, 0, -2}, 0},     // the attacker's land, my side
-      {1, false, false, {1, 0, 2}, 0},      // the attacker is the enemy
-      {2, true, false, {-5, -40, -5}, 0},   // the defender's sky, the enemy's
-      {2, false, false, {0, -30, 0}, 0},    // the defender's sky, mine
-      {1, true, true, {1, 0, 2}, 180},      // turned: x and z mirrored, yawed
+      {1, true, false, {-1, 0, -2}, 0},    // the attacker's land, my side
+      {1, false, false, {1, 0, 2}, 0},     // the attacker is the enemy
+      {2, true, false, {-5, -40, -5}, 0},  // the defender's sky, the enemy's
+      {2, false, false, {0, -30, 0}, 0},   // the defender's sky, mine
+      {1, true, true, {1, 0, 2}, 180},     // turned: x and z mirrored, yawed
       {2, true, true, {5, -40, 5}, 180},
   };
   for (const auto& row : rows) {
@@ -572,7 +571,7 @@ TEST_F(TimelineTest, TheBattleAreaFollowsTheSideAndTheTurnedScene) {
   EXPECT_EQ(root->position(), (Vector3{3, 3, 3})) << "another area type: nothing";
   A::mapRootGo(P()) = nullptr;
   e->areaType = 1;
-  P().ExcuteEvent(e.get());  // no map root: nothing
+  P().ExcuteEvent(e.get());    // no map root: nothing
   A::battleSceneTb(P()) = {};  // the kit's Lua state goes first
 }
 
@@ -600,7 +599,8 @@ TEST_F(TimelineTest, ShowOrHideNodesOrBodiesByNodeType) {
   P().ExcuteEvent(e.get());
   EXPECT_FALSE(uiCam->transform()->Find("hud")->gameObject()->activeSelf());
 
-  auto* body = A::atkMech(P())->transform()->Find("Bip001")->gameObject()->AddComponent<platform::render::MeshRenderer>();
+  auto* body =
+      A::atkMech(P())->transform()->Find("Bip001")->gameObject()->AddComponent<platform::render::MeshRenderer>();
   e->nodeType = 1;
   e->ignoreNode = true;
   P().ExcuteEvent(e.get());
@@ -626,9 +626,12 @@ TEST_F(TimelineTest, TransformsByNodeTypeLocalOrWorldWithTheDefendersOffset) {
     GameObject* (*node)(PlayBattleAni&);
     Vector3 local, world;
   } rows[] = {
-      {1, "hand_R", true,
+      {1,
+       "hand_R",
+       true,
        [](PlayBattleAni& p) { return p.GetNode(A::atkMech(p)->transform(), "hand_R")->gameObject(); },
-       {1, 2, 0}, {11, 2, 0}},
+       {1, 2, 0},
+       {11, 2, 0}},
       {1, "", false, [](PlayBattleAni& p) { return A::atkMech(p).get(); }, {-9, 2, 0}, {1, 2, 0}},
       {2, "", true, [](PlayBattleAni& p) { return A::hurtMech(p).get(); }, {1, 2, 3}, {11, 2, 3}},
       {2, "", false, [](PlayBattleAni& p) { return A::hurtMech(p).get(); }, {-9, 2, 3}, {1, 2, 3}},

@@ -31,9 +31,7 @@ Sprite* AddSprite(GameObject& parent, const char* name, const char* spriteName) 
 
 }  // namespace
 
-std::string ViewTemplatePath(std::string_view fileName) {
-  return std::string(Define::uiDir) + std::string(fileName);
-}
+std::string ViewTemplatePath(std::string_view fileName) { return std::string(Define::uiDir) + std::string(fileName); }
 
 std::shared_ptr<GameObject> MakeDialogTemplate() {
   auto root = GameObject::CreateDetached("Dialog");
