@@ -135,7 +135,19 @@ void RegisterComponents() {
       .Field("foldTime", &UIScrollViewFold::foldTime)
       .Field("cellSize", &UIScrollViewFold::cellSize)
       .Field("cellFoldSize", &UIScrollViewFold::cellFoldSize);
-  ComponentRegistry::Register<Polygon>("Polygon");
+  ComponentRegistry::Register<Polygon>("Polygon")
+      .Field("rotate", &Polygon::rotate)
+      .Field("muti", &Polygon::muti)
+      .Field("hp", &Polygon::hp)
+      .Field("phyAtk", &Polygon::phyAtk)
+      .Field("phyDef", &Polygon::phyDef)
+      .Field("spcAtk", &Polygon::spcAtk)
+      .Field("spcDef", &Polygon::spcDef)
+      .Field("speed", &Polygon::speed)
+      .Field("del", &Polygon::del)
+      .Field("renderQueue", &Polygon::renderQueue)
+      .Field("lineMat", &Polygon::lineMat)
+      .Field("meshMat", &Polygon::meshMat);
   ComponentRegistry::Register<UIRoot>("UIRoot").Field("manualHeight", &UIRoot::manualHeight);
   ComponentRegistry::Register<EventListener>("EventListener").Field("arg", &EventListener::arg);
   ComponentRegistry::Register<ButtonColor>("ButtonColor")

@@ -14,6 +14,9 @@ class UIRoot : public MonoBehaviour {
   // The height in UI units the layout is made for; the UI is scaled to fit
   // the screen's height.
   int32_t manualHeight = 1080;
+  // The height the UI is laid out for now: the UI keeps its fixed height on
+  // every screen, so this is manualHeight.
+  int32_t activeHeight() const { return manualHeight; }
 };
 
 }  // namespace platform::toolkit

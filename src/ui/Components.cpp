@@ -1,7 +1,17 @@
+#include <utility>
+#include <vector>
+
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/render/Shader.h"
 #include "platform/toolkit/Toolkit.h"
 #include "ui/LumoHtmlLabel.h"
 #include "ui/LumoLinkText.h"
+#include "ui/Radar.h"
+#include "ui/RenderModelTools.h"
+#include "ui/UIClipper.h"
+#include "ui/UIModelMask.h"
+#include "ui/UIModelMultiMask.h"
+#include "ui/UIParticleScale.h"
 #include "ui/UIScrollLabel.h"
 #include "ui/UiComponents.h"
 
@@ -23,4 +33,38 @@ void RegisterUiComponents() {
       .Field("SPEED_PER_UNIT", &UIScrollLabel::SPEED_PER_UNIT)
       .Field("END_DELAY", &UIScrollLabel::END_DELAY)
       .Reference("originLb", &UIScrollLabel::originLb);
+  ComponentRegistry::Register<Radar>("Radar").Field("scale", &Radar::scale);
+  ComponentRegistry::Register<RenderModelTools>("RenderModelTools")
+      .Field("texWidth", &RenderModelTools::texWidth)
+      .Field("texHeight", &RenderModelTools::texHeight)
+      .Field("cache", &RenderModelTools::cache)
+      .Field("loaderFile", &RenderModelTools::loaderFile)
+      .Reference("tex", &RenderModelTools::tex)
+      .Reference("ca", &RenderModelTools::ca);
+  ComponentRegistry::Register<UIModelMask>("UIModelMask");
+  ComponentRegistry::Register<UIModelMultiMask>("UIModelMultiMask")
+      .Reference("m_targetPanel", &UIModelMultiMask::m_targetPanel);
+  ComponentRegistry::Register<UIClipper>("UIClipper");
+  ComponentRegistry::Register<UIParticleScale>("UIParticleScale");
+}
+
+void InstallUiShaders() {
+  using platform::render::Shader;
+  using P = platform::render::ShaderPropertyType;
+  const std::vector<platform::render::ShaderProperty> particles = {{"_MainTex", P::Texture}, {"_TintColor", P::Color}};
+  auto clipped = particles;
+  clipped.push_back({"_Area", P::Vector});
+  const std::vector<platform::render::ShaderProperty> model = {
+      {"_Color", P::Color}, {"_MainTex", P::Texture}, {"_IsUIMask", P::Float}, {"_Area", P::Vector}};
+  const std::pair<const char*, std::vector<platform::render::ShaderProperty>> shaders[] = {
+      {"Unlit/Color", {{"_Color", P::Color}}},
+      {"Particles/Additive", particles},
+      {"Particles/Blend", particles},
+      {"Clip/Particles Additive", clipped},
+      {"Clip/Particles Blend", clipped},
+      {"Beffio/Upgrade Clear Coat/Mecha - Metallic", model},
+      {"Mobile/Color Mask", model},
+  };
+  for (const auto& [name, properties] : shaders)
+    if (Shader::Find(name) == nullptr) Shader::Add(name, properties);
 }
