@@ -2,18 +2,29 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "lua_host/PanelManager.h"
+#include "platform/assets/Instantiate.h"
+#include "platform/assets/Template.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Transform.h"
+#include "platform/json/Json.h"
+#include "platform/render/Components.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Shader.h"
+#include "platform/testing/Files.h"
 #include "platform/toolkit/Panel.h"
+#include "platform/toolkit/Polygon.h"
 #include "platform/toolkit/UIRoot.h"
+#include "ui/Radar.h"
+#include "ui/RenderModelTools.h"
 #include "ui/UIModelMultiMask.h"
+#include "ui/UIParticleScale.h"
 #include "ui/UiComponents.h"
 
 using namespace platform;
@@ -89,6 +100,43 @@ TEST_F(MaskTest, TheModelMaskGivesItsModelsThePanelsClipRectangleInWorldUnits) {
   panel->clipOffset = {54, 0};  // a scroll moves the region
   driver->Step();
   EXPECT_NEAR(model->material()->GetVector("_Area").x, expected.x + 54 * k, 1e-4f) << "every frame";
+}
+
+TEST_F(MaskTest, AViewFromItsTemplateMasksItsModelWithTheSavedClipRegion) {
+  // The view of testdata/model_view.json: a soft-clipping panel with a mask,
+  // a model, a stand, a chart, a radar and a model camera.
+  RegisterUiComponents();
+  render::RegisterComponents();
+  render::MaterialLibrary::Add(render::Material::Create("mecha_body", render::Shader::Find(kModel)));
+  auto doc = ParseJson(platform::testing::ReadFile(std::filesystem::path(TESTDATA_DIR) / "model_view.json"));
+  ASSERT_TRUE(doc.ok());
+  ASSERT_TRUE(CheckTemplateJson(*doc));
+  auto tpl = BuildTemplate(*doc, "hero_view", "test");
+  GameObject* view = Instantiate(tpl.get());
+  ASSERT_NE(view, nullptr);
+  view->transform()->set_position({-1, 1, 0});
+  driver->Step();
+  const float k = 2.0f / 1080;
+  const Vector4 expected(-1 + (10 - 200) * k, 1 + (-10 - 150) * k, -1 + (10 + 200) * k, 1 + (-10 + 150) * k);
+  auto* mecha = view->transform()->Find("mecha")->gameObject()->GetComponent<render::MeshRenderer>();
+  ExpectArea(mecha->material()->GetVector("_Area"), expected, "the clip offset moves the saved region");
+  EXPECT_EQ(mecha->material()->GetFloat("_IsUIMask"), 1);
+  auto* stand = view->transform()->Find("stand")->gameObject()->GetComponent<render::MeshRenderer>();
+  EXPECT_FALSE(stand->material()->HasProperty("_Area")) << "a plain material is left alone";
+
+  auto* chart = view->transform()->Find("chart")->gameObject()->GetComponent<toolkit::Polygon>();
+  ASSERT_NE(chart, nullptr);
+  EXPECT_FLOAT_EQ(chart->muti, 2);
+  EXPECT_NEAR(chart->LinePos[0].y, 86.60254f * 0.5f * 0.5f * 2, 1e-3f) << "hp 0.5 at muti 2";
+  EXPECT_EQ(chart->meshMaterial()->renderQueue(), 3050);
+  EXPECT_FLOAT_EQ(view->transform()->Find("radar")->gameObject()->GetComponent<Radar>()->scale, 2);
+  auto* camera = view->transform()->Find("camera")->gameObject()->GetComponent<RenderModelTools>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(camera->texWidth, 512);
+  EXPECT_EQ(camera->texHeight, 256);
+  EXPECT_TRUE(camera->cache);
+  EXPECT_EQ(camera->loaderFile, "heroTexture");
+  EXPECT_NE(view->transform()->Find("fx")->gameObject()->GetComponent<UIParticleScale>(), nullptr);
 }
 
 TEST_F(MaskTest, ThePanelManagersRootComesFirstAndAHeightOfZeroWritesNothing) {
