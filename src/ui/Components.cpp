@@ -4,15 +4,25 @@
 #include "platform/assets/ComponentRegistry.h"
 #include "platform/render/Shader.h"
 #include "platform/toolkit/Toolkit.h"
+#include "ui/InputNavigator.h"
 #include "ui/LumoHtmlLabel.h"
 #include "ui/LumoLinkText.h"
 #include "ui/Radar.h"
 #include "ui/RenderModelTools.h"
+#include "ui/UIButtonObjs.h"
 #include "ui/UIClipper.h"
+#include "ui/UIFollowTarget.h"
+#include "ui/UIFollowWorldObject.h"
+#include "ui/UIInputField.h"
+#include "ui/UIInputPSW.h"
+#include "ui/UILayoutGroupN.h"
 #include "ui/UIModelMask.h"
 #include "ui/UIModelMultiMask.h"
 #include "ui/UIParticleScale.h"
 #include "ui/UIScrollLabel.h"
+#include "ui/UITextureFull.h"
+#include "ui/UITextureSize.h"
+#include "ui/UIWidgetColorSameTime.h"
 #include "ui/UiComponents.h"
 
 void RegisterUiComponents() {
@@ -46,6 +56,38 @@ void RegisterUiComponents() {
       .Reference("m_targetPanel", &UIModelMultiMask::m_targetPanel);
   ComponentRegistry::Register<UIClipper>("UIClipper");
   ComponentRegistry::Register<UIParticleScale>("UIParticleScale");
+  ComponentRegistry::Register<UITextureFull>("UITextureFull");
+  ComponentRegistry::Register<UITextureSize>("UITextureSize")
+      .Field("designWidth", &UITextureSize::designWidth)
+      .Field("designHeight", &UITextureSize::designHeight)
+      .Reference("target", &UITextureSize::target);
+  ComponentRegistry::Register<UIWidgetColorSameTime>("UIWidgetColorSameTime")
+      .Field("colorStart", &UIWidgetColorSameTime::colorStart)
+      .Field("colorEnd", &UIWidgetColorSameTime::colorEnd)
+      .Field("durtion", &UIWidgetColorSameTime::durtion)
+      .Reference("widget", &UIWidgetColorSameTime::widget);
+  ComponentRegistry::Register<UILayoutGroupN>("UILayoutGroupN")
+      .Field("verticalSpace", &UILayoutGroupN::verticalSpace)
+      .Field("isReset", &UILayoutGroupN::isReset);
+  ComponentRegistry::Register<UIFollowTarget>("UIFollowTarget")
+      .Field("disableIfInvisible", &UIFollowTarget::disableIfInvisible)
+      .Field("destroyWithTarget", &UIFollowTarget::destroyWithTarget)
+      .Field("offset", &UIFollowTarget::offset)
+      .Reference("target", &UIFollowTarget::target)
+      .Reference("gameCamera", &UIFollowTarget::gameCamera)
+      .Reference("uiCamera", &UIFollowTarget::uiCamera);
+  ComponentRegistry::Register<UIFollowWorldObject>("UIFollowWorldObject");
+  {
+    auto input = ComponentRegistry::Register<UIInputField>("UIInputField");
+    platform::toolkit::InputField::AddSavedFields(input);
+    input.Field("patterns", &UIInputField::patterns);
+  }
+  ComponentRegistry::Register<UIInputPSW>("UIInputPSW")
+      .Field("isShow", &UIInputPSW::isShow)
+      .Reference("input", &UIInputPSW::input);
+  // The object sets are lists of references, set by code.
+  ComponentRegistry::Register<UIButtonObjs>("UIButtonObjs");
+  ComponentRegistry::Register<InputNavigator>("InputNavigator");
 }
 
 void InstallUiShaders() {

@@ -9,6 +9,7 @@ void RegisterUiLua() {
   platform::toolkit::RegisterToolkitLua();
   // The model views hand their camera to Lua.
   platform::render::RegisterCameraLua();
-  platform::lua::Registry::AddOnce(
-      {BindLumoHtmlLabel, BindLumoLinkText, BindValueTweener, BindUIScrollLabel, BindRadar, BindRenderModelTools});
+  platform::lua::Registry::AddOnce({BindLumoHtmlLabel, BindLumoLinkText, BindValueTweener, BindUIScrollLabel, BindRadar,
+                                    BindRenderModelTools, BindUIFollowTarget, BindUIFollowWorldObject,
+                                    BindUIInputField});
 }
