@@ -1,11 +1,14 @@
 #include "ui/LuaBindings.h"
 
 #include "platform/lua/Bind.h"
+#include "platform/render/Camera.h"
 #include "platform/toolkit/Toolkit.h"
 
 void RegisterUiLua() {
   using namespace ui_lua;
   platform::toolkit::RegisterToolkitLua();
+  // The followers hold cameras.
+  platform::render::RegisterCameraLua();
   platform::lua::Registry::AddOnce({BindLumoHtmlLabel, BindLumoLinkText, BindValueTweener, BindUIScrollLabel,
                                     BindUIFollowTarget, BindUIFollowWorldObject, BindUIInputField});
 }
