@@ -4,10 +4,12 @@
 
 #include <string>
 
+#include "platform/assets/Instantiate.h"
 #include "platform/core/GameObject.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/testing/UIStage.h"
 #include "ui/UIInputPSW.h"
+#include "ui/UiComponents.h"
 
 using namespace platform;
 using platform::toolkit::InputField;
@@ -71,6 +73,31 @@ TEST_F(UIInputFieldTest, PatternsCanBeClearedAndAddedAndABadOneIsLoggedAndSkippe
   for (const LogRecord& r : log.records())
     if (r.type == LogType::Error && r.text.find("\"[0-9\"") != std::string::npos) ++errors;
   EXPECT_EQ(errors, 1) << "compiled once, logged once";
+}
+
+TEST_F(UIInputFieldTest, ACopyKeepsTheInputsSettingsAndFiltersForItself) {
+  RegisterUiComponents();
+  UIInputField* in = Field();
+  in->ClearPatterns("");
+  in->AddPatterns("[a]");
+  in->characterLimit = 3;
+  in->evtKey = "name";
+  in->set_value("xy");
+  GameObject* copyGo = Instantiate(in->gameObject(), root->transform());
+  auto* copy = copyGo->GetComponent<UIInputField>();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->patterns, (std::vector<std::string>{"[a]"}));
+  EXPECT_EQ(copy->characterLimit, 3);
+  EXPECT_EQ(copy->evtKey, "name");
+  EXPECT_EQ(copy->value(), "xy");
+  EXPECT_EQ(copy->label->gameObject()->transform()->parent()->gameObject(), copyGo) << "its own label";
+  copy->ClearPatterns("");
+  copy->set_value("");
+  copy->Insert("aaa");
+  EXPECT_EQ(copy->value(), "aaa") << "the copy checks with its own list";
+  in->set_value("");
+  in->Insert("ab");
+  EXPECT_EQ(in->value(), "b");
 }
 
 TEST_F(UIInputFieldTest, ThePasswordSwitchMasksOrShowsTheText) {
