@@ -25,7 +25,8 @@ class Regex {
   Regex& operator=(const Regex&) = delete;
   ~Regex();
 
-  // True when the expression matches somewhere in the text.
+  // True when the expression matches somewhere in the text. Matching uses
+  // the compiled expression's own state: one thread at a time.
   [[nodiscard]] bool Find(std::u16string_view text) const;
   [[nodiscard]] bool Find(std::string_view utf8) const;
 

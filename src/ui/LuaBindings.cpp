@@ -7,7 +7,7 @@
 void RegisterUiLua() {
   using namespace ui_lua;
   platform::toolkit::RegisterToolkitLua();
-  // The model views hand their camera to Lua.
+  // The model views and the followers hold cameras.
   platform::render::RegisterCameraLua();
   platform::lua::Registry::AddOnce({BindLumoHtmlLabel, BindLumoLinkText, BindValueTweener, BindUIScrollLabel, BindRadar,
                                     BindRenderModelTools, BindUIFollowTarget, BindUIFollowWorldObject,
