@@ -243,4 +243,15 @@ void Animation::Advance(const std::shared_ptr<AnimationState>& s, float dt) {
   }
 }
 
+void Animation::CopyStateFrom(const Animation& other) {
+  if (&other == this) return;
+  clip_ = other.clip_;
+  states_.clear();
+  for (const auto& state : other.states_) {
+    auto copy = std::make_shared<AnimationState>(*state);
+    states_.push_back(std::move(copy));
+  }
+  queued_ = other.queued_;
+}
+
 }  // namespace platform::anim

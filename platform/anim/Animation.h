@@ -43,6 +43,8 @@ class AnimationState {
  public:
   const std::string& name() const { return name_; }
   AnimationClip* clip() const { return clip_.get(); }
+  // The clip as another player can share it (AddClip).
+  std::shared_ptr<AnimationClip> sharedClip() const { return clip_; }
   float length() const { return clip_ ? clip_->length() : 0; }
   float normalizedTime() const { return length() > 0 ? time / length() : 0; }
 
@@ -98,6 +100,11 @@ class Animation : public MonoBehaviour {
   void Stop(std::string_view name);
   bool IsPlaying(std::string_view name) const;
   bool isPlaying() const;
+
+  // Takes over another player's clips, default clip, states (time, speed,
+  // enabled, weight, wrap mode) and queued plays, as a copy of a live object
+  // made by instantiation needs them; the clips themselves are shared.
+  void CopyStateFrom(const Animation& other);
 
   void OnEnable() override;
   void Update() override;

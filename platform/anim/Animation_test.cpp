@@ -224,3 +224,29 @@ TEST_F(AnimationTest, QueuedPlaysStartAtOnceOrWhenTheOthersHaveCompleted) {
   driver->Step(20);
   EXPECT_FALSE(ani->isPlaying()) << "Stop drops the queue";
 }
+
+TEST_F(AnimationTest, ACopyTakesOverClipsStatesAndQueueButPlaysOnItsOwn) {
+  auto walk = Clip("walk", 1.0f, WrapMode::Loop);
+  Clip("hit", 0.5f);
+  ani->set_clip(walk);
+  ani->GetState("walk")->speed = 2;
+  ASSERT_TRUE(ani->Play("walk"));
+  ASSERT_TRUE(ani->PlayQueued("hit"));
+  driver->Step();
+
+  GameObject* other = GameObject::Create("other");
+  auto* copy = other->AddComponent<Animation>();
+  copy->CopyStateFrom(*ani);
+  ASSERT_EQ(copy->GetClipCount(), 2);
+  EXPECT_EQ(copy->clip(), walk.get());
+  EXPECT_EQ(copy->GetClip("hit"), ani->GetClip("hit")) << "clips are shared";
+  EXPECT_FLOAT_EQ(copy->GetState("walk")->speed, 2);
+  EXPECT_FLOAT_EQ(copy->GetState("walk")->time, ani->GetState("walk")->time);
+  EXPECT_TRUE(copy->IsPlaying("walk"));
+  EXPECT_EQ(copy->GetState("walk")->sharedClip(), walk);
+
+  // Its states are its own: stopping the copy leaves the original playing.
+  copy->Stop();
+  EXPECT_TRUE(ani->IsPlaying("walk"));
+  EXPECT_FALSE(copy->isPlaying());
+}

@@ -68,6 +68,7 @@ void ComponentClass::CopyReferences(const Component& from, Component& to, const 
 bool ComponentClass::CopyFields(const Component& from, Component& to) const {
   if (!Matches(from) || !Matches(to)) return false;
   for (const SavedField& f : fields_) f.copy(from, to);
+  for (const auto& copy : stateCopies_) copy(from, to);
   auto* src = dynamic_cast<const Behaviour*>(&from);
   auto* dst = dynamic_cast<Behaviour*>(&to);
   if (src != nullptr && dst != nullptr) dst->set_enabled(src->enabled());
@@ -115,6 +116,7 @@ ComponentClass* ComponentRegistry::Entry(std::string name, std::type_index type)
     }
     cls->fields_.clear();
     cls->references_.clear();
+    cls->stateCopies_.clear();
   }
   // A class registered under two names keeps the later one for copies.
   r.byType[type] = cls;

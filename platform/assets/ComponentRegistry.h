@@ -281,6 +281,9 @@ class ComponentClass {
   void AddReference(SavedReference reference);
 
   std::string name_;
+  // Run-time state that instantiation copies after the fields and that no
+  // template holds (clips added by code, for one).
+  std::vector<std::function<void(const Component&, Component&)>> stateCopies_;
   std::type_index type_;
   std::function<Component*(GameObject&)> factory_;
   std::function<bool(const Component&)> matches_;
@@ -324,6 +327,15 @@ class ComponentClassBuilder {
       static_cast<T&>(to).*member = Ref<X>(dynamic_cast<X*>(target));
     };
     cls_->AddReference(std::move(r));
+    return *this;
+  }
+
+  // Run-time state that a copy made by Instantiate takes over after the
+  // saved fields, and that templates never hold. Called in registration order.
+  ComponentClassBuilder& CopyState(std::function<void(const T& from, T& to)> copy) {
+    cls_->stateCopies_.push_back([copy = std::move(copy)](const Component& from, Component& to) {
+      copy(static_cast<const T&>(from), static_cast<T&>(to));
+    });
     return *this;
   }
 

@@ -316,3 +316,37 @@ TEST_F(RegistryTest, TemplateJsonRebuildsTheTree) {
 }
 
 }  // namespace
+
+// Run-time state a live object gained after it was built: only a copy
+// takes it over, after the saved fields, and the template JSON never holds it.
+struct Counter : MonoBehaviour {
+  int32_t saved = 0;
+  std::vector<std::string> seen;  // filled by code at run time
+};
+
+TEST_F(RegistryTest, InstantiateCopiesRunTimeStateAfterTheFields) {
+  std::vector<std::string> order;
+  ComponentRegistry::Register<Counter>("Counter")
+      .Field("saved", &Counter::saved)
+      .CopyState([&order](const Counter& from, Counter& to) {
+        order.push_back("state saw saved=" + std::to_string(to.saved));
+        to.seen = from.seen;
+      });
+  GameObject* live = GameObject::Create("live");
+  auto* counter = live->AddComponent<Counter>();
+  counter->saved = 4;
+  counter->seen = {"a", "b"};
+
+  GameObject* copy = Instantiate(live);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->GetComponent<Counter>()->seen, (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"state saw saved=4"}));
+  const JsonData fields = ComponentRegistry::Find("Counter")->WriteFields(*counter);
+  EXPECT_EQ(fields.size(), 1u) << "only the saved field is written";
+
+  // Registering the name again forgets the state copy with the fields.
+  ComponentRegistry::Register<Counter>("Counter");
+  GameObject* plain = Instantiate(live);
+  EXPECT_TRUE(plain->GetComponent<Counter>()->seen.empty());
+  EXPECT_EQ(order.size(), 1u);
+}

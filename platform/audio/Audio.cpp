@@ -8,6 +8,11 @@ void AudioSource::Play() {
   paused_ = false;
 }
 
+void AudioSource::PlayOneShot(AudioClip* oneShot) {
+  if (oneShot == nullptr) return;
+  calls_.push_back("PlayOneShot:" + oneShot->name());
+}
+
 void AudioSource::Pause() {
   calls_.emplace_back("Pause");
   if (playing_) paused_ = true;

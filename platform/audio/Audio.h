@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/Sprite.h"
 #include "platform/core/Component.h"
+#include "platform/core/Object.h"
 
 namespace platform::audio {
 
@@ -16,8 +18,13 @@ class AudioSource : public Behaviour {
   float volume = 1;
   bool playOnAwake = true;
   bool loop = false;
+  // The sound Play starts (or, by PlayOneShot, the sound played once over it).
+  Ref<AudioClip> clip;
 
   void Play();
+  // Plays `oneShot` once without changing `clip`; recorded as
+  // "PlayOneShot:" + its name. Nothing for a null clip.
+  void PlayOneShot(AudioClip* oneShot);
   void Pause();
   void UnPause();
   void Stop();

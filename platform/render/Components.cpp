@@ -4,6 +4,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/PaintedTerrain.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 
 namespace platform {
@@ -85,6 +86,7 @@ void RegisterComponents() {
   ComponentRegistry::Register<MeshFilter>("MeshFilter").Field("mesh", &MeshFilter::mesh_);
   ComponentRegistry::Register<Light>("Light").Field("color", &Light::color).Field("intensity", &Light::intensity);
   ComponentRegistry::Register<PaintedTerrain>("PaintedTerrain");
+  ComponentRegistry::Register<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace platform::render

@@ -40,6 +40,14 @@ Material* Renderer::material() {
   return all.empty() ? nullptr : all.front();
 }
 
+std::shared_ptr<Material> Renderer::ownMaterialHandle(size_t slot) {
+  const std::vector<Material*> own = materials();
+  if (slot >= own.size() || own[slot] == nullptr) return nullptr;
+  for (const auto& o : owned_)
+    if (o.get() == own[slot]) return o;
+  return nullptr;
+}
+
 void Renderer::set_materials(std::vector<std::shared_ptr<Material>> materials) {
   slots_.clear();
   for (const auto& m : materials) slots_.emplace_back(m.get());
@@ -52,7 +60,9 @@ void Renderer::AdoptMaterial(size_t slot, std::shared_ptr<Material> material) {
   if (slot >= slots_.size()) slots_.resize(slot + 1);
   std::vector<Material*> now = sharedMaterials();
   now[slot] = material.get();
-  owned_.push_back(std::move(material));
+  // A material given back (ownMaterialHandle) may still be owned here.
+  if (std::none_of(owned_.begin(), owned_.end(), [&](const auto& o) { return o == material; }))
+    owned_.push_back(std::move(material));
   set_sharedMaterials(now);
 }
 

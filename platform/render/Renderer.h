@@ -26,6 +26,10 @@ class Renderer : public Behaviour {
   std::vector<Material*> materials();
   // The first of those, or nullptr.
   Material* material();
+  // The renderer's own material of a slot (made as materials() makes it),
+  // as a handle that keeps it alive while other materials take the slot,
+  // so it can be given back (AdoptMaterial). nullptr for an empty slot.
+  std::shared_ptr<Material> ownMaterialHandle(size_t slot = 0);
   // Puts materials the renderer owns from now on into its slots.
   void set_materials(std::vector<std::shared_ptr<Material>> materials);
   // Puts a material the renderer owns from now on into one slot (the list

@@ -55,6 +55,26 @@ TEST_F(RendererTest, OwnMaterialsAreCopiedOnceOrGivenWhole) {
   EXPECT_FALSE(aRef) << "an own material no slot holds is let go";
 }
 
+TEST_F(RendererTest, AnOwnMaterialKeptByItsHandleOutlivesItsSlotAndComesBack) {
+  auto wall = Material::Create("wall", Shader::Find("Standard"));
+  auto* r = GameObject::Create("body")->AddComponent<SkinnedMeshRenderer>();
+  EXPECT_EQ(r->ownMaterialHandle(), nullptr) << "an empty slot has no own material";
+  r->set_sharedMaterials({wall.get()});
+  std::shared_ptr<Material> kept = r->ownMaterialHandle();
+  ASSERT_NE(kept, nullptr);
+  EXPECT_EQ(kept.get(), r->material()) << "the handle is the renderer's own copy, not the shared one";
+
+  auto glass = Material::Create(*kept);
+  Ref<Material> glassRef(glass.get());
+  r->AdoptMaterial(0, std::move(glass));
+  EXPECT_EQ(r->material(), glassRef.get());
+  EXPECT_FALSE(kept->IsDestroyed()) << "the handle keeps the replaced material";
+
+  r->AdoptMaterial(0, kept);
+  EXPECT_EQ(r->material(), kept.get()) << "given back, with no further copy";
+  EXPECT_FALSE(glassRef) << "the copy that held the slot goes";
+}
+
 TEST_F(RendererTest, SavedRenderersNameTheirMaterialsAndCopiesShareThem) {
   JsonData node = {
       {"name", "block"},

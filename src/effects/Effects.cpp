@@ -5,6 +5,7 @@
 #include "effects/EffectsLua.h"
 #include "effects/FaceToCamera.h"
 #include "effects/Followers.h"
+#include "effects/Ghosts.h"
 #include "effects/Movers.h"
 #include "effects/Weather.h"
 #include "platform/anim/Animation.h"
@@ -60,6 +61,12 @@ void effects::RegisterEffectComponents() {
       .Field("offsetZ", &DropArea::offsetZ)
       .Field("dropSpeed", &DropArea::dropSpeed)
       .Field("isFaceCamera", &DropArea::isFaceCamera);
+
+  ComponentRegistry::Register<Particles>("Particles")
+      .Reference("ps", &Particles::ps)
+      .Reference("meshRootGo", &Particles::meshRootGo)
+      .Field("psscale", &Particles::psscale)
+      .Field("isInitStart", &Particles::isInitStart);
 
   ComponentRegistry::Register<Rotate>("Rotate")
       .Field("axis", &Rotate::axis)
