@@ -115,14 +115,14 @@ void PlayBattleAni::SetNodeZW() {
     Vector3 meAtk, meHurt, otherAtk, otherHurt;
   };
   static constexpr Row kRows[] = {
-      {{0, 10, 15}, {0, -10, -7.36f}, {0, 10, -7.36f}, {0, -10, 15}},      // Sky
-      {{0, 10, 15}, {0, 0, -13.28f}, {0, 10, -13.28f}, {0, 0, 15}},        // Down
-      {{0, 0, 15}, {0, 0, -15}, {0, 0, -15}, {0, 0, 15}},                  // Same
-      {{0, 0, 15}, {0, 10, -13.28f}, {0, 0, -13.28f}, {0, 10, 15}},        // Up
-      {{0, -10, 15}, {0, 10, -7.36f}, {0, -10, -7.36f}, {0, 10, 15}},      // Sea
-      {{0, -10, 15}, {0, 0, -13.28f}, {0, -10, -13.28f}, {0, 0, 15}},      // SeaLand
-      {{0, 0, 15}, {0, -10, -13.28f}, {0, 0, -13.28f}, {0, -10, 15}},      // LandSea
-      {{0, -10, 15}, {0, -10, -15}, {0, -10, -15}, {0, -10, 15}},          // SeaSea
+      {{0, 10, 15}, {0, -10, -7.36f}, {0, 10, -7.36f}, {0, -10, 15}},  // Sky
+      {{0, 10, 15}, {0, 0, -13.28f}, {0, 10, -13.28f}, {0, 0, 15}},    // Down
+      {{0, 0, 15}, {0, 0, -15}, {0, 0, -15}, {0, 0, 15}},              // Same
+      {{0, 0, 15}, {0, 10, -13.28f}, {0, 0, -13.28f}, {0, 10, 15}},    // Up
+      {{0, -10, 15}, {0, 10, -7.36f}, {0, -10, -7.36f}, {0, 10, 15}},  // Sea
+      {{0, -10, 15}, {0, 0, -13.28f}, {0, -10, -13.28f}, {0, 0, 15}},  // SeaLand
+      {{0, 0, 15}, {0, -10, -13.28f}, {0, 0, -13.28f}, {0, -10, 15}},  // LandSea
+      {{0, -10, 15}, {0, -10, -15}, {0, -10, -15}, {0, -10, 15}},      // SeaSea
   };
   Vector3 atk{}, hurt{};
   if (atkType >= 1 && atkType <= 8) {
@@ -141,8 +141,8 @@ Vector3 PlayBattleAni::GetMulTargetPos(int32_t index, int32_t targetCount, bool 
   static constexpr Vector3 kSol3[] = {{3, 0, 3.2f}, {2.8f, 0, -1.3f}, {-8.5f, 0, -0.5f}, {-5.3f, 0, -6.3f}};
   static constexpr Vector3 kSol4[] = {{0.4f, 0, -4.4f}, {-8.5f, 0, -4.7f}, {-4.5f, 0, -15.3f}};
   static constexpr Vector3 kSol5[] = {{-0.5f, 0, 1.2f}, {0.4f, 0, -4.4f}, {-8.5f, 0, -4.7f}};
-  static constexpr Vector3 kWide[] = {{6.4f, 0, -6.2f}, {-11.4f, 0, -18.4f}, {3.5f, 0, -11.8f},
-                                      {-1.7f, 0, -7.5f}, {-4.5f, 0, -20.5f}, {-11, 0, -7.9f}};
+  static constexpr Vector3 kWide[] = {{6.4f, 0, -6.2f},  {-11.4f, 0, -18.4f}, {3.5f, 0, -11.8f},
+                                      {-1.7f, 0, -7.5f}, {-4.5f, 0, -20.5f},  {-11, 0, -7.9f}};
   switch (targetCount) {
     case 1:
       if (!isMutTarget) return {};
@@ -172,8 +172,8 @@ Vector3 PlayBattleAni::GetMulTargetPos(int32_t index, int32_t targetCount, bool 
       return kOther[index];
     }
     case 5: {
-      static constexpr Vector3 kFive[] = {{6.4f, 0, -6.2f}, {-11.4f, 0, -18.4f}, {3.5f, 0, -11.8f},
-                                          {-1.7f, 0, -7.5f}, {-11, 0, -7.9f}};
+      static constexpr Vector3 kFive[] = {
+          {6.4f, 0, -6.2f}, {-11.4f, 0, -18.4f}, {3.5f, 0, -11.8f}, {-1.7f, 0, -7.5f}, {-11, 0, -7.9f}};
       return kFive[index];
     }
     default: return kWide[index];

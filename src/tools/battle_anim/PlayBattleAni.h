@@ -129,8 +129,7 @@ class PlayBattleAni : public platform::gui::GuiBehaviour {
   // Layer "OnGrid" on obj and its descendants.
   static void SetLayer(platform::GameObject* obj);
   static void SetMechaMat(platform::GameObject* mechaObj) { (void)mechaObj; }
-  static platform::Vector3 GetMulTargetPos(int32_t index, int32_t targetCount, bool isMutTarget,
-                                           int32_t zwSolution);
+  static platform::Vector3 GetMulTargetPos(int32_t index, int32_t targetCount, bool isMutTarget, int32_t zwSolution);
   platform::Vector3 GetRealMechaPos(platform::Vector3 pos) const;
   // tr itself for an empty name; else depth-first, tr first, inactive included.
   static platform::Transform* GetNode(platform::Transform* tr, std::string_view nodeName);
@@ -192,8 +191,7 @@ class PlayBattleAni : public platform::gui::GuiBehaviour {
   // Preparation steps (PlayBattleAni_Prepare.cpp).
   void PrepareEvents(const BattleAniData* _supplyAniData, int32_t _playHurtAniType, int32_t _playMissAniType,
                      bool _isPlayDeadAni, bool _isOpenBalckUI);
-  void PrepareMainPass(int32_t _playHurtAniType, int32_t _playMissAniType, bool _isPlayDeadAni,
-                       bool _isOpenBalckUI);
+  void PrepareMainPass(int32_t _playHurtAniType, int32_t _playMissAniType, bool _isPlayDeadAni, bool _isOpenBalckUI);
   void LoadEffect(const std::string& effectName);
   void LoadSound(const std::string& soundName);
   void LoadVoice(const std::string& voiceName);

@@ -294,8 +294,8 @@ void PlayBattleAni::PrepareMainPass(int32_t _playHurtAniType, int32_t _playMissA
       if (other->oType == Value(BatttleAniOtherType::Result) && !other->arg.empty() && _isOpenBalckUI) {
         const auto delay = platform::ParseFloat(other->arg);
         if (!delay)
-          throw PlayBattleAniError("result event at " + platform::ToText(other->startTime) + " s: arg \"" +
-                                   other->arg + "\" is not a number");
+          throw PlayBattleAniError("result event at " + platform::ToText(other->startTime) + " s: arg \"" + other->arg +
+                                   "\" is not a number");
         auto black = MakeEvent<CameraEffectEvent>(other->startTime + *delay);
         black->eType = Value(BatttleAniCameraEffectType::Color);
         black->duration = 10;

@@ -30,8 +30,8 @@ std::string Row(const BaseEvent& e) {
   if (const auto* fx = dynamic_cast<const PlayEffectEvent*>(&e)) detail = fx->effectName;
   char time[32];
   std::snprintf(time, sizeof time, "%.2f", e.startTime);
-  return platform::ShortTypeName(typeid(e)) + " " + std::to_string(e.type) + " " + std::to_string(e.extraType) +
-         " " + (detail.empty() ? "." : detail) + " " + time;
+  return platform::ShortTypeName(typeid(e)) + " " + std::to_string(e.type) + " " + std::to_string(e.extraType) + " " +
+         (detail.empty() ? "." : detail) + " " + time;
 }
 
 class PrepareTest : public PreviewTest {
@@ -124,33 +124,33 @@ TEST_P(HurtReactionTest, RewritesTheDefendersClips) {
 INSTANTIATE_TEST_SUITE_P(
     Reactions, HurtReactionTest,
     ::testing::Values(
-        ReactionCase{"Defence",
-                     2,
-                     {"EnableEvent 5 1 +def1 0.70", "MechaAniEvent 2 1 def_sky 0.70", "MechaAniEvent 2 1 - 1.50",
-                      "MechaAniEvent 2 1 - 2.00", "EnableEvent 5 1 -def1 3.50", "EnableEvent 5 1 +def2 3.50",
-                      "MechaAniEvent 2 1 def_sky2 3.50", "MechaAniEvent 2 1 idle_sky 4.00",
-                      "MechaAniEvent 2 1 atk_sky 3.20"}},
-        ReactionCase{"ArmourFlash",
-                     3,
-                     {"PlayArmorEvent 0 4 on -1.00", "PlayArmorEvent 0 4 off 1.00", "MechaAniEvent 2 1 hurt_sky 1.00",
-                      "MechaAniEvent 2 1 hurt_sky 1.50", "MechaAniEvent 2 1 hurt_sky2 2.00",
-                      "MechaAniEvent 2 1 hurt_sky2 2.50", "MechaAniEvent 2 1 idle_sky 3.00",
-                      "MechaAniEvent 2 1 atk_sky 3.20"}},
-        ReactionCase{"ArmourHold",
-                     4,
-                     {"PlayArmorEvent 0 4 on -1.00", "MechaAniEvent 2 1 idle_sky 1.00",
-                      "MechaAniEvent 2 1 atk_sky 3.20"}},
+        ReactionCase{
+            "Defence",
+            2,
+            {"EnableEvent 5 1 +def1 0.70", "MechaAniEvent 2 1 def_sky 0.70", "MechaAniEvent 2 1 - 1.50",
+             "MechaAniEvent 2 1 - 2.00", "EnableEvent 5 1 -def1 3.50", "EnableEvent 5 1 +def2 3.50",
+             "MechaAniEvent 2 1 def_sky2 3.50", "MechaAniEvent 2 1 idle_sky 4.00", "MechaAniEvent 2 1 atk_sky 3.20"}},
+        ReactionCase{
+            "ArmourFlash",
+            3,
+            {"PlayArmorEvent 0 4 on -1.00", "PlayArmorEvent 0 4 off 1.00", "MechaAniEvent 2 1 hurt_sky 1.00",
+             "MechaAniEvent 2 1 hurt_sky 1.50", "MechaAniEvent 2 1 hurt_sky2 2.00", "MechaAniEvent 2 1 hurt_sky2 2.50",
+             "MechaAniEvent 2 1 idle_sky 3.00", "MechaAniEvent 2 1 atk_sky 3.20"}},
+        ReactionCase{
+            "ArmourHold",
+            4,
+            {"PlayArmorEvent 0 4 on -1.00", "MechaAniEvent 2 1 idle_sky 1.00", "MechaAniEvent 2 1 atk_sky 3.20"}},
         ReactionCase{"ArmourAndDefence",
                      5,
                      {"PlayArmorEvent 0 4 on -1.00", "EnableEvent 5 1 +def1 0.70", "MechaAniEvent 2 1 def_sky 0.70",
                       "MechaAniEvent 2 1 - 1.50", "MechaAniEvent 2 1 - 2.00", "EnableEvent 5 1 -def1 3.50",
                       "EnableEvent 5 1 +def2 3.50", "MechaAniEvent 2 1 def_sky2 3.50",
                       "MechaAniEvent 2 1 idle_sky 4.00", "MechaAniEvent 2 1 atk_sky 3.20"}},
-        ReactionCase{"None",
-                     1,
-                     {"MechaAniEvent 2 1 hurt_sky 1.00", "MechaAniEvent 2 1 hurt_sky 1.50",
-                      "MechaAniEvent 2 1 hurt_sky2 2.00", "MechaAniEvent 2 1 hurt_sky2 2.50",
-                      "MechaAniEvent 2 1 idle_sky 3.00", "MechaAniEvent 2 1 atk_sky 3.20"}}),
+        ReactionCase{
+            "None",
+            1,
+            {"MechaAniEvent 2 1 hurt_sky 1.00", "MechaAniEvent 2 1 hurt_sky 1.50", "MechaAniEvent 2 1 hurt_sky2 2.00",
+             "MechaAniEvent 2 1 hurt_sky2 2.50", "MechaAniEvent 2 1 idle_sky 3.00", "MechaAniEvent 2 1 atk_sky 3.20"}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(PrepareTest, AHitAtZeroCountsAsNoFirstHit) {
@@ -297,8 +297,9 @@ TEST_F(PrepareTest, TheSortIsStableAndByStartTimeOnly) {
   AddClip(*data, "b1", 1.5f, 1);
   AddClip(*data, "b2", 1.5f, 2);
   AddClip(*data, "b3", 1.5f, 1);
-  EXPECT_EQ(PlayRows(*data), (Rows_t{"MechaAniEvent 2 1 a 1.00", "MechaAniEvent 2 1 b1 1.50", "MechaAniEvent 2 1 b2 1.50",
-                                     "MechaAniEvent 2 1 b3 1.50", "MechaAniEvent 2 1 c 2.00"}));
+  EXPECT_EQ(PlayRows(*data),
+            (Rows_t{"MechaAniEvent 2 1 a 1.00", "MechaAniEvent 2 1 b1 1.50", "MechaAniEvent 2 1 b2 1.50",
+                    "MechaAniEvent 2 1 b3 1.50", "MechaAniEvent 2 1 c 2.00"}));
 }
 
 TEST_F(PrepareTest, EachAssetIsAskedForOnceAndMissingOnesAreKeptEmpty) {
@@ -378,7 +379,7 @@ TEST_F(PrepareTest, ArmingKeepsTheCallbackAndTheMirror) {
   EXPECT_FALSE(player->playingState());
   EXPECT_TRUE(Access::isReversedPlay(*player));
   ASSERT_TRUE(Access::mSimulateAction(*player));
-  Access::mSimulateAction(*player)(0.25f);
+  Access::mSimulateAction (*player)(0.25f);
   EXPECT_FLOAT_EQ(told, 0.25f);
   EXPECT_TRUE(log.Contains(platform::LogType::Warning, "Play"));
 }

@@ -13,10 +13,10 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/core/ObjectSearch.h"
 #include "platform/core/Parse.h"
-#include "platform/core/Text.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Text.h"
 #include "platform/render/Light.h"
 #include "platform/render/ProjectedShadow.h"
 #include "platform/render/Renderer.h"
@@ -70,8 +70,7 @@ std::string AniDataTypeName(AniDataType t) {
 GameObject* LoadTemplate(std::string_view path, std::string_view what) {
   auto* tpl = Vexor::Tools::LoadAssetAtPath<GameObject>(path);
   if (tpl == nullptr)
-    throw PlayBattleAniError("the " + std::string(what) + " template \"" + std::string(path) +
-                             "\" cannot be loaded");
+    throw PlayBattleAniError("the " + std::string(what) + " template \"" + std::string(path) + "\" cannot be loaded");
   return tpl;
 }
 
@@ -101,8 +100,8 @@ Vector3 LightValue(const LuaTable& tb, std::string_view key) {
       throw PlayBattleAniError("battle scene config: \"" + std::string(key) + "\" value \"" + text +
                                "\" has fewer than three numbers");
     const size_t comma = text.find(',', start);
-    const std::string_view part = std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos
-                                                                                                : comma - start);
+    const std::string_view part =
+        std::string_view(text).substr(start, comma == std::string::npos ? std::string::npos : comma - start);
     const auto number = platform::ParseFloat(part);
     if (!number)
       throw PlayBattleAniError("battle scene config: \"" + std::string(key) + "\" value \"" + text +
@@ -116,11 +115,10 @@ Vector3 LightValue(const LuaTable& tb, std::string_view key) {
 }  // namespace
 
 void PlayBattleAni::Play(const BattleAniData* _data, const BattleAniWeaponData* _weaponData, bool reversedPlay,
-                         std::string_view zdScene, int32_t zdSceneID, bool isPause,
-                         const BattleAniData* _supplyAniData, SuppyType _suppyType, int32_t _playHurtAniType,
-                         int32_t _playMissAniType, bool _isPlaySameLandLand, bool _isPlayDeadAni, bool _isOpenBgm,
-                         int32_t _battleAniBgmType, bool _isOpenBalckUI, const BattleDialogData* _dialogData,
-                         SimulateAction _simulateAction) {
+                         std::string_view zdScene, int32_t zdSceneID, bool isPause, const BattleAniData* _supplyAniData,
+                         SuppyType _suppyType, int32_t _playHurtAniType, int32_t _playMissAniType,
+                         bool _isPlaySameLandLand, bool _isPlayDeadAni, bool _isOpenBgm, int32_t _battleAniBgmType,
+                         bool _isOpenBalckUI, const BattleDialogData* _dialogData, SimulateAction _simulateAction) {
   (void)isPause;  // has no effect, as the tool always had it
   if (_data == nullptr || _weaponData == nullptr) return;
   // Whatever stops this call leaves the player unarmed, never half-armed.
@@ -172,8 +170,8 @@ void PlayBattleAni::Play(const BattleAniData* _data, const BattleAniWeaponData* 
     const platform::Quaternion atkFacing = data->isMeAtk ? facingMe : platform::Quaternion::identity();
     const platform::Quaternion hurtFacing = data->isMeAtk ? platform::Quaternion::identity() : facingMe;
     SetNodeZW();
-    const bool besideDefender = suppyType == SuppyType::Defend ||
-                                (suppyType != SuppyType::Attack && aniDataType == AniDataType::SupplyDefend);
+    const bool besideDefender =
+        suppyType == SuppyType::Defend || (suppyType != SuppyType::Attack && aniDataType == AniDataType::SupplyDefend);
     SetSameTransformInfo(suppyNode->transform(), (besideDefender ? hurtNode : atkNode)->transform());
     Debug::LogWarning(SuppyTypeName(suppyType) + "," + AniDataTypeName(aniDataType));
 
@@ -236,10 +234,9 @@ bool PlayBattleAni::ChooseBattleScene(std::string_view zdScene, int32_t zdSceneI
     }
   }
   if (candidates.empty()) {
-    Vexor::Tools::DisplayDialog(kDialogTitle,
-                                sceneName.empty() ? std::string("没有合适场景!!!")
-                                                  : "场景:" + sceneName + "不能作为演示",
-                                kDialogOk);
+    Vexor::Tools::DisplayDialog(
+        kDialogTitle, sceneName.empty() ? std::string("没有合适场景!!!") : "场景:" + sceneName + "不能作为演示",
+        kDialogOk);
     return false;
   }
   const int pick = candidates.size() == 1 ? 0 : platform::Random::Range(0, static_cast<int>(candidates.size()));
@@ -267,7 +264,7 @@ void PlayBattleAni::PrepareMapRoot() {
 }
 
 void PlayBattleAni::StageNodes() {
-  const char* names[] = {"ShowGo",     "atkNode",         "hurtNode",        "suppyNode",
+  const char* names[] = {"ShowGo",     "atkNode",          "hurtNode",        "suppyNode",
                          "cameraNode", "cameraOffsetNode", "suppyCameraNode", "suppyCameraOffsetNode"};
   GameObjectRef* refs[] = {&showGo,     &atkNode,          &hurtNode,        &suppyNode,
                            &cameraNode, &cameraOffsetNode, &suppyCameraNode, &suppyCameraOffsetNode};
@@ -292,8 +289,7 @@ void PlayBattleAni::StageUiRoot() {
 void PlayBattleAni::StageCameras(const BattleAniWeaponData& weapon, bool reversedPlay) {
   GameObject* showRig = NewInstance(LoadTemplate(weapon.showCameraPath, "show camera rig"), "show camera rig");
   platform::anim::Animation* showAni = ClipPlayerOf(showRig, "show camera rig");
-  GameObject* weaponRig =
-      NewInstance(LoadTemplate(weapon.weaponCameraPath, "weapon camera rig"), "weapon camera rig");
+  GameObject* weaponRig = NewInstance(LoadTemplate(weapon.weaponCameraPath, "weapon camera rig"), "weapon camera rig");
   weaponCameraAni = ClipPlayerOf(weaponRig, "weapon camera rig");
   mainCamera = weaponRig->GetComponentInChildren<platform::render::Camera>(true);
   if (!mainCamera) throw PlayBattleAniError("the weapon camera rig \"" + weapon.weaponCameraPath + "\" has no camera");

@@ -20,6 +20,7 @@
 #include "platform/render/Renderer.h"
 #include "tools/battle_anim/PlayBattleAni.h"
 #include "tools/battle_anim/PlayBattleAni_testing.h"
+#include "tools/battle_anim/testing/StageKit.h"
 
 using namespace Vexor::BattleAniEditor;
 using platform::GameObject;
@@ -27,6 +28,7 @@ using platform::LogCapture;
 using platform::LogType;
 using platform::Quaternion;
 using platform::Ref;
+using platform::Transform;
 using platform::Vector3;
 using platform::anim::Animation;
 using platform::anim::AnimationClip;
@@ -505,6 +507,73 @@ TEST_F(TimelineTest, TerrainChangesDeriveTheAttackGeometry) {
     EXPECT_EQ(A::atkZW(P()), c.mechaType == 1 ? c.zwType : c.atkZW);
     EXPECT_EQ(A::hurtZW(P()), c.mechaType == 2 ? c.zwType : c.hurtZW);
   }
+}
+
+TEST_F(TimelineTest, TheSameGeometryAgainLeavesTheNodesWhereTheyAre) {
+  A::atkNode(P()) = A::showGo(P())->CreateChild("AtkNode");
+  A::hurtNode(P()) = A::showGo(P())->CreateChild("HurtNode");
+  A::data(P())->isMeAtk = true;
+  A::atkZW(P()) = A::hurtZW(P()) = 2;
+  A::atkType(P()) = Value(BatttleAniAtkType::Same);
+  auto e = Make<MechaZWChange>(0);
+  e->mechaType = 2;
+  e->zwType = 2;
+  A::atkNode(P())->transform()->set_localPosition({7, 7, 7});
+  P().ExcuteEvent(e.get());
+  EXPECT_EQ(A::atkNode(P())->transform()->localPosition(), (Vector3{7, 7, 7})) << "Same again: not re-placed";
+
+  e->zwType = 1;  // the defender takes off: Up
+  P().ExcuteEvent(e.get());
+  EXPECT_EQ(A::atkType(P()), Value(BatttleAniAtkType::Up));
+  const Vector3 atkAt = A::atkNode(P())->transform()->localPosition();
+  const Vector3 hurtAt = A::hurtNode(P())->transform()->localPosition();
+  EXPECT_NE(atkAt, (Vector3{7, 7, 7})) << "a new geometry re-places the nodes";
+  EXPECT_GT(hurtAt.y, atkAt.y) << "the defender is now above the attacker";
+}
+
+TEST_F(TimelineTest, TheBattleAreaFollowsTheSideAndTheTurnedScene) {
+  Vexor::BattleAniEditor::testing::StageKit kit;
+  auto configs = kit.ConfigMap(R"(return { [1] = {
+      sky = { "0,30,0" }, land = { "1,0,2" }, sea = { "0,-30,0" },
+      enemysky = { "5,40,5" }, enemyland = { "-1,0,-2" }, enemysea = { "0,-20,0" } } })");
+  A::battleSceneTb(P()) = configs.at(1);
+  A::atkZW(P()) = 2;  // land
+  A::hurtZW(P()) = 1;  // sky
+  Transform* root = A::mapRootGo(P())->transform();
+  // The map root goes so that the zone's stand point is at the origin.
+  const struct {
+    int32_t areaType;
+    bool isMeAtk, isTurnScene;
+    Vector3 position;
+    float yaw;
+  } rows[] = {
+      {1, true, false, {-1, 0, -2}, 0},     // the attacker's land, my side
+      {1, false, false, {1, 0, 2}, 0},      // the attacker is the enemy
+      {2, true, false, {-5, -40, -5}, 0},   // the defender's sky, the enemy's
+      {2, false, false, {0, -30, 0}, 0},    // the defender's sky, mine
+      {1, true, true, {1, 0, 2}, 180},      // turned: x and z mirrored, yawed
+      {2, true, true, {5, -40, 5}, 180},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(::testing::Message() << row.areaType << "/" << row.isMeAtk << "/" << row.isTurnScene);
+    A::data(P())->isMeAtk = row.isMeAtk;
+    A::isTurnScene(P()) = row.isTurnScene;
+    root->set_rotation(Quaternion::Euler(0, 45, 0));
+    auto e = Make<ChangeBattleAreaEvent>(0);
+    e->areaType = row.areaType;
+    P().ExcuteEvent(e.get());
+    EXPECT_TRUE(Near(root->position(), row.position));
+    EXPECT_TRUE(Same(root->rotation(), Quaternion::Euler(0, row.yaw, 0)));
+  }
+  root->set_position({3, 3, 3});
+  auto e = Make<ChangeBattleAreaEvent>(0);
+  e->areaType = 3;
+  P().ExcuteEvent(e.get());
+  EXPECT_EQ(root->position(), (Vector3{3, 3, 3})) << "another area type: nothing";
+  A::mapRootGo(P()) = nullptr;
+  e->areaType = 1;
+  P().ExcuteEvent(e.get());  // no map root: nothing
+  A::battleSceneTb(P()) = {};  // the kit's Lua state goes first
 }
 
 TEST_F(TimelineTest, ShowOrHideNodesOrBodiesByNodeType) {

@@ -71,24 +71,27 @@ TEST_P(SceneChoiceTest, ChoosesTheConfigOrSaysWhyNot) {
 INSTANTIATE_TEST_SUITE_P(
     Configs, SceneChoiceTest,
     ::testing::Values(
-        ChoiceCase{"IdWithoutZones", R"(return { [5] = { path = "B01", lightpos = { "0,0,0" }, lightang = { "0,0,0" } } })",
-                   "", 5, "", "B01"},
-        ChoiceCase{"OrbisPathQualifies",
-                   R"(return { [1] = { path = "B01", sky = { "0,1,0" }, enemysea = { "0,2,0" }, lightpos = { "0,0,0" }, lightang = { "0,0,0" } } })",
-                   "Assets/Scene/Battle/B01.orbis", 99, "", "B01"},
+        ChoiceCase{"IdWithoutZones",
+                   R"(return { [5] = { path = "B01", lightpos = { "0,0,0" }, lightang = { "0,0,0" } } })", "", 5, "",
+                   "B01"},
+        ChoiceCase{
+            "OrbisPathQualifies",
+            R"(return { [1] = { path = "B01", sky = { "0,1,0" }, enemysea = { "0,2,0" }, lightpos = { "0,0,0" }, lightang = { "0,0,0" } } })",
+            "Assets/Scene/Battle/B01.orbis", 99, "", "B01"},
         ChoiceCase{"OrbisPathLacksAZone", R"(return { [1] = { path = "B01", sky = { "0,1,0" } } })",
                    "Assets/Scene/Battle/B01.orbis", 99, "场景:B01不能作为演示", "B01"},
         ChoiceCase{"OrbisPathOtherConfig", R"(return { [1] = { path = "B02", sky = { "1" }, enemysea = { "1" } } })",
                    "Assets/Scene/Battle/B01.orbis", 99, "场景:B01不能作为演示", "B01"},
-        ChoiceCase{"ActiveSceneQualifies",
-                   R"(return { [1] = { path = "B01", sky = { "0,1,0" }, enemysea = { "0,2,0" }, lightpos = { "0,0,0" }, lightang = { "0,0,0" } } })",
-                   "", 99, "", "B01"},
-        ChoiceCase{"EmptyZoneListDoesNotCount", R"(return { [1] = { path = "B01", sky = { "1" }, enemysea = {} } })", "",
-                   99, "没有合适场景!!!", ""},
+        ChoiceCase{
+            "ActiveSceneQualifies",
+            R"(return { [1] = { path = "B01", sky = { "0,1,0" }, enemysea = { "0,2,0" }, lightpos = { "0,0,0" }, lightang = { "0,0,0" } } })",
+            "", 99, "", "B01"},
+        ChoiceCase{"EmptyZoneListDoesNotCount", R"(return { [1] = { path = "B01", sky = { "1" }, enemysea = {} } })",
+                   "", 99, "没有合适场景!!!", ""},
         ChoiceCase{"NoneQualifies", R"(return { [1] = { path = "B01", land = { "1" } }, [2] = { path = "B02" } })", "",
                    99, "没有合适场景!!!", ""},
-        ChoiceCase{"OtherSceneLoadsFirst", R"(return { [1] = { path = "B02", sky = { "1" }, enemysea = { "1" } } })", "",
-                   99, "正在切换场景,再试试", "B02"}),
+        ChoiceCase{"OtherSceneLoadsFirst", R"(return { [1] = { path = "B02", sky = { "1" }, enemysea = { "1" } } })",
+                   "", 99, "正在切换场景,再试试", "B02"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(StageTest, EveryConfigIsLoggedWhenTheActiveSceneHasNone) {
@@ -236,17 +239,17 @@ TEST_F(StageTest, DefendersStandInFormationAndOnlyTheFirstIsHidden) {
       EXPECT_EQ(mechs[i]->activeSelf(), i != 0) << what << " defender " << i;
       EXPECT_EQ(mechs[i]->layer(), platform::LayerMask::NameToLayer("OnGrid")) << what;
       EXPECT_EQ(Access::hurtMechAnis(*player)[i]->gameObject(), mechs[i].get()) << what;
-      ExpectNear(mechs[i]->transform()->localPosition(),
-                 PlayBattleAni::GetMulTargetPos(static_cast<int32_t>(i), static_cast<int32_t>(r.staged), r.mult,
-                                                r.zwSolution),
-                 what);
+      ExpectNear(
+          mechs[i]->transform()->localPosition(),
+          PlayBattleAni::GetMulTargetPos(static_cast<int32_t>(i), static_cast<int32_t>(r.staged), r.mult, r.zwSolution),
+          what);
     }
   }
 }
 
 TEST_F(StageTest, ShadowsFollowTheirMechaAndStayHidden) {
-  player->scene_cfg_dic = kit->ConfigMap(
-      R"(return { [3] = { path = "B01", lightpos = { "0.5,1,-2" }, lightang = { "90,0,0" } } })");
+  player->scene_cfg_dic =
+      kit->ConfigMap(R"(return { [3] = { path = "B01", lightpos = { "0.5,1,-2" }, lightang = { "90,0,0" } } })");
   Play(*player, *CutScene(1), *kit->Weapon(7, 2));
   ASSERT_TRUE(player->startPlayState());
   const auto& mechs = Access::hurtMechs(*player);
@@ -297,7 +300,7 @@ TEST_F(StageTest, BattleZonePositionFromTheConfigOrTheTerrain) {
   Access::battleSceneTb(*player) =
       kit->ConfigMap(R"(return { [1] = { sky = { "1,2,3" }, enemysea = {}, land = "x" } })").at(1);
   EXPECT_EQ(player->GetBattleZWPos(1, true), (Vector3{-1, -2, -3}));
-  EXPECT_EQ(player->GetBattleZWPos(3, false), (Vector3{0, 30, 0}));  // an empty list
+  EXPECT_EQ(player->GetBattleZWPos(3, false), (Vector3{0, 30, 0}));   // an empty list
   EXPECT_EQ(player->GetBattleZWPos(1, false), (Vector3{0, -30, 0}));  // no list
   EXPECT_THROW((void)player->GetBattleZWPos(2, true), PlayBattleAniError);
 }
@@ -394,6 +397,23 @@ TEST_F(StageTest, ASecondPlayReplacesShowGoAndReusesTheMapRoot) {
   EXPECT_EQ(mapRoot->transform()->Find("ShowGo"), nullptr) << "the stage is not part of the map";
 }
 
+TEST_F(StageTest, AnotherSceneGetsAMapRootOfItsOwn) {
+  platform::Object::DontDestroyOnLoad(host);
+  Play(*player, *CutScene(1), *kit->Weapon());
+  ASSERT_TRUE(Access::mapRootGo(*player));
+  StageKit::RegisterScene("B02");
+  kit->LoadScene("B02");
+  EXPECT_FALSE(Access::mapRootGo(*player)) << "the old scene's map root went with it";
+  player->scene_cfg_dic =
+      kit->ConfigMap(R"(return { [3] = { path = "B02", lightpos = { "0,0,0" }, lightang = { "0,0,0" } } })");
+  Play(*player, *CutScene(1), *kit->Weapon());
+  ASSERT_TRUE(player->startPlayState());
+  GameObject* mapRoot = Access::mapRootGo(*player).get();
+  ASSERT_NE(mapRoot, nullptr);
+  EXPECT_EQ(mapRoot->sceneHandle(), platform::SceneManager::GetSceneByName("B02").handle);
+  EXPECT_NE(mapRoot->transform()->Find("static_batch/Ground"), nullptr);
+}
+
 TEST_F(StageTest, SupplyCutSceneStagesTheAssistBesideTheDefender) {
   auto weapon = kit->Weapon(1);
   Play(*player, *CutScene(1, 1, true, 3, /*id*/ 2), *weapon);
@@ -425,8 +445,8 @@ TEST_F(StageTest, NoCutSceneOrWeaponChangesNothing) {
   auto data = CutScene(1);
   player->Play(nullptr, kit->Weapon().get(), false, "", 3, false, nullptr, SuppyType::None, 0, 0, false, false, false,
                0, false, nullptr, {});
-  player->Play(data.get(), nullptr, false, "", 3, false, nullptr, SuppyType::None, 0, 0, false, false, false, 0,
-               false, nullptr, {});
+  player->Play(data.get(), nullptr, false, "", 3, false, nullptr, SuppyType::None, 0, 0, false, false, false, 0, false,
+               nullptr, {});
   EXPECT_FALSE(Access::showGo(*player));
   EXPECT_EQ(kit->calls(), 0);
 }
@@ -469,10 +489,12 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"MissingShowRig", "", 3, "Assets/Camera/Kit/show_camera.prefab", "show camera rig"},
         FailureCase{"MissingAttacker", "", 3, "Assets/Model/Kit/ATK_MOD/BIP.prefab", "attacker"},
         FailureCase{"MissingShadow", "", 3, "Assets/Effect/Torvek/SoftShadow.prefab", "shadow"},
-        FailureCase{"ZoneNotAList", R"(return { [1] = { path = "B01", sky = "0,1,0" } })", 99, "", "\"sky\" is not a list"},
+        FailureCase{"ZoneNotAList", R"(return { [1] = { path = "B01", sky = "0,1,0" } })", 99, "",
+                    "\"sky\" is not a list"},
         FailureCase{"NoLightPos", R"(return { [3] = { path = "B01", lightang = { "0,0,0" } } })", 3, "", "lightpos"},
-        FailureCase{"ShortLightText", R"(return { [3] = { path = "B01", lightpos = { "0,1" }, lightang = { "0,0,0" } } })",
-                    3, "", "fewer than three"},
+        FailureCase{"ShortLightText",
+                    R"(return { [3] = { path = "B01", lightpos = { "0,1" }, lightang = { "0,0,0" } } })", 3, "",
+                    "fewer than three"},
         FailureCase{"LightPartNotANumber",
                     R"(return { [3] = { path = "B01", lightpos = { "0,0,0" }, lightang = { "0,x,0" } } })", 3, "",
                     "not three decimal numbers"}),

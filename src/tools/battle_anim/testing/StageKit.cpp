@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "effects/Followers.h"
+#include "effects/PostEffects.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/AnimationClip.h"
 #include "platform/assets/EditorAssets.h"
@@ -13,6 +14,10 @@
 #include "platform/render/Material.h"
 #include "platform/render/ProjectedShadow.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/toolkit/Toolkit.h"
+#include "tools/battle_anim/ViewMonos.h"
+#include "tools/battle_anim/ViewTemplates.h"
 
 namespace Vexor::BattleAniEditor::testing {
 
@@ -20,16 +25,15 @@ using platform::GameObject;
 
 namespace {
 
-constexpr std::string_view kMechaClips[] = {"idle_sky", "hurt_sky", "hurt_sky2", "def_sky", "def_sky2", "miss_sky",
-                                            "miss_sky2", "miss_idle_sky", "miss_idle_sky2", "atk_sky"};
+constexpr std::string_view kMechaClips[] = {"idle_sky", "hurt_sky",  "hurt_sky2",     "def_sky",        "def_sky2",
+                                            "miss_sky", "miss_sky2", "miss_idle_sky", "miss_idle_sky2", "atk_sky"};
 
 void AddClips(platform::anim::Animation* ani, const std::vector<std::string>& clips) {
   ani->playAutomatically = false;
   for (const std::string& name : clips) {
     const bool loops = name.find("idle") != std::string::npos;
-    ani->AddClip(platform::anim::AnimationClip::Create(name, 1.0f,
-                                                       loops ? platform::anim::WrapMode::Loop
-                                                             : platform::anim::WrapMode::Once),
+    ani->AddClip(platform::anim::AnimationClip::Create(
+                     name, 1.0f, loops ? platform::anim::WrapMode::Loop : platform::anim::WrapMode::Once),
                  name);
   }
 }
@@ -39,9 +43,9 @@ void AddRenderer(GameObject* go, bool skinned, int materials) {
   for (int i = 0; i < materials; ++i)
     owned.push_back(platform::render::Material::Create(go->name() + "_mat" + std::to_string(i),
                                                        std::vector<std::string>{}, {"_Color"}));
-  platform::render::Renderer* r = skinned ? static_cast<platform::render::Renderer*>(
-                                                go->AddComponent<platform::render::SkinnedMeshRenderer>())
-                                          : go->AddComponent<platform::render::MeshRenderer>();
+  platform::render::Renderer* r =
+      skinned ? static_cast<platform::render::Renderer*>(go->AddComponent<platform::render::SkinnedMeshRenderer>())
+              : go->AddComponent<platform::render::MeshRenderer>();
   r->set_materials(std::move(owned));
 }
 
@@ -51,6 +55,21 @@ StageKit::StageKit() {
   (void)platform::LayerMask::SetLayerName(8, "OnGrid");
   (void)platform::LayerMask::SetLayerName(9, "Lumo");
   PlayBattleAni::RegisterComponents();
+  platform::toolkit::RegisterComponents();
+  RegisterViewComponents();
+  effects::InstallEffectShaders();
+  // The game's two shaders the preview's fades and armour switch to.
+  platform::render::Shader::Add("Custom/Other/UnlitTrans",
+                                {{"_Color", platform::render::ShaderPropertyType::Color},
+                                 {"_MainTex", platform::render::ShaderPropertyType::Texture}});
+  platform::render::Shader::Add("Custom/Other/tiles(Flow)",
+                                {{"_Color", platform::render::ShaderPropertyType::Color},
+                                 {"_FlowTex", platform::render::ShaderPropertyType::Texture},
+                                 {"_Height", platform::render::ShaderPropertyType::Float},
+                                 {"_FlowColor", platform::render::ShaderPropertyType::Color}});
+  assets_[ViewTemplatePath("Dialog.prefab")] = MakeDialogTemplate();
+  assets_[ViewTemplatePath("BattleResult.prefab")] = MakeBattleResultTemplate();
+  assets_[ViewTemplatePath("Feature.prefab")] = MakeFeatureTemplate();
   RegisterScene("B01");
 
   const std::vector<std::string> mechaClips(std::begin(kMechaClips), std::end(kMechaClips));
@@ -127,6 +146,12 @@ void StageKit::AddSound(std::string path, float seconds) {
   std::string name = path.substr(slash + 1, dot == std::string::npos ? std::string::npos : dot - slash - 1);
   assets_[std::move(path)] = platform::AudioClip::Create(std::move(name), seconds);
 }
+
+void StageKit::AddAsset(std::string path, std::shared_ptr<platform::Object> asset) {
+  assets_[std::move(path)] = std::move(asset);
+}
+
+bool StageKit::Has(std::string_view path) const { return Find(path) != nullptr; }
 
 void StageKit::Remove(std::string_view path) {
   if (auto it = assets_.find(path); it != assets_.end()) assets_.erase(it);

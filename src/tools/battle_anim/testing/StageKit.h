@@ -29,8 +29,9 @@ struct KitPaths {
 class StageKit {
  public:
   // Names the layers "OnGrid" (8) and "Lumo" (9), registers the component
-  // classes, the battle scene "B01" and the standard templates and sounds,
-  // and installs the asset source.
+  // classes and the game's shaders, the battle scene "B01", the standard
+  // templates (the three view templates included) and sounds, and installs
+  // the asset source.
   StageKit();
   ~StageKit();
   StageKit(const StageKit&) = delete;
@@ -48,6 +49,8 @@ class StageKit {
   platform::GameObject* AddEffect(std::string_view name);
   // A sound clip under its project path.
   void AddSound(std::string path, float seconds = 1);
+  void AddAsset(std::string path, std::shared_ptr<platform::Object> asset);
+  bool Has(std::string_view path) const;
   // Takes a path out of the source, so that loading it gives nothing.
   void Remove(std::string_view path);
 
