@@ -4,8 +4,8 @@
 #include "effects/CameraBehaviours.h"
 #include "effects/EffectsLua.h"
 #include "effects/FaceToCamera.h"
-#include "effects/Followers.h"
 #include "effects/Ghosts.h"
+#include "effects/Followers.h"
 #include "effects/Movers.h"
 #include "effects/Weather.h"
 #include "platform/anim/Animation.h"
@@ -25,6 +25,11 @@ void effects::RegisterBehavioursLua() {
 void effects::RegisterEffectComponents() {
   using platform::ComponentRegistry;
   platform::render::RegisterComponents();
+  ComponentRegistry::Register<Particles>("Particles")
+      .Reference("ps", &Particles::ps)
+      .Reference("meshRootGo", &Particles::meshRootGo)
+      .Field("psscale", &Particles::psscale)
+      .Field("isInitStart", &Particles::isInitStart);
   ComponentRegistry::Register<RainSplash>("RainSplash")
       .Field("speed", &RainSplash::speed)
       .Field("countX", &RainSplash::countX)
@@ -61,12 +66,6 @@ void effects::RegisterEffectComponents() {
       .Field("offsetZ", &DropArea::offsetZ)
       .Field("dropSpeed", &DropArea::dropSpeed)
       .Field("isFaceCamera", &DropArea::isFaceCamera);
-
-  ComponentRegistry::Register<Particles>("Particles")
-      .Reference("ps", &Particles::ps)
-      .Reference("meshRootGo", &Particles::meshRootGo)
-      .Field("psscale", &Particles::psscale)
-      .Field("isInitStart", &Particles::isInitStart);
 
   ComponentRegistry::Register<Rotate>("Rotate")
       .Field("axis", &Rotate::axis)

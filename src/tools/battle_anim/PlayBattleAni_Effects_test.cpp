@@ -888,8 +888,6 @@ class EffectsPreviewTest : public Vexor::BattleAniEditor::testing::PreviewTest {
 
 TEST_F(EffectsPreviewTest, ASecondPlayLeavesTheFirstOnesRoutinesNothingToTouch) {
   namespace kit_ = Vexor::BattleAniEditor::testing;
-  RegisterViewComponents();
-  Shader::Add(kTrans, {{"_Color", ShaderPropertyType::Color}});
   kit->AddEffect("Skill/Lizihua1")->AddComponent<Particles>();
   kit->AddEffect("UI/UICameraColor")->AddComponent<toolkit::Sprite>();
   kit->AddEffect("UI/pilot01");
