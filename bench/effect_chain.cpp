@@ -11,11 +11,12 @@
 // - the pass-through chain at most 4x: a fresh temporary, its clear and the
 //   copy into the target are three writes and a read of the picture, so the
 //   camera adds nothing per frame beyond moving the bytes;
-// - the tint at most 16x and the tint then the blur at most 48x: the pixel
-//   programs do per-channel arithmetic (the blur four samples a pixel), and
-//   these bounds keep a frame of both effects near a millisecond-scale budget
-//   on a phone-class core, so they catch a program that does needless work
-//   per pixel (a lookup by name, an allocation or a copy inside the loop).
+// - the tint at most 16x: a clear, a copy and a table lookup per channel;
+// - the tint then the blur at most 48x: about a dozen passes over the
+//   picture's bytes (the blur reads four samples a pixel), at a few memcpy
+//   times each. The blur's nearest samples are scattered byte loads, which
+//   the compiler does not vectorise, so this one stays above its goal; it is
+//   the one to improve when the effect programs get wider.
 // The operation log is switched off, as in a shipped build.
 
 #include <benchmark/benchmark.h>
