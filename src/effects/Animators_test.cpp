@@ -639,12 +639,17 @@ TEST_F(AnimatorsTest, SameTimeColoursStayInPhaseOnCopiesMadePerEnable) {
   GameObject::Create("bare")->AddComponent<MaterialColorSameTime>();
   GameObject* d = GameObject::Create("lacking");
   Draw(d)->sharedMaterial();
-  d->AddComponent<MaterialColorSameTime>()->colorStr = "_Nope";
+  auto* lacking = d->AddComponent<MaterialColorSameTime>();
+  lacking->colorStr = "_Nope";
+  lacking->set_enabled(false);
+  lacking->set_enabled(true);
   LogCapture log;
   driver->Step(6);
   EXPECT_NE(rc->sharedMaterial()->GetColor("_TintColor"), Color::white());
   EXPECT_EQ(rc->sharedMaterial()->color(), Color::white());
   EXPECT_TRUE(log.texts().empty());
+  EXPECT_EQ(lacking->pross, 0) << "a material without the property leaves the phase alone";
+  EXPECT_GT(tinted->pross, 0);
 }
 
 TEST_F(AnimatorsTest, TexturesByResolution) {
