@@ -112,8 +112,10 @@ void Ghost::Update() {
     render::Material* m = MakeAfterImage(f->transform(), gameObject()->layer(), duration, std::move(mesh),
                                          source->sharedMaterial(), ghostShader.get());
     if (m == nullptr) continue;
-    m->SetFloat("_Intension", Intension);
-    m->SetColor("_RimColor", rimColor);
+    // Written without asking first, as the x-ray shader has both; a stand-in
+    // shader without them takes nothing, quietly, burst after burst.
+    m->TrySetFloat("_Intension", Intension);
+    m->TrySetColor("_RimColor", rimColor);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/assets/Instantiate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 
@@ -148,6 +149,16 @@ TEST_F(GhostsTest, RigidTrailsCopyEachDrawnMeshWhileTheObjectMoves) {
   Object::Destroy(model);
   driver->Step();
   EXPECT_EQ(Items().size(), 4u) << "after-images outlive their trail";
+
+  // A stand-in x-ray shader without the trail's properties: images, no warnings.
+  Shader::Add("Custom/Other/Xray", {{"_Color", ShaderPropertyType::Color}});
+  GameObject* plain = drawn(GameObject::Create("crate"));
+  plain->AddComponent<Ghost>()->interval = 0;
+  LogCapture log;
+  plain->transform()->set_position({0, 0, 5});
+  driver->Step();
+  EXPECT_EQ(Items().size(), 5u);
+  EXPECT_TRUE(log.texts().empty()) << log.texts().front();
 }
 
 TEST_F(GhostsTest, EffectTemplatesCarryTheTrailAndTheParticleStarters) {
