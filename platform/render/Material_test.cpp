@@ -62,8 +62,8 @@ TEST_F(MaterialTest, TryingAWriteTakesOnlyAPropertyOfThatKindAndNeverWarns) {
     bool color;  // else a float write
     bool taken;
   } cases[] = {
-      {"_Color", true, true},    {"_Cutoff", false, true},  {"_TintColor", true, false},
-      {"_Cutoff", true, false},  {"_Color", false, false},  {"_MainTex", true, false},
+      {"_Color", true, true},   {"_Cutoff", false, true}, {"_TintColor", true, false},
+      {"_Cutoff", true, false}, {"_Color", false, false}, {"_MainTex", true, false},
   };
   for (const Case& c : cases) {
     const uint64_t before = m->writeCount();

@@ -761,8 +761,12 @@ TEST_F(AnimatorsTest, LuaFillsTheResolutionListsAndReadsTheScrollingCopy) {
   auto* riverR = Draw(river);
   auto* uv = river->AddComponent<Vexor::MatUVChange>();
   auto* bare = GameObject::Create("bare")->AddComponent<Vexor::MatUVChange>();
-  for (auto [name, v] : {std::pair<const char*, Object*>{"rep", rep}, {"r", r}, {"low", low.get()},
-                         {"high", high.get()}, {"uv", uv}, {"bare", bare}})
+  for (auto [name, v] : {std::pair<const char*, Object*>{"rep", rep},
+                         {"r", r},
+                         {"low", low.get()},
+                         {"high", high.get()},
+                         {"uv", uv},
+                         {"bare", bare}})
     lua.Globals().Set(name, v);
   lua.DoString(R"(
     local function res(tex)

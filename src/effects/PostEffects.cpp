@@ -93,7 +93,8 @@ void Radial(ImageView src, MutableImageView dst, float dist, float strength, flo
   for (int y = 0; y < dst.height; ++y) {
     const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(dst.height);
     const uint8_t* rows[kTaps];
-    for (int k = 0; k < kTaps; ++k) rows[k] = src.At(0, static_cast<int>((v + (cy - v) * t[k]) * static_cast<float>(src.height)));
+    for (int k = 0; k < kTaps; ++k)
+      rows[k] = src.At(0, static_cast<int>((v + (cy - v) * t[k]) * static_cast<float>(src.height)));
     uint8_t* d = dst.At(0, y);
     for (size_t x = 0; x < w; ++x, d += 4) {
       // Sums in locals: the samples are bytes, which may alias anything,

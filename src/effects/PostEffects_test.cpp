@@ -195,10 +195,10 @@ TEST_F(EffectsTest, TheRadialBlurAveragesFourSamplesTowardsItsCentre) {
     int srcW, srcH, dstW, dstH;
     float dist, strength, cx, cy;
   } cases[] = {
-      {8, 4, 8, 4, 1, 2, 0.5f, 0.5f},     // the battle blur's spread of 0.2
-      {8, 4, 8, 4, 0, 5, 0.5f, 0.5f},     // no spread: the picture as it was
-      {9, 5, 4, 3, 4, 4, 0.25f, 0.75f},   // a reduced picture, spread clamped to 1
-      {7, 6, 7, 6, 2, 1, 1.5f, -0.25f},   // a centre outside the picture
+      {8, 4, 8, 4, 1, 2, 0.5f, 0.5f},    // the battle blur's spread of 0.2
+      {8, 4, 8, 4, 0, 5, 0.5f, 0.5f},    // no spread: the picture as it was
+      {9, 5, 4, 3, 4, 4, 0.25f, 0.75f},  // a reduced picture, spread clamped to 1
+      {7, 6, 7, 6, 2, 1, 1.5f, -0.25f},  // a centre outside the picture
   };
   Shader* shader = Shader::Find("Custom/Effect/RadialBlur");
   ASSERT_NE(shader, nullptr);
