@@ -358,7 +358,7 @@ void BindFolds(lua::LuaState& s) {
 
 void RegisterToolkitLua() {
   lua::RegisterEngineTypes();
-  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets, BindAnimated, BindFolds});
+  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets, BindAnimated, BindFolds, BindPolygon});
 }
 
 }  // namespace platform::toolkit
