@@ -149,6 +149,22 @@ void Material::SetColor(std::string_view property, Color color) {
   ++writes_;
 }
 
+bool Material::TrySetColor(std::string_view property, Color color) {
+  auto it = colors_.find(property);
+  if (it == colors_.end()) return false;
+  it->second = color;
+  ++writes_;
+  return true;
+}
+
+bool Material::TrySetFloat(std::string_view property, float value) {
+  auto it = floats_.find(property);
+  if (it == floats_.end()) return false;
+  it->second = value;
+  ++writes_;
+  return true;
+}
+
 Color Material::GetColor(std::string_view property) const {
   auto it = colors_.find(property);
   return it == colors_.end() ? Color::black() : it->second;

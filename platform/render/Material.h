@@ -107,6 +107,11 @@ class Material final : public Object {
   void set_mainTextureScale(Vector2 scale) { SetTextureScale("_MainTex", scale); }
 
   void SetColor(std::string_view property, Color color);
+  // Writes the value when the material has the property as that kind and
+  // says whether it did, without a warning: one lookup for the animators
+  // that skip materials lacking it.
+  bool TrySetColor(std::string_view property, Color color);
+  bool TrySetFloat(std::string_view property, float value);
   // Black for a property the material lacks.
   Color GetColor(std::string_view property) const;
   // "_Color".

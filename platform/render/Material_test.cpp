@@ -55,6 +55,28 @@ TEST_F(MaterialTest, ShadersAreFoundByNameAndGiveMaterialsTheirProperties) {
   EXPECT_NE(Shader::Find("Standard")->FindProperty("_Color"), nullptr);
 }
 
+TEST_F(MaterialTest, TryingAWriteTakesOnlyAPropertyOfThatKindAndNeverWarns) {
+  auto m = Material::Create("glass", HalfTrans());
+  struct Case {
+    const char* property;
+    bool color;  // else a float write
+    bool taken;
+  } cases[] = {
+      {"_Color", true, true},   {"_Cutoff", false, true}, {"_TintColor", true, false},
+      {"_Cutoff", true, false}, {"_Color", false, false}, {"_MainTex", true, false},
+  };
+  for (const Case& c : cases) {
+    const uint64_t before = m->writeCount();
+    const bool taken = c.color ? m->TrySetColor(c.property, Color(0.5f, 0, 0, 1)) : m->TrySetFloat(c.property, 0.25f);
+    EXPECT_EQ(taken, c.taken) << c.property << (c.color ? " colour" : " float");
+    EXPECT_EQ(m->writeCount(), before + (c.taken ? 1 : 0)) << c.property;
+  }
+  EXPECT_EQ(m->color(), Color(0.5f, 0, 0, 1));
+  EXPECT_EQ(m->GetFloat("_Cutoff"), 0.25f);
+  EXPECT_FALSE(m->HasProperty("_TintColor")) << "a refused write adds nothing";
+  EXPECT_EQ(log.size(), 0u);
+}
+
 TEST_F(MaterialTest, ASwitchedShaderKeepsTheValuesItShares) {
   auto wall = Material::Create("wall", Shader::Find("Standard"));
   wall->set_color({0.2f, 0.3f, 0.4f, 1});

@@ -1,6 +1,7 @@
 #include "platform/render/RenderTexture.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,17 @@ void RenderTexture::set_active(RenderTexture* texture) { detail::State().activeT
 
 void RenderTexture::Clear(Color color) {
   const uint8_t px[4] = {ToByte(color.r), ToByte(color.g), ToByte(color.b), ToByte(color.a)};
-  for (size_t i = 0; i + 4 <= pixels_.size(); i += 4) std::copy(px, px + 4, pixels_.begin() + std::ptrdiff_t(i));
+  const size_t size = pixels_.size() / 4 * 4;
+  if (size == 0) return;
+  // One pixel, then the filled part doubled: a camera clears its whole
+  // picture every frame, so this runs at the speed of memcpy.
+  uint8_t* p = pixels_.data();
+  std::memcpy(p, px, 4);
+  for (size_t done = 4; done < size;) {
+    const size_t n = std::min(done, size - done);
+    std::memcpy(p + done, p, n);
+    done += n;
+  }
 }
 
 }  // namespace platform::render

@@ -75,6 +75,19 @@ TEST_F(RenderTextureTest, ACameraRendersIntoItsTargetAndReadsComeFromTheActiveOn
   EXPECT_EQ(RenderTexture::active(), nullptr) << "a destroyed target reads as none";
 }
 
+TEST_F(RenderTextureTest, ClearingFillsEveryPixelWhateverTheSize) {
+  for (auto [w, h] : {std::pair{1, 1}, {3, 1}, {5, 3}, {64, 33}, {1280, 720}}) {
+    auto t = RenderTexture::Create(w, h);
+    t->Clear(Color(1, 0.6f, 0, 0.2f));
+    const std::vector<uint8_t>& px = t->pixels();
+    ASSERT_EQ(px.size(), size_t(w) * size_t(h) * 4);
+    size_t wrong = 0;
+    for (size_t i = 0; i < px.size(); i += 4)
+      if (px[i] != 255 || px[i + 1] != 153 || px[i + 2] != 0 || px[i + 3] != 51) ++wrong;
+    EXPECT_EQ(wrong, 0u) << w << " x " << h;
+  }
+}
+
 TEST_F(RenderTextureTest, AnEmptySizeIsRefused) {
   platform::LogCapture log;
   EXPECT_EQ(RenderTexture::Create(0, 5, 1), nullptr);

@@ -30,10 +30,10 @@ Color ToColor(Vector4 v) { return {v.x, v.y, v.z, v.w}; }
 // Writes only where the material has the property, so a renderer whose
 // shader lacks it is skipped quietly.
 void SetColorIfAny(Material* m, const char* property, Color c) {
-  if (m != nullptr && m->HasColor(property)) m->SetColor(property, c);
+  if (m != nullptr) m->TrySetColor(property, c);
 }
 void SetFloatIfAny(Material* m, const char* property, float v) {
-  if (m != nullptr && m->HasFloat(property)) m->SetFloat(property, v);
+  if (m != nullptr) m->TrySetFloat(property, v);
 }
 }  // namespace
 
@@ -220,13 +220,15 @@ void MaterialColorSameTime::OnEnable() {
 
 void MaterialColorSameTime::FixedUpdate() {
   Material* m = mat_.get();
-  if (m == nullptr || !m->HasColor(propertyName) || !(durtion > 0)) return;
+  if (m == nullptr || !(durtion > 0)) return;
   const float t = GameTime();
   float p = Clamp01(std::fmod(t, durtion) / durtion);
   if (std::fmod(t, 2 * durtion) >= durtion) p = 1 - p;
+  const Vector4 now = startVct + changeVct * Clamp01(aniCurve.Evaluate(p));
+  // A material without the property takes nothing and the phase stays.
+  if (!m->TrySetColor(propertyName, ToColor(now))) return;
   pross = p;
-  vctNow = startVct + changeVct * Clamp01(aniCurve.Evaluate(p));
-  m->SetColor(propertyName, ToColor(vctNow));
+  vctNow = now;
 }
 
 // ---- Script_FadeInOut_new

@@ -3,11 +3,36 @@
 
 namespace lua = platform::lua;
 
+// The texture-by-resolution records cross as values, as the engine's vectors
+// and curves do: Lua builds the lists and writes them whole, and a record
+// read from a list and changed must be written back with its list.
+namespace platform::lua {
+template <>
+struct Convert<ReplayerTxMat::CCom> : ValueConvert<ReplayerTxMat::CCom> {};
+template <>
+struct Convert<ReplayerTxMat::CInfo> : ValueConvert<ReplayerTxMat::CInfo> {};
+template <>
+struct Convert<ReplayerTxMat::Resolution> : ValueConvert<ReplayerTxMat::Resolution> {};
+}  // namespace platform::lua
+
 namespace effects_lua {
 void BindAnimators(lua::LuaState& s) {
   lua::Class<ReplayerTxMat>(s, "ReplayerTxMat")
       .Base<platform::Behaviour>()
+      .Field("coms", &ReplayerTxMat::coms)
+      .Field("resolutions", &ReplayerTxMat::resolutions)
       .Field("resolutionIndex", &ReplayerTxMat::resolutionIndex);
+  lua::Class<ReplayerTxMat::CCom>(s, "ReplayerTxMat.CCom")
+      .Constructor<>()
+      .Field("render", &ReplayerTxMat::CCom::render)
+      .Field("texturePropertyName", &ReplayerTxMat::CCom::texturePropertyName);
+  lua::Class<ReplayerTxMat::CInfo>(s, "ReplayerTxMat.CInfo").Constructor<>().Field("tex", &ReplayerTxMat::CInfo::tex);
+  lua::Class<ReplayerTxMat::Resolution>(s, "ReplayerTxMat.Resolution")
+      .Constructor<>()
+      .Field("infos", &ReplayerTxMat::Resolution::infos);
+  lua::Class<Vexor::MatUVChange>(s, "Vexor.MatUVChange")
+      .Base<platform::Behaviour>()
+      .ReadOnly("ChangeMat", &Vexor::MatUVChange::ChangeMat);
   lua::Class<FlowEffect>(s, "FlowEffect")
       .Base<platform::Behaviour>()
       .Field("speed", &FlowEffect::speed)

@@ -639,12 +639,17 @@ TEST_F(AnimatorsTest, SameTimeColoursStayInPhaseOnCopiesMadePerEnable) {
   GameObject::Create("bare")->AddComponent<MaterialColorSameTime>();
   GameObject* d = GameObject::Create("lacking");
   Draw(d)->sharedMaterial();
-  d->AddComponent<MaterialColorSameTime>()->colorStr = "_Nope";
+  auto* lacking = d->AddComponent<MaterialColorSameTime>();
+  lacking->colorStr = "_Nope";
+  lacking->set_enabled(false);
+  lacking->set_enabled(true);
   LogCapture log;
   driver->Step(6);
   EXPECT_NE(rc->sharedMaterial()->GetColor("_TintColor"), Color::white());
   EXPECT_EQ(rc->sharedMaterial()->color(), Color::white());
   EXPECT_TRUE(log.texts().empty());
+  EXPECT_EQ(lacking->pross, 0) << "a material without the property leaves the phase alone";
+  EXPECT_GT(tinted->pross, 0);
 }
 
 TEST_F(AnimatorsTest, TexturesByResolution) {
@@ -741,6 +746,91 @@ TEST_F(AnimatorsTest, LuaPlaysATintByItsFieldsAndIsCalledBackFirst) {
   lua.DoString("order = calls");
   EXPECT_EQ(lua.Globals().Get<int>("calls"), 1);
   EXPECT_EQ(order, std::vector<std::string>{"action"});
+}
+
+TEST_F(AnimatorsTest, LuaFillsTheResolutionListsAndReadsTheScrollingCopy) {
+  effects::RegisterEffectsLua();
+  lua::LuaState lua;
+  auto low = Texture2D::Create("low", 1, 1);
+  auto high = Texture2D::Create("high", 2, 2);
+  GameObject* go = GameObject::Create("panel");
+  auto* r = Draw(go);
+  go->SetActive(false);
+  auto* rep = go->AddComponent<ReplayerTxMat>();
+  GameObject* river = GameObject::Create("river");
+  auto* riverR = Draw(river);
+  auto* uv = river->AddComponent<Vexor::MatUVChange>();
+  auto* bare = GameObject::Create("bare")->AddComponent<Vexor::MatUVChange>();
+  for (auto [name, v] : {std::pair<const char*, Object*>{"rep", rep},
+                         {"r", r},
+                         {"low", low.get()},
+                         {"high", high.get()},
+                         {"uv", uv},
+                         {"bare", bare}})
+    lua.Globals().Set(name, v);
+  lua.DoString(R"(
+    local function res(tex)
+      local info = ReplayerTxMat.CInfo.New()
+      info.tex = tex
+      local rs = ReplayerTxMat.Resolution.New()
+      rs.infos = { info }
+      return rs
+    end
+    local com = ReplayerTxMat.CCom.New()
+    com.render = r
+    com.texturePropertyName = "_MainTex"
+    rep.coms = { com }
+    rep.resolutions = { res(low), res(high) }
+    rep.resolutionIndex = 2
+  )");
+  ASSERT_EQ(rep->coms.size(), 1u);
+  EXPECT_EQ(rep->coms[0].render.get(), r);
+  EXPECT_EQ(rep->coms[0].texturePropertyName, "_MainTex");
+  ASSERT_EQ(rep->resolutions.size(), 2u);
+  ASSERT_EQ(rep->resolutions[1].infos.size(), 1u);
+  EXPECT_EQ(rep->resolutions[1].infos[0].tex.get(), high.get());
+  go->SetActive(true);
+  ASSERT_NE(r->sharedMaterial()->mainTexture(), nullptr);
+  EXPECT_EQ(r->sharedMaterial()->mainTexture()->name(), "high");
+
+  lua.DoString(R"(
+    first = rep.coms[1]
+    sameRenderer = first.render == r
+    prop = first.texturePropertyName
+    highName = rep.resolutions[2].infos[1].tex.name
+    count = #rep.resolutions
+  )");
+  EXPECT_TRUE(lua.Globals().Get<bool>("sameRenderer"));
+  EXPECT_EQ(lua.Globals().Get<std::string>("prop"), "_MainTex");
+  EXPECT_EQ(lua.Globals().Get<std::string>("highName"), "high");
+  EXPECT_EQ(lua.Globals().Get<int>("count"), 2);
+
+  struct Bad {
+    const char* code;
+    const char* error;  // part of the Lua error
+  } bad[] = {
+      {"rep.coms = { 1 }", "coms"},
+      {"rep.resolutions = { ReplayerTxMat.CCom.New() }", "element #1: Resolution expected, got CCom"},
+      {"uv.ChangeMat = nil", "read-only"},
+  };
+  for (const Bad& b : bad) {
+    try {
+      lua.DoString(b.code);
+      ADD_FAILURE() << b.code << " raised nothing";
+    } catch (const lua::LuaException& e) {
+      EXPECT_NE(std::string(e.what()).find(b.error), std::string::npos) << b.code << ": " << e.what();
+    }
+  }
+  EXPECT_EQ(rep->coms.size(), 1u) << "a refused list leaves the old one";
+  EXPECT_EQ(rep->resolutions.size(), 2u);
+
+  lua.Globals().Set("drawn", riverR->sharedMaterial());
+  lua.DoString(R"(
+    shown = uv.ChangeMat == drawn and uv.ChangeMat:HasProperty("_Color")
+    none = bare.ChangeMat == nil
+  )");
+  EXPECT_TRUE(lua.Globals().Get<bool>("shown")) << "the copy the renderer draws with";
+  EXPECT_TRUE(lua.Globals().Get<bool>("none")) << "no renderer, no copy";
 }
 
 }  // namespace

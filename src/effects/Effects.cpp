@@ -6,6 +6,7 @@
 #include "effects/FaceToCamera.h"
 #include "effects/Ghosts.h"
 #include "effects/Followers.h"
+#include "effects/Ghosts.h"
 #include "effects/Movers.h"
 #include "effects/Weather.h"
 #include "platform/anim/Animation.h"
@@ -66,6 +67,18 @@ void effects::RegisterEffectComponents() {
       .Field("offsetZ", &DropArea::offsetZ)
       .Field("dropSpeed", &DropArea::dropSpeed)
       .Field("isFaceCamera", &DropArea::isFaceCamera);
+
+  ComponentRegistry::Register<Ghost>("Ghost")
+      .Field("duration", &Ghost::duration)
+      .Field("interval", &Ghost::interval)
+      .Field("Intension", &Ghost::Intension)
+      .Field("rimColor", &Ghost::rimColor);
+  ComponentRegistry::Register<Delay>("Delay").Field("delayTime", &Delay::delayTime);
+  ComponentRegistry::Register<AutoPlayParticleSystem>("AutoPlayParticleSystem");
+  ComponentRegistry::Register<SimulatePlayParticle>("SimulatePlayParticle")
+      .Field("durtion", &SimulatePlayParticle::durtion)
+      .Field("delay", &SimulatePlayParticle::delay)
+      .Reference("nodePs", &SimulatePlayParticle::nodePs);
 
   ComponentRegistry::Register<Rotate>("Rotate")
       .Field("axis", &Rotate::axis)

@@ -88,6 +88,37 @@ void GhostShadow::Update() {
   }
 }
 
+void Ghost::Start() {
+  meshFilter.clear();
+  for (auto* f : gameObject()->GetComponentsInChildren<render::MeshFilter>()) meshFilter.emplace_back(f);
+  ghostShader = render::Shader::Find("Custom/Other/Xray");
+}
+
+void Ghost::Update() {
+  if (Near(transform()->position(), lastPos)) return;
+  lastPos = transform()->position();
+  if (Now() - lastTime < interval) return;
+  lastTime = Now();
+  for (const auto& ref : meshFilter) {
+    render::MeshFilter* f = ref.get();
+    if (f == nullptr || f->sharedMesh() == nullptr) continue;
+    auto* source = f->GetComponent<render::MeshRenderer>();
+    if (source == nullptr) continue;
+    const render::Mesh& from = *f->sharedMesh();
+    auto mesh = render::Mesh::Create("ghost");
+    mesh->set_vertices(from.vertices());
+    mesh->set_triangles(from.triangles());
+    mesh->set_uv(from.uv());
+    render::Material* m = MakeAfterImage(f->transform(), gameObject()->layer(), duration, std::move(mesh),
+                                         source->sharedMaterial(), ghostShader.get());
+    if (m == nullptr) continue;
+    // Written without asking first, as the x-ray shader has both; a stand-in
+    // shader without them takes nothing, quietly, burst after burst.
+    m->TrySetFloat("_Intension", Intension);
+    m->TrySetColor("_RimColor", rimColor);
+  }
+}
+
 void Particles::InitData() {
   meshRenders.clear();
   combine.clear();

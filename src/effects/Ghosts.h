@@ -44,6 +44,22 @@ class GhostShadow : public platform::MonoBehaviour {
   void Update() override;
 };
 
+// The trail of rigid meshes, set up on templates: every mesh filter under it
+// whose object also draws gives an after-image each burst.
+class Ghost : public platform::MonoBehaviour {
+ public:
+  float duration = 2, interval = 0.1f, Intension = 1;
+  platform::Color rimColor{10 / 255.0f, 10 / 255.0f, 54 / 255.0f, 1};
+
+  std::vector<platform::Ref<platform::render::MeshFilter>> meshFilter;
+  platform::Ref<platform::render::Shader> ghostShader;
+  float lastTime = 0;
+  platform::Vector3 lastPos;
+
+  void Start() override;
+  void Update() override;
+};
+
 class Particles : public platform::MonoBehaviour {
  public:
   using OnEnd = std::function<void()>;

@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "effects/Effects.h"
 #include "effects/PostEffects.h"
+#include "platform/assets/Instantiate.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/PlayerLoop.h"
 #include "platform/core/Scene.h"
 
@@ -89,6 +92,100 @@ TEST_F(GhostsTest, TrailsBurstOnlyWhileTheirReferenceMoves) {
   EXPECT_FLOAT_EQ(m->GetFloat("_Intension"), 1);
   EXPECT_NE(m, mat.get());
   EXPECT_EQ(item->GetComponent<MeshFilter>()->sharedMesh()->vertices(), mesh->vertices());
+}
+
+TEST_F(GhostsTest, RigidTrailsCopyEachDrawnMeshWhileTheObjectMoves) {
+  driver = std::make_unique<FixedStepDriver>(0.125);
+  mesh->set_uv({{0, 0}, {1, 0}, {0, 1}});
+  GameObject* model = GameObject::Create("turret");
+  model->set_layer(5);
+  auto* ghost = model->AddComponent<Ghost>();
+  ghost->interval = 0.25f;
+  ghost->duration = 10;
+  ghost->Intension = 3;
+  auto drawn = [&](GameObject* go) {
+    go->AddComponent<MeshFilter>()->set_sharedMesh(mesh);
+    go->AddComponent<MeshRenderer>()->set_sharedMaterials({mat.get()});
+    return go;
+  };
+  drawn(model);
+  GameObject* barrel = drawn(model->CreateChild("barrel"));
+  barrel->transform()->set_localPosition({0, 2, 0});
+  barrel->transform()->set_localScale({1, 3, 1});
+  model->CreateChild("no renderer")->AddComponent<MeshFilter>()->set_sharedMesh(mesh);
+  model->CreateChild("no mesh")->AddComponent<MeshFilter>();
+  drawn(model->CreateChild("hidden"))->SetActive(false);
+
+  driver->Step(4);  // standing at the origin: no move, no burst
+  EXPECT_TRUE(Items().empty());
+  for (int i = 1; i <= 4; ++i) {
+    model->transform()->set_position({float(i), 0, 0});
+    driver->Step();
+  }
+  ASSERT_EQ(Items().size(), 4u) << "two drawn filters, two bursts in four moving frames";
+  GhostItem* copy = nullptr;
+  for (GhostItem* item : Items())
+    if (item->transform()->localScale() == Vector3(1, 3, 1)) copy = item;
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->gameObject()->layer(), 5);
+  EXPECT_EQ(copy->gameObject()->hideFlags, HideFlags::HideAndDontSave);
+  EXPECT_FLOAT_EQ(copy->transform()->position().y, 2);
+  EXPECT_FLOAT_EQ(copy->duration, 10);
+  const Mesh* copied = copy->GetComponent<MeshFilter>()->sharedMesh();
+  EXPECT_NE(copied, mesh.get());
+  EXPECT_EQ(copied->vertices(), mesh->vertices());
+  EXPECT_EQ(copied->triangles(), mesh->triangles());
+  EXPECT_EQ(copied->uv(), mesh->uv());
+  Material* m = copy->meshRenderer->sharedMaterial();
+  ASSERT_NE(m, nullptr);
+  EXPECT_NE(m, mat.get());
+  EXPECT_EQ(m->shader(), Shader::Find("Custom/Other/Xray"));
+  EXPECT_FLOAT_EQ(m->GetFloat("_Intension"), 3);
+  EXPECT_EQ(m->GetColor("_RimColor"), ghost->rimColor);
+  EXPECT_EQ(mat->shader(), Shader::Find("Standard")) << "the source keeps its material";
+
+  driver->Step(4);  // standing again
+  EXPECT_EQ(Items().size(), 4u);
+  Object::Destroy(model);
+  driver->Step();
+  EXPECT_EQ(Items().size(), 4u) << "after-images outlive their trail";
+
+  // A stand-in x-ray shader without the trail's properties: images, no warnings.
+  Shader::Add("Custom/Other/Xray", {{"_Color", ShaderPropertyType::Color}});
+  GameObject* plain = drawn(GameObject::Create("crate"));
+  plain->AddComponent<Ghost>()->interval = 0;
+  LogCapture log;
+  plain->transform()->set_position({0, 0, 5});
+  driver->Step();
+  EXPECT_EQ(Items().size(), 5u);
+  EXPECT_TRUE(log.texts().empty()) << log.texts().front();
+}
+
+TEST_F(GhostsTest, EffectTemplatesCarryTheTrailAndTheParticleStarters) {
+  effects::RegisterEffectComponents();
+  auto tmpl = GameObject::CreateDetached("effect");
+  auto* ghost = tmpl->AddComponent<Ghost>();
+  ghost->duration = 0.5f;
+  ghost->rimColor = {1, 0, 0, 1};
+  tmpl->AddComponent<Delay>()->delayTime = 0.3f;
+  tmpl->AddComponent<AutoPlayParticleSystem>();
+  auto* sim = tmpl->AddComponent<SimulatePlayParticle>();
+  sim->durtion = 4;
+  sim->nodePs = tmpl->CreateChild("sparks")->AddComponent<ParticleSystem>();
+
+  GameObject* copy = Instantiate(tmpl.get());
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->GetComponent<Ghost>(), nullptr);
+  EXPECT_FLOAT_EQ(copy->GetComponent<Ghost>()->duration, 0.5f);
+  EXPECT_EQ(copy->GetComponent<Ghost>()->rimColor, (Color{1, 0, 0, 1}));
+  ASSERT_NE(copy->GetComponent<Delay>(), nullptr);
+  EXPECT_FLOAT_EQ(copy->GetComponent<Delay>()->delayTime, 0.3f);
+  EXPECT_NE(copy->GetComponent<AutoPlayParticleSystem>(), nullptr);
+  auto* copiedSim = copy->GetComponent<SimulatePlayParticle>();
+  ASSERT_NE(copiedSim, nullptr);
+  EXPECT_FLOAT_EQ(copiedSim->durtion, 4);
+  EXPECT_EQ(copiedSim->nodePs.get(), copy->transform()->Find("sparks")->GetComponent<ParticleSystem>())
+      << "points into the copy";
 }
 
 TEST_F(GhostsTest, AfterImagesFadeByTheRemainingShareAndGo) {

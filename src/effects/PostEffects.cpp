@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -43,37 +44,70 @@ namespace {
 float Now() { return static_cast<float>(platform::Time::time()); }
 
 // Tint: each channel times the colour's, blended in by its alpha.
+// A table per channel: a byte's tinted value is the same wherever it
+// stands, so the picture is tinted by lookups.
 void Tint(MutableImageView dst, Color c) {
   const float k[3] = {1 - c.a + c.a * c.r, 1 - c.a + c.a * c.g, 1 - c.a + c.a * c.b};
+  uint8_t table[3][256];
+  for (int i = 0; i < 3; ++i)
+    for (int v = 0; v < 256; ++v) table[i][v] = platform::render::ToByte(static_cast<float>(v) / 255.0f * k[i]);
   for (int y = 0; y < dst.height; ++y) {
     uint8_t* p = dst.At(0, y);
-    for (int x = 0; x < dst.width; ++x, p += 4)
-      for (int i = 0; i < 3; ++i) p[i] = platform::render::ToByte(p[i] / 255.0f * k[i]);
+    for (int x = 0; x < dst.width; ++x, p += 4) {
+      p[0] = table[0][p[0]];
+      p[1] = table[1][p[1]];
+      p[2] = table[2][p[2]];
+    }
   }
 }
 
 void Resample(ImageView src, MutableImageView dst) {
+  if (src.width == dst.width && src.height == dst.height) {
+    std::memcpy(dst.pixels, src.pixels, size_t(src.width) * size_t(src.height) * 4);
+    return;
+  }
   for (int y = 0; y < dst.height; ++y)
     for (int x = 0; x < dst.width; ++x)
       std::copy_n(src.At(x * src.width / dst.width, y * src.height / dst.height), 4, dst.At(x, y));
 }
 
 // Averages four samples on the way from each pixel towards the centre,
-// spread by distance times strength.
+// spread by distance times strength. A tap's sampled column depends only on
+// the pixel's column and its row only on the pixel's row, so both are worked
+// out once a frame rather than once a pixel.
 void Radial(ImageView src, MutableImageView dst, float dist, float strength, float cx, float cy) {
+  constexpr int kTaps = 4;
   const float spread = std::clamp(dist * strength * 0.1f, 0.0f, 1.0f);
-  for (int y = 0; y < dst.height; ++y)
-    for (int x = 0; x < dst.width; ++x) {
-      const float u = (x + 0.5f) / dst.width, v = (y + 0.5f) / dst.height;
-      int sum[4] = {0, 0, 0, 0};
-      for (int s = 0; s < 4; ++s) {
-        const float t = spread * s / 4.0f;
-        const uint8_t* p = src.Sample(u + (cx - u) * t, v + (cy - v) * t);
-        for (int i = 0; i < 4; ++i) sum[i] += p[i];
-      }
-      uint8_t* d = dst.At(x, y);
-      for (int i = 0; i < 4; ++i) d[i] = static_cast<uint8_t>(sum[i] / 4);
+  float t[kTaps];
+  for (int s = 0; s < kTaps; ++s) t[s] = spread * static_cast<float>(s) / 4.0f;
+  const size_t w = static_cast<size_t>(std::max(0, dst.width));
+  // Byte offsets of each tap's column within a source row, tap by tap.
+  std::vector<size_t> columns(w * kTaps);
+  for (size_t x = 0; x < w; ++x) {
+    const float u = (static_cast<float>(x) + 0.5f) / static_cast<float>(dst.width);
+    for (int k = 0; k < kTaps; ++k) {
+      const int sx = static_cast<int>((u + (cx - u) * t[k]) * static_cast<float>(src.width));
+      columns[size_t(k) * w + x] = size_t(std::clamp(sx, 0, src.width - 1)) * 4;
     }
+  }
+  for (int y = 0; y < dst.height; ++y) {
+    const float v = (static_cast<float>(y) + 0.5f) / static_cast<float>(dst.height);
+    const uint8_t* rows[kTaps];
+    for (int k = 0; k < kTaps; ++k)
+      rows[k] = src.At(0, static_cast<int>((v + (cy - v) * t[k]) * static_cast<float>(src.height)));
+    uint8_t* d = dst.At(0, y);
+    for (size_t x = 0; x < w; ++x, d += 4) {
+      // Sums in locals: the samples are bytes, which may alias anything,
+      // so sums kept in an array would go through memory at every add.
+      int r = 0, g = 0, b = 0, a = 0;
+      for (int k = 0; k < kTaps; ++k) {
+        const uint8_t* p = rows[k] + columns[size_t(k) * w + x];
+        r += p[0], g += p[1], b += p[2], a += p[3];
+      }
+      d[0] = static_cast<uint8_t>(r / 4), d[1] = static_cast<uint8_t>(g / 4);
+      d[2] = static_cast<uint8_t>(b / 4), d[3] = static_cast<uint8_t>(a / 4);
+    }
+  }
 }
 
 // A box of radius r (whole pixels), the average of its pixels.

@@ -4,6 +4,8 @@
 #include "effects/PostEffects.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/EngineTypes.h"
+#include "platform/render/RendererLua.h"
+#include "platform/toolkit/Toolkit.h"
 
 namespace lua = platform::lua;
 
@@ -119,6 +121,10 @@ void BindGhosts(lua::LuaState& s);
 
 void effects::RegisterEffectsLua() {
   lua::RegisterEngineTypes();
+  // Renderers and materials cross as their own layers bind them
+  // (ReplayerTxMat.CCom.render, MatUVChange.ChangeMat).
+  platform::render::RegisterRendererLua();
+  platform::toolkit::RegisterToolkitLua();
   RegisterBehavioursLua();
   lua::Registry::AddOnce({effects_lua::BindPostEffects, effects_lua::BindAnimators, effects_lua::BindGhosts});
 }

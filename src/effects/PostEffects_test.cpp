@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -144,6 +145,81 @@ TEST_F(EffectsTest, EachBlurTypeFeedsItsShaderItsProperties) {
   }
   // The tint reached the screen's bytes: white times a half.
   EXPECT_EQ(Graphics::screen()->view().At(0, 0)[0], 128);
+}
+
+TEST_F(EffectsTest, TheTintScalesEachColourChannelByItsBlendedFactor) {
+  struct Case {
+    Color background, tint;
+    uint8_t want[4];
+  } cases[] = {
+      {{1, 0.6f, 0, 1}, {0.8f, 0.3f, 0.35f, 1}, {204, 46, 0, 255}},
+      {{0.2f, 0.8f, 0.4f, 1}, {0.8f, 0.3f, 0.35f, 1}, {41, 61, 36, 255}},
+      {{1, 0.6f, 0, 1}, {0.2f, 0.2f, 0.2f, 0.5f}, {153, 92, 0, 255}},  // half blended in: factors 0.6
+      {{0.2f, 0.8f, 0.4f, 1}, {0.2f, 0.2f, 0.2f, 0.5f}, {31, 122, 61, 255}},
+      {{0.2f, 0.8f, 0.4f, 1}, {0, 0, 0, 0}, {51, 204, 102, 255}},  // clear: the picture as it was
+  };
+  auto* tint = go->AddComponent<ColorEffect>();
+  tint->duration = 100;
+  tint->set_enabled(true);
+  for (const Case& c : cases) {
+    camera->backgroundColor = c.background;
+    tint->color = c.tint;
+    camera->Render();
+    for (auto [x, y] : {std::pair{0, 0}, {7, 3}, {4, 1}}) {
+      const uint8_t* px = Graphics::screen()->view().At(x, y);
+      EXPECT_EQ(std::vector<uint8_t>(px, px + 4), std::vector<uint8_t>(c.want, c.want + 4))
+          << c.tint.r << " " << c.tint.a << " at " << x << "," << y;
+    }
+  }
+}
+
+// The radial blur sample by sample: four nearest samples on the way from each
+// pixel's centre towards the blur's centre, averaged.
+std::vector<uint8_t> RadialBySample(ImageView src, int w, int h, float spread, float cx, float cy) {
+  std::vector<uint8_t> out(size_t(w) * size_t(h) * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int i = 0; i < 4; ++i) {
+        int sum = 0;
+        for (int s = 0; s < 4; ++s) {
+          const float u = (x + 0.5f) / w, v = (y + 0.5f) / h, t = spread * s / 4.0f;
+          sum += src.Sample(u + (cx - u) * t, v + (cy - v) * t)[i];
+        }
+        out[(size_t(y) * size_t(w) + size_t(x)) * 4 + size_t(i)] = static_cast<uint8_t>(sum / 4);
+      }
+  return out;
+}
+
+TEST_F(EffectsTest, TheRadialBlurAveragesFourSamplesTowardsItsCentre) {
+  struct Case {
+    int srcW, srcH, dstW, dstH;
+    float dist, strength, cx, cy;
+  } cases[] = {
+      {8, 4, 8, 4, 1, 2, 0.5f, 0.5f},    // the battle blur's spread of 0.2
+      {8, 4, 8, 4, 0, 5, 0.5f, 0.5f},    // no spread: the picture as it was
+      {9, 5, 4, 3, 4, 4, 0.25f, 0.75f},  // a reduced picture, spread clamped to 1
+      {7, 6, 7, 6, 2, 1, 1.5f, -0.25f},  // a centre outside the picture
+  };
+  Shader* shader = Shader::Find("Custom/Effect/RadialBlur");
+  ASSERT_NE(shader, nullptr);
+  auto m = Material::Create("blur", shader);
+  for (const Case& c : cases) {
+    std::vector<uint8_t> pixels(size_t(c.srcW) * size_t(c.srcH) * 4);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 37 % 251);
+    const ImageView src{pixels.data(), c.srcW, c.srcH};
+    std::vector<uint8_t> got(size_t(c.dstW) * size_t(c.dstH) * 4);
+    m->SetFloat("_fSampleDist", c.dist);
+    m->SetFloat("_fSampleStrength", c.strength);
+    m->SetFloat("_centerX", c.cx);
+    m->SetFloat("_centerY", c.cy);
+    shader->program()(src, MutableImageView{got.data(), c.dstW, c.dstH}, *m, {});
+    const float spread = std::clamp(c.dist * c.strength * 0.1f, 0.0f, 1.0f);
+    EXPECT_EQ(got, RadialBySample(src, c.dstW, c.dstH, spread, c.cx, c.cy))
+        << c.srcW << "x" << c.srcH << " -> " << c.dstW << "x" << c.dstH << " spread " << spread;
+    if (c.dist == 0 && c.srcW == c.dstW) {
+      EXPECT_EQ(got, pixels);
+    }
+  }
 }
 
 TEST_F(EffectsTest, WithoutAShaderOrSupportTimedEffectsPassTheImageAndStopSilently) {
