@@ -231,7 +231,8 @@ void RegisterComponents() {
       .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)
       .Field("loop", &SpriteAnimation::loop)
       .Field("arg", &SpriteAnimation::arg)
-      .Field("evtKey", &SpriteAnimation::evtKey);
+      .Field("evtKey", &SpriteAnimation::evtKey)
+      .Field("namePrefix", &SpriteAnimation::namePrefix);
   ComponentRegistry::Register<TweenAlpha>("TweenAlpha")
       .Field("from", &TweenAlpha::from)
       .Field("to", &TweenAlpha::to)

@@ -299,6 +299,8 @@ void BindAnimated(lua::LuaState& s) {
       .Field("evtKey", &SpriteAnimation::evtKey)
       .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)
       .Field("loop", &SpriteAnimation::loop)
+      .Field("namePrefix", &SpriteAnimation::namePrefix)
+      .Method("RebuildSpriteList", &SpriteAnimation::RebuildSpriteList)
       .Property("frameIndex", &SpriteAnimation::frameIndex)
       .Property("isPlaying", &SpriteAnimation::isPlaying);
 }
