@@ -186,7 +186,8 @@ void RegisterComponents() {
       .Field("backItemGo", &PopupList::backItemGo)
       .Field("IsChangeLbColor", &PopupList::IsChangeLbColor)
       .Field("lbColor", &PopupList::lbColor)
-      .Field("backgroudItemSprite", &PopupList::backgroudItemSprite);
+      .Field("backgroudItemSprite", &PopupList::backgroudItemSprite)
+      .Field("highlightSprite", &PopupList::highlightSprite);
   ComponentRegistry::Register<Panel>("Panel")
       .Field("renderQueue", &Panel::renderQueue)
       .Field("startingRenderQueue", &Panel::startingRenderQueue)

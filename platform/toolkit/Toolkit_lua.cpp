@@ -272,6 +272,7 @@ void BindAnimated(lua::LuaState& s) {
       .Field("IsChangeLbColor", &PopupList::IsChangeLbColor)
       .Field("lbColor", &PopupList::lbColor)
       .Field("backgroudItemSprite", &PopupList::backgroudItemSprite)
+      .Field("highlightSprite", &PopupList::highlightSprite)
       .Property("value", &PopupList::value, &PopupList::set_value)
       .Property("isOpen", &PopupList::isOpen)
       .Method("Show", &PopupList::Show)
