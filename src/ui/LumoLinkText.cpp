@@ -177,6 +177,10 @@ void LumoLinkText::SetLinkText() {
 }
 
 void LumoLinkText::SetLinkTextUnguarded() {
+  // Indexes count UTF-16 units of the text; a stray byte joining the shown
+  // text of a link into one character would move every later index, so bad
+  // bytes become U+FFFD first, as the label would show them.
+  if (!platform::utf8::IsUtf8(text)) text = platform::utf8::Sanitize(text);
   replaceInfo = text;
   if (!label) return;
   linkInfos.clear();

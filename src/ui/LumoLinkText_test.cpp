@@ -203,6 +203,15 @@ TEST_F(LumoLinkTextTest, IndexesCountUtf16UnitsSoWideCharactersBeforeALinkPlaceI
   EXPECT_EQ(rects[0].size.x, 20) << "one character on the first line";
   EXPECT_EQ(rects[1].pos, (Vector3{20, -30, 0}));
   EXPECT_EQ(rects[1].size.x, 40);
+
+  // A stray lead byte would join the link's bytes into one character once
+  // the marks are gone; bad bytes are U+FFFD from the start instead.
+  link->text = "\xE4[d]\xB8\xAD[/d]";
+  link->SetLinkText();
+  ASSERT_EQ(link->linkInfos.size(), 1u);
+  EXPECT_EQ(link->linkInfos[0].startIndex, 1);
+  EXPECT_EQ(link->linkInfos[0].replaceStr, "\uFFFD\uFFFD");
+  EXPECT_EQ(label->text(), "\uFFFD[u][05da7e]\uFFFD\uFFFD[-][/u]");
 }
 
 TEST_F(LumoLinkTextTest, TheLayoutTracesItsCharacterCountsByPivot) {
