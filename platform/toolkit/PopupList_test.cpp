@@ -136,7 +136,8 @@ TEST_F(PopupListTest, TheHighlightSpriteSitsBehindTheHighlightedItemOnly) {
   popup->Show();
   ASSERT_NE(popup->highlightObject(), nullptr);
   EXPECT_TRUE(popup->highlightObject()->activeSelf()) << "the current value's item, at once";
-  EXPECT_EQ(popup->highlightObject()->transform()->localPosition(), popup->itemLabels()[1]->transform()->localPosition());
+  EXPECT_EQ(popup->highlightObject()->transform()->localPosition(),
+            popup->itemLabels()[1]->transform()->localPosition());
   popup->Close();
   popup->highlightSprite = "";
   popup->Show();

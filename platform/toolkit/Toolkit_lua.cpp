@@ -327,7 +327,8 @@ void BindFolds(lua::LuaState& s) {
       .Method("FoldResumeSoon", &UIFold::FoldResumeSoon)
       .Method("FoldOpenReversed", &UIFold::FoldOpenReversed);
   lua::Class<FoldData>(s, "UIFold.FoldData")
-      .Constructor<Ref<Widget>, Vector2, Vector4, Vector4>(lua::Defaults(Ref<Widget>{}, Vector2{}, Vector4{}, Vector4{}))
+      .Constructor<Ref<Widget>, Vector2, Vector4, Vector4>(
+          lua::Defaults(Ref<Widget>{}, Vector2{}, Vector4{}, Vector4{}))
       .Field("widget", &FoldData::widget)
       .Field("offset", &FoldData::offset)
       .Field("normal_anchor", &FoldData::normal_anchor)
@@ -354,7 +355,8 @@ void BindFolds(lua::LuaState& s) {
       .Method("FoldResumeSoon", &UIFoldListSort::FoldResumeSoon)
       .Method("FoldOpenReversed", &UIFoldListSort::FoldOpenReversed);
   lua::Class<SortData>(s, "UIFoldListSort.FoldData")
-      .Constructor<Ref<Widget>, Vector2, Vector4, Vector4>(lua::Defaults(Ref<Widget>{}, Vector2{}, Vector4{}, Vector4{}))
+      .Constructor<Ref<Widget>, Vector2, Vector4, Vector4>(
+          lua::Defaults(Ref<Widget>{}, Vector2{}, Vector4{}, Vector4{}))
       .Field("rect", &SortData::rect)
       .Field("offset", &SortData::offset)
       .Field("normal_anchor", &SortData::normal_anchor)

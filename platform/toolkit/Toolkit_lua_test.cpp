@@ -181,7 +181,8 @@ TEST_F(ToolkitLuaTest, ScriptsBuildTheFoldsDataLists) {
   EXPECT_EQ(Text(*lua, "tostring(sort.data.rect == b and sort.extra_datas[1].rect == a)"), "true");
 
   for (auto [code, error] : std::initializer_list<std::pair<const char*, const char*>>{
-           {"sort.data = UIFold.FoldData.New(a)", "bad value for 'UIFoldListSort.data' (UIFoldListSort.FoldData expected"},
+           {"sort.data = UIFold.FoldData.New(a)",
+            "bad value for 'UIFoldListSort.data' (UIFoldListSort.FoldData expected"},
            {"fold.datas = {UIFold.FoldData.New(), 5}", "bad value for 'UIFold.datas'"},
            {"UIFold.FoldData.New(a, Vector3.New())", "bad argument #2 to 'UIFold.FoldData.New' (Vector2 expected"},
        }) {

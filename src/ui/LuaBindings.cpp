@@ -6,5 +6,6 @@
 void RegisterUiLua() {
   using namespace ui_lua;
   platform::toolkit::RegisterToolkitLua();
-  platform::lua::Registry::AddOnce({BindParaseHtml, BindLumoHtmlLabel, BindLumoLinkText, BindValueTweener, BindUIScrollLabel});
+  platform::lua::Registry::AddOnce(
+      {BindParaseHtml, BindLumoHtmlLabel, BindLumoLinkText, BindValueTweener, BindUIScrollLabel});
 }

@@ -89,8 +89,9 @@ TEST_F(UiLuaTest, ScriptsParseMarkedUpTextsIntoRuns) {
   EXPECT_EQ(Text(*lua, "table.concat(P.GetHtmlParts('<p> x </p>tail'), ',')"), "x,tail");
   EXPECT_EQ(Text(*lua, "P.Part_Start_Mark .. P.Span_Start_Mark .. P.Italic_End_Mark"), "<p><span style=</em>");
   EXPECT_EQ(Text(*lua, "P.CutType.Span .. P.CutType.None"), "40");
-  EXPECT_EQ(Text(*lua, "P.CheckContainsCombine('x<u>y</u>', '<u>', '</u>') .. P.CheckContainsCombine('', '<u>', '</u>')"),
-            "1-1");
+  EXPECT_EQ(
+      Text(*lua, "P.CheckContainsCombine('x<u>y</u>', '<u>', '</u>') .. P.CheckContainsCombine('', '<u>', '</u>')"),
+      "1-1");
 
   // The steps append to the script's own list and inherit the style handed in.
   lua->DoString(R"(

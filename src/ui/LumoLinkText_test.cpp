@@ -257,7 +257,8 @@ TEST_F(LumoLinkTextTest, TheLayoutTracesItsCharacterCountsByPivot) {
   LogCapture log;
   link->SetLinkText();
   EXPECT_EQ(Rects().size(), 2u);
-  for (const auto& r : log.records()) EXPECT_NE(r.text.rfind("length", 0), 0u) << "traced only while the debug log is on";
+  for (const auto& r : log.records())
+    EXPECT_NE(r.text.rfind("length", 0), 0u) << "traced only while the debug log is on";
 }
 
 }  // namespace

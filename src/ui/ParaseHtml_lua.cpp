@@ -65,31 +65,35 @@ void ui_lua::BindParaseHtml(lua::LuaState& s) {
       .StaticReadOnly("Span_End_Mark", &MarkText<&ParaseHtml::Span_End_Mark>)
       .Static("Parase", [](const std::string& str) { return Shared(ParaseHtml::Parase(str)); })
       .Static("GetHtmlParts", [](const std::string& str) { return ParaseHtml::GetHtmlParts(str); })
-      .Static("GetHtmlDataFromPart", [](const std::string& str) { return Shared(ParaseHtml::GetHtmlDataFromPart(str)); })
-      .Static("ParaseStep1",
-              [](const std::string& str, const lua::LuaTable& list, const HtmlData* data) {
-                std::vector<HtmlData> runs;
-                ParaseHtml::ParaseStep1(str, runs, data);
-                Append(list, runs, "ParaseStep1");
-              },
-              lua::Defaults(static_cast<const HtmlData*>(nullptr)))
-      .Static("ParaseStep2",
-              [](CutType type, const std::string& str, const lua::LuaTable& list, const HtmlData* data) {
-                std::vector<HtmlData> runs;
-                ParaseHtml::ParaseStep2(type, str, runs, data);
-                Append(list, runs, "ParaseStep2");
-              },
-              lua::Defaults(static_cast<const HtmlData*>(nullptr)))
+      .Static("GetHtmlDataFromPart",
+              [](const std::string& str) { return Shared(ParaseHtml::GetHtmlDataFromPart(str)); })
+      .Static(
+          "ParaseStep1",
+          [](const std::string& str, const lua::LuaTable& list, const HtmlData* data) {
+            std::vector<HtmlData> runs;
+            ParaseHtml::ParaseStep1(str, runs, data);
+            Append(list, runs, "ParaseStep1");
+          },
+          lua::Defaults(static_cast<const HtmlData*>(nullptr)))
+      .Static(
+          "ParaseStep2",
+          [](CutType type, const std::string& str, const lua::LuaTable& list, const HtmlData* data) {
+            std::vector<HtmlData> runs;
+            ParaseHtml::ParaseStep2(type, str, runs, data);
+            Append(list, runs, "ParaseStep2");
+          },
+          lua::Defaults(static_cast<const HtmlData*>(nullptr)))
       .Static("CheckContainsCombine",
               [](const std::string& str, const std::string& start, const std::string& end) {
                 return ParaseHtml::CheckContainsCombine(str, start, end);
               })
-      .Static("CheckParaseStep1Content",
-              [](CutType type, const std::string& str, const lua::LuaTable&, const HtmlData* data) {
-                std::vector<HtmlData> unused;
-                return ParaseHtml::CheckParaseStep1Content(type, str, unused, data);
-              },
-              lua::Defaults(lua::LuaTable{}, static_cast<const HtmlData*>(nullptr)))
+      .Static(
+          "CheckParaseStep1Content",
+          [](CutType type, const std::string& str, const lua::LuaTable&, const HtmlData* data) {
+            std::vector<HtmlData> unused;
+            return ParaseHtml::CheckParaseStep1Content(type, str, unused, data);
+          },
+          lua::Defaults(lua::LuaTable{}, static_cast<const HtmlData*>(nullptr)))
       .Static("CheckParaseStep2Content",
               [](const std::string& str, const std::string& start, const std::string& end, HtmlData& data) {
                 return ParaseHtml::CheckParaseStep2Content(str, start, end, data);
