@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationCurveLua.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/EngineTypes.h"
 #include "platform/toolkit/BasicSprite.h"
@@ -320,6 +322,7 @@ void BindFolds(lua::LuaState& s) {
       .Field("callback", &UIFold::callback)
       .Field("openSpeed", &UIFold::openSpeed)
       .Field("foldSpeed", &UIFold::foldSpeed)
+      .Field("aniCurve", &UIFold::aniCurve)
       .Method("InitData", &UIFold::InitData)
       .Method("FoldOpen", &UIFold::FoldOpen)
       .Method("FoldResume", &UIFold::FoldResume)
@@ -393,6 +396,7 @@ void BindFolds(lua::LuaState& s) {
 
 void RegisterToolkitLua() {
   lua::RegisterEngineTypes();
+  anim::RegisterAnimationLua();  // the folds' curve
   lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets, BindAnimated, BindFolds});
 }
 

@@ -163,6 +163,10 @@ TEST_F(ToolkitLuaTest, ScriptsBuildTheFoldsDataLists) {
     d.offset = Vector2.New(99, 99)
     fold:InitData()
     fold:FoldOpen()
+    local eased = AnimationCurve.New()
+    eased:AddKey(0, 0, 0, 0)
+    eased:AddKey(1, 1, 0, 0)
+    fold.aniCurve = eased
     sort.data = UIFoldListSort.FoldData.New(b, Vector2.New(0, -30))
     sort.extra_datas = {UIFoldListSort.FoldData.New(a)}
   )");
@@ -171,6 +175,7 @@ TEST_F(ToolkitLuaTest, ScriptsBuildTheFoldsDataLists) {
   EXPECT_EQ(fold->datas[1].widget, nullptr) << "an entry without a rectangle is kept (and skipped)";
   EXPECT_EQ(Text(*lua, "tostring(fold.datas[1].fold_anchor)"), "(10.0, 210.0, -40.0, -90.0)")
       << "InitData read the rectangle: left, right, top, bottom";
+  EXPECT_FLOAT_EQ(fold->aniCurve.Evaluate(0.25f), 0.15625f) << "the script's eased curve";
   driver->Step(10);
   EXPECT_EQ(fold->datas[0].widget->bottomAnchor.absolute, -90);
   EXPECT_EQ(fold->datas[0].widget->leftAnchor.absolute, 10);
