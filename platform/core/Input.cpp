@@ -20,7 +20,7 @@ struct Finger {
 };
 
 struct Fed {
-  enum class Kind { Down, Move, Up, Cancel, Vanish, Key };
+  enum class Kind { Down, Move, Up, Cancel, Vanish, Key, Hold, Release };
   Kind kind;
   int32_t fingerId = 0;
   Vector2 position;
@@ -31,6 +31,7 @@ struct State {
   std::vector<Finger> fingers;
   std::vector<Fed> fed;
   std::vector<KeyCode> keysDown;
+  std::vector<KeyCode> keysHeld;
   std::vector<TimedInput> script;
   size_t nextScripted = 0;
   std::weak_ptr<char> hookToken;
@@ -86,7 +87,8 @@ void Apply() {
   std::vector<Fed> fed;
   fed.swap(s.fed);
   for (const Fed& e : fed) {
-    Finger* f = e.kind == Fed::Kind::Key ? nullptr : FindFinger(e.fingerId);
+    const bool isKey = e.kind == Fed::Kind::Key || e.kind == Fed::Kind::Hold || e.kind == Fed::Kind::Release;
+    Finger* f = isKey ? nullptr : FindFinger(e.fingerId);
     switch (e.kind) {
       case Fed::Kind::Down:
         if (f == nullptr) {
@@ -110,6 +112,13 @@ void Apply() {
         std::erase_if(s.fingers, [&](const Finger& x) { return x.touch.fingerId == e.fingerId; });
         break;
       case Fed::Kind::Key: s.keysDown.push_back(e.key); break;
+      case Fed::Kind::Hold:
+        if (std::find(s.keysHeld.begin(), s.keysHeld.end(), e.key) == s.keysHeld.end()) {
+          s.keysHeld.push_back(e.key);
+          s.keysDown.push_back(e.key);
+        }
+        break;
+      case Fed::Kind::Release: std::erase(s.keysHeld, e.key); break;
     }
   }
   for (Finger& f : s.fingers)
@@ -160,6 +169,14 @@ void Input::TouchUp(int32_t fingerId) { Feed({Fed::Kind::Up, fingerId, {}}); }
 void Input::TouchCancel(int32_t fingerId) { Feed({Fed::Kind::Cancel, fingerId, {}}); }
 void Input::TouchVanish(int32_t fingerId) { Feed({Fed::Kind::Vanish, fingerId, {}}); }
 void Input::KeyDown(KeyCode key) { Feed({Fed::Kind::Key, 0, {}, key}); }
+void Input::KeyHold(KeyCode key) { Feed({Fed::Kind::Hold, 0, {}, key}); }
+void Input::KeyRelease(KeyCode key) { Feed({Fed::Kind::Release, 0, {}, key}); }
+
+bool Input::GetKey(KeyCode key) {
+  const State& s = S();
+  return std::find(s.keysHeld.begin(), s.keysHeld.end(), key) != s.keysHeld.end() ||
+         std::find(s.keysDown.begin(), s.keysDown.end(), key) != s.keysDown.end();
+}
 
 void Input::Play(std::vector<TimedInput> script) {
   EnsureHook();
@@ -174,6 +191,7 @@ void Input::Reset() {
   s.fingers.clear();
   s.fed.clear();
   s.keysDown.clear();
+  s.keysHeld.clear();
   s.script.clear();
   s.nextScripted = 0;
   s.hookToken.reset();
@@ -229,12 +247,14 @@ Result<std::vector<TimedInput>> ParseInputScript(std::string_view text) {
         e.key = KeyCode::Escape;
       else if (k == "return")
         e.key = KeyCode::Return;
+      else if (k == "tab")
+        e.key = KeyCode::Tab;
       else if (k == "space")
         e.key = KeyCode::Space;
       else if (k == "backspace")
         e.key = KeyCode::Backspace;
       else
-        return fail("unknown key \"" + k + "\" (escape, back, return, space, backspace)");
+        return fail("unknown key \"" + k + "\" (escape, back, return, space, backspace, tab)");
     } else {
       return fail("unknown event \"" + kind + "\" (down, move, up, cancel, key)");
     }

@@ -35,8 +35,18 @@ struct Touch {
   TouchPhase phase = TouchPhase::Began;
 };
 
-// The keys the client reads. Escape is the phone's back key.
-enum class KeyCode : int32_t { None = 0, Backspace = 8, Return = 13, Escape = 27, Space = 32 };
+// The keys the client reads, with the engine's values. Escape is the phone's
+// back key; Tab and the Shift keys move between text fields.
+enum class KeyCode : int32_t {
+  None = 0,
+  Backspace = 8,
+  Tab = 9,
+  Return = 13,
+  Escape = 27,
+  Space = 32,
+  RightShift = 303,
+  LeftShift = 304,
+};
 
 // One fed event, timed in seconds since the start of the run (InputScript).
 struct TimedInput {
@@ -56,6 +66,9 @@ class Input {
   // Throws std::out_of_range for an index outside 0..touchCount()-1.
   static Touch GetTouch(int index);
   static bool GetKeyDown(KeyCode key);
+  // Held this frame: from the frame a KeyHold shows until a KeyRelease, and
+  // in the one frame of a KeyDown.
+  static bool GetKey(KeyCode key);
 
   // ---- What the next frame sees.
   // A finger already down is moved instead.
@@ -70,6 +83,10 @@ class Input {
   // looks like to the game).
   static void TouchVanish(int32_t fingerId);
   static void KeyDown(KeyCode key);
+  // The key goes down in the next frame (unless already held) and stays
+  // held until KeyRelease; released, it is up from the next frame.
+  static void KeyHold(KeyCode key);
+  static void KeyRelease(KeyCode key);
 
   // Plays timed events: at the start of each frame, those whose time has
   // come (unscaled seconds since the clock was installed) are fed, in order;
@@ -91,7 +108,7 @@ class Input {
 //   <seconds> move <finger> <x> <y>
 //   <seconds> up <finger>
 //   <seconds> cancel <finger>
-//   <seconds> key escape|back|return|space|backspace
+//   <seconds> key escape|back|return|space|backspace|tab
 //
 // Times are seconds since the start of the run and may not go backwards.
 // Text that is no such script gives an Error "line 3: ...".

@@ -106,6 +106,32 @@ TEST_F(InputTest, AKeyIsDownForExactlyTheNextFrame) {
   EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
 }
 
+TEST_F(InputTest, AHeldKeyIsDownOnceAndHeldUntilReleased) {
+  Input::KeyHold(KeyCode::LeftShift);
+  driver_->Step();
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::LeftShift));
+  EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
+  Input::KeyHold(KeyCode::LeftShift);  // already held: no second press
+  driver_->Step();
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftShift));
+  EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift));
+  EXPECT_FALSE(Input::GetKey(KeyCode::RightShift));
+  Input::KeyRelease(KeyCode::LeftShift);
+  EXPECT_TRUE(Input::GetKey(KeyCode::LeftShift)) << "up only from the next frame";
+  driver_->Step();
+  EXPECT_FALSE(Input::GetKey(KeyCode::LeftShift));
+  // A plain press is held in its one frame only.
+  Input::KeyDown(KeyCode::Tab);
+  driver_->Step();
+  EXPECT_TRUE(Input::GetKey(KeyCode::Tab));
+  driver_->Step();
+  EXPECT_FALSE(Input::GetKey(KeyCode::Tab));
+  Input::KeyHold(KeyCode::RightShift);
+  driver_->Step();
+  Input::Reset();
+  EXPECT_FALSE(Input::GetKey(KeyCode::RightShift));
+}
+
 TEST_F(InputTest, ResetOfTheLoopForgetsTouchesAndTheScript) {
   Input::TouchDown(0, {1, 1});
   Input::Play({{5.0, TimedInput::Kind::Key, 0, {}, KeyCode::Escape}});
@@ -139,7 +165,8 @@ TEST_F(InputTest, AScriptFeedsItsEventsWhenTheirTimeComesOneAFingerAFrame) {
 }
 
 TEST(InputScriptTest, ParsesEventsAndNamesTheBadLine) {
-  auto ok = ParseInputScript("1 down 2 3.5 4\n  1.5 move 2 5 6 # drag\n2 up 2\n2 cancel 1\n3 key escape\n\n");
+  auto ok =
+      ParseInputScript("1 down 2 3.5 4\n  1.5 move 2 5 6 # drag\n2 up 2\n2 cancel 1\n3 key escape\n3 key tab\n\n");
   ASSERT_TRUE(ok) << ok.error();
   const std::vector<TimedInput> expected = {
       {1.0, TimedInput::Kind::Down, 2, {3.5f, 4}},
@@ -147,6 +174,7 @@ TEST(InputScriptTest, ParsesEventsAndNamesTheBadLine) {
       {2.0, TimedInput::Kind::Up, 2, {}},
       {2.0, TimedInput::Kind::Cancel, 1, {}},
       {3.0, TimedInput::Kind::Key, 0, {}, KeyCode::Escape},
+      {3.0, TimedInput::Kind::Key, 0, {}, KeyCode::Tab},
   };
   EXPECT_EQ(*ok, expected);
 
@@ -163,7 +191,7 @@ TEST(InputScriptTest, ParsesEventsAndNamesTheBadLine) {
       {"1 up", "line 1: \"up\" needs a finger number"},
       {"1 up 0 0", "line 1: \"up\" needs a finger number"},
       {"1 key", "line 1: \"key\" needs one key name"},
-      {"1 key home", "line 1: unknown key \"home\" (escape, back, return, space, backspace)"},
+      {"1 key home", "line 1: unknown key \"home\" (escape, back, return, space, backspace, tab)"},
       {"# fine\n1 tap 0", "line 2: unknown event \"tap\" (down, move, up, cancel, key)"},
   };
   for (const auto& c : cases) {

@@ -2,6 +2,7 @@
 #include "platform/gui/Button.h"
 #include "platform/gui/Canvas.h"
 #include "platform/gui/Dropdown.h"
+#include "platform/gui/EventSystem.h"
 #include "platform/gui/Gui.h"
 #include "platform/gui/InputField.h"
 #include "platform/gui/RectTransform.h"
@@ -88,6 +89,7 @@ void RegisterComponents() {
       .Reference("viewport", &ScrollRect::viewport)
       .Reference("horizontalScrollbar", &ScrollRect::horizontalScrollbar)
       .Reference("verticalScrollbar", &ScrollRect::verticalScrollbar);
+  ComponentRegistry::Register<EventSystem>("EventSystem");
 }
 
 }  // namespace platform::gui

@@ -196,6 +196,32 @@ Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
           local.z};
 }
 
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+  const Vector3 screen = WorldToScreenPoint(world);
+  const float w = static_cast<float>(std::max(1, pixelWidth()));
+  const float h = static_cast<float>(std::max(1, pixelHeight()));
+  return {screen.x / w, screen.y / h, screen.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(Vector3 screenPoint) const {
+  const float w = static_cast<float>(std::max(1, pixelWidth()));
+  const float h = static_cast<float>(std::max(1, pixelHeight()));
+  return ViewportToWorldPoint({screenPoint.x / w, screenPoint.y / h, screenPoint.z});
+}
+
+Vector3 Camera::ViewportToWorldPoint(Vector3 viewportPoint) const {
+  const float nx = 2.0f * viewportPoint.x - 1.0f;
+  const float ny = 2.0f * viewportPoint.y - 1.0f;
+  const float hh = HalfHeight(*this);
+  const float hw = hh * Aspect(*this);
+  const float z = viewportPoint.z;
+  const Vector3 local = orthographic ? Vector3{nx * hw, ny * hh, z} : Vector3{nx * hw * z, ny * hh * z, z};
+  const Transform* t = transform();
+  const Vector3 position = t ? t->position() : Vector3{};
+  const Quaternion rotation = t ? t->rotation() : Quaternion::identity();
+  return position + rotation * local;
+}
+
 Camera* Camera::FindForLayer(int layer) {
   if (layer < 0 || layer > 31) return nullptr;
   for (Camera* c : allCameras()) {

@@ -108,6 +108,12 @@ class Camera : public MonoBehaviour {
   // Where a world point shows on the screen: pixels, and z the distance in
   // front of the camera along its forward.
   Vector3 WorldToScreenPoint(Vector3 world) const;
+  // The same in viewport units: (0, 0) bottom left, (1, 1) top right.
+  Vector3 WorldToViewportPoint(Vector3 world) const;
+  // The world point at a screen point (pixels) that lies z in front of the
+  // camera along its forward; the inverse of WorldToScreenPoint.
+  Vector3 ScreenToWorldPoint(Vector3 screenPoint) const;
+  Vector3 ViewportToWorldPoint(Vector3 viewportPoint) const;
 
   // The first enabled camera on an active object tagged "MainCamera", or nullptr.
   static Camera* main();

@@ -60,6 +60,38 @@ TEST_F(CameraTest, ScreenPointsBecomeRaysThatLeadBackToThem) {
   }
 }
 
+TEST_F(CameraTest, ViewportAndScreenPointsMapBackToTheWorld) {
+  struct Case {
+    const char* name;
+    bool orthographic;
+    Vector3 position;
+    Quaternion rotation;
+  } cameras[] = {
+      {"perspective, moved and turned", false, {3, 40, -20}, Quaternion::Euler(45, 30, 0)},
+      {"orthographic, turned", true, {1, 2, 3}, Quaternion::Euler(0, 90, 0)},
+  };
+  const Vector3 viewport[] = {{0.5f, 0.5f, 10}, {0, 0, 2}, {1, 1, 30}, {0.25f, 0.8f, 7}};
+  for (const auto& c : cameras) {
+    GameObject* go = GameObject::Create(c.name);
+    go->transform()->set_position(c.position);
+    go->transform()->set_rotation(c.rotation);
+    auto* cam = go->AddComponent<Camera>();
+    cam->orthographic = c.orthographic;
+    for (const Vector3& v : viewport) {
+      const Vector3 world = cam->ViewportToWorldPoint(v);
+      const Vector3 back = cam->WorldToViewportPoint(world);
+      EXPECT_NEAR(back.x, v.x, 1e-4) << c.name;
+      EXPECT_NEAR(back.y, v.y, 1e-4) << c.name;
+      EXPECT_NEAR(back.z, v.z, 1e-3) << c.name << ": z is the distance along the forward";
+      const Vector3 screen = cam->ScreenToWorldPoint({v.x * 1920, v.y * 1080, v.z});
+      EXPECT_NEAR((screen - world).magnitude(), 0.0f, 1e-3) << c.name;
+    }
+  }
+  // Behind a perspective camera the distance reads negative.
+  auto* cam = GameObject::Create("plain")->AddComponent<Camera>();
+  EXPECT_LT(cam->WorldToViewportPoint({0, 0, -5}).z, 0);
+}
+
 TEST_F(CameraTest, TheViewSpansTheFieldOfViewAndTheOrthographicSize) {
   GameObject* go = GameObject::Create("cam");
   auto* cam = go->AddComponent<Camera>();

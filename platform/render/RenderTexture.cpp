@@ -44,6 +44,18 @@ RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth) {
   return rt.get();
 }
 
+RenderTexture* RenderTexture::GetTemporary(int width, int height, int depth, RenderTextureFormat format,
+                                           RenderTextureReadWrite readWrite, int antiAliasing) {
+  RenderTexture* rt = GetTemporary(width, height, depth);
+  rt->colorFormat_ = format;
+  rt->readWrite_ = readWrite;
+  int samples = 1;
+  for (int allowed : {2, 4, 8})
+    if (antiAliasing >= allowed) samples = allowed;
+  rt->antiAliasing_ = samples;
+  return rt;
+}
+
 void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
   auto& live = Live();
   auto it = std::find_if(live.begin(), live.end(), [&](const auto& p) { return p.get() == texture; });
@@ -54,6 +66,12 @@ void RenderTexture::ReleaseTemporary(RenderTexture* texture) {
 }
 
 int RenderTexture::temporaryCount() { return static_cast<int>(Live().size()); }
+
+bool RenderTexture::IsTemporary(const RenderTexture* texture) {
+  if (texture == nullptr) return false;
+  const auto& live = Live();
+  return std::any_of(live.begin(), live.end(), [&](const auto& p) { return p.get() == texture; });
+}
 
 RenderTexture* RenderTexture::active() { return detail::State().activeTarget.get(); }
 void RenderTexture::set_active(RenderTexture* texture) { detail::State().activeTarget.reset(texture); }

@@ -81,4 +81,34 @@ TEST_F(RenderTextureTest, AnEmptySizeIsRefused) {
   EXPECT_TRUE(log.Contains(platform::LogType::Error, "RenderTexture: size 0 x 5 is empty"));
 }
 
+TEST_F(RenderTextureTest, ATemporaryKeepsTheFormatItWasAskedForUntilReleased) {
+  using platform::render::RenderTextureFormat;
+  using platform::render::RenderTextureReadWrite;
+  RenderTexture* rt =
+      RenderTexture::GetTemporary(8, 4, 24, RenderTextureFormat::ARGB32, RenderTextureReadWrite::Default, 4);
+  ASSERT_NE(rt, nullptr);
+  EXPECT_EQ(rt->width(), 8);
+  EXPECT_EQ(rt->depth(), 24);
+  EXPECT_EQ(rt->colorFormat(), RenderTextureFormat::ARGB32);
+  EXPECT_EQ(rt->readWrite(), RenderTextureReadWrite::Default);
+  EXPECT_EQ(rt->antiAliasing(), 4);
+  EXPECT_TRUE(RenderTexture::IsTemporary(rt));
+  struct Case {
+    int asked, samples;
+  } cases[] = {{0, 1}, {1, 1}, {3, 2}, {8, 8}, {16, 8}};
+  for (const Case& c : cases) {
+    RenderTexture* t =
+        RenderTexture::GetTemporary(2, 2, 0, RenderTextureFormat::Default, RenderTextureReadWrite::Linear, c.asked);
+    EXPECT_EQ(t->antiAliasing(), c.samples) << c.asked;
+    RenderTexture::ReleaseTemporary(t);
+  }
+  platform::Ref<RenderTexture> held(rt);
+  RenderTexture::ReleaseTemporary(rt);
+  EXPECT_EQ(held.get(), nullptr);
+  EXPECT_FALSE(RenderTexture::IsTemporary(held.get()));
+  auto owned = RenderTexture::Create(2, 2);
+  EXPECT_FALSE(RenderTexture::IsTemporary(owned.get())) << "a target made by its owner is no temporary";
+  EXPECT_EQ(RenderTexture::temporaryCount(), 0);
+}
+
 }  // namespace

@@ -135,8 +135,27 @@ void RegisterComponents() {
       .Field("foldTime", &UIScrollViewFold::foldTime)
       .Field("cellSize", &UIScrollViewFold::cellSize)
       .Field("cellFoldSize", &UIScrollViewFold::cellFoldSize);
-  ComponentRegistry::Register<Polygon>("Polygon");
-  ComponentRegistry::Register<UIRoot>("UIRoot").Field("manualHeight", &UIRoot::manualHeight);
+  ComponentRegistry::Register<Polygon>("Polygon")
+      .Field("rotate", &Polygon::rotate)
+      .Field("muti", &Polygon::muti)
+      .Field("hp", &Polygon::hp)
+      .Field("phyAtk", &Polygon::phyAtk)
+      .Field("phyDef", &Polygon::phyDef)
+      .Field("spcAtk", &Polygon::spcAtk)
+      .Field("spcDef", &Polygon::spcDef)
+      .Field("speed", &Polygon::speed)
+      .Field("del", &Polygon::del)
+      .Field("renderQueue", &Polygon::renderQueue)
+      .Field("lineMat", &Polygon::lineMat)
+      .Field("meshMat", &Polygon::meshMat);
+  ComponentRegistry::Register<UIRoot>("UIRoot")
+      .Field("scalingStyle", &UIRoot::scalingStyle)
+      .Field("manualWidth", &UIRoot::manualWidth)
+      .Field("manualHeight", &UIRoot::manualHeight)
+      .Field("minimumHeight", &UIRoot::minimumHeight)
+      .Field("maximumHeight", &UIRoot::maximumHeight)
+      .Field("fitWidth", &UIRoot::fitWidth)
+      .Field("fitHeight", &UIRoot::fitHeight);
   ComponentRegistry::Register<EventListener>("EventListener").Field("arg", &EventListener::arg);
   ComponentRegistry::Register<ButtonColor>("ButtonColor")
       .Field("arg", &ButtonColor::arg)
@@ -163,16 +182,10 @@ void RegisterComponents() {
       .Reference("foregroundWidget", &ProgressBar::foregroundWidget)
       .Reference("backgroundWidget", &ProgressBar::backgroundWidget);
   ComponentRegistry::Register<ScrollBar>("ScrollBar");
-  ComponentRegistry::Register<InputField>("InputField")
-      .Field("inputType", &InputField::inputType)
-      .Field("validation", &InputField::validation)
-      .Field("characterLimit", &InputField::characterLimit)
-      .Field("isLimitByte", &InputField::isLimitByte)
-      .Field("savedAs", &InputField::savedAs)
-      .Field("arg", &InputField::arg)
-      .Field("evtKey", &InputField::evtKey)
-      .Field("value", &InputField::value_)
-      .Reference("label", &InputField::label);
+  {
+    auto input = ComponentRegistry::Register<InputField>("InputField");
+    InputField::AddSavedFields(input);
+  }
   ComponentRegistry::Register<PopupList>("PopupList")
       .Field("items", &PopupList::items)
       .Field("textColor", &PopupList::textColor)

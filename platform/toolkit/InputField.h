@@ -18,7 +18,6 @@
 namespace platform::toolkit {
 
 class Label;
-void RegisterComponents();
 
 class InputField : public MonoBehaviour {
  public:
@@ -64,11 +63,28 @@ class InputField : public MonoBehaviour {
   void Submit();
   // What the label shows: the value (masked for passwords) or the default.
   std::string shownText() const;
+  // Shows shownText() on the label again (after inputType changed); nothing
+  // before the input started or without a label.
+  void UpdateLabel() { Refresh(); }
 
   void Start() override;
 
+  // Adds the saved fields of an input to the registration of a class built
+  // on it (a ComponentClassBuilder), so that its templates keep them too.
+  template <class Builder>
+  static void AddSavedFields(Builder& b) {
+    b.Field("inputType", &InputField::inputType)
+        .Field("validation", &InputField::validation)
+        .Field("characterLimit", &InputField::characterLimit)
+        .Field("isLimitByte", &InputField::isLimitByte)
+        .Field("savedAs", &InputField::savedAs)
+        .Field("arg", &InputField::arg)
+        .Field("evtKey", &InputField::evtKey)
+        .Field("value", &InputField::value_)
+        .Reference("label", &InputField::label);
+  }
+
  private:
-  friend void RegisterComponents();
   char32_t Validate(const std::string& text, size_t pos, char32_t ch) const;
   void Changed();
   void Refresh();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
@@ -12,6 +13,12 @@
 #include "platform/toolkit/Texture.h"
 
 namespace platform::toolkit {
+
+Vector4 Panel::finalClipRegion() const {
+  const Vector2 c = finalClipCenter();
+  if (hasClipping()) return {c.x, c.y, baseClipSize.x, baseClipSize.y};
+  return {clipOffset.x, clipOffset.y, static_cast<float>(Screen::width), static_cast<float>(Screen::height)};
+}
 
 namespace {
 

@@ -52,6 +52,11 @@ class Panel : public MonoBehaviour {
   Vector2 clipOffset{};
   Vector2 clipSoftness{4, 4};
   Vector2 finalClipCenter() const { return {baseClipCenter.x + clipOffset.x, baseClipCenter.y + clipOffset.y}; }
+  // Whether the panel cuts its content to the clip region.
+  bool hasClipping() const { return clipping == Clipping::SoftClip; }
+  // What the panel shows, in its local space: centre (x, y) and size (z, w).
+  // A panel that does not clip shows the whole screen around its offset.
+  Vector4 finalClipRegion() const;
 
   // The render queue of each draw call, as last built.
   const std::vector<int32_t>& drawCalls() const { return drawCalls_; }

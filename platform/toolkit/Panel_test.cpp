@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
+#include "platform/core/Screen.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Material.h"
 #include "platform/render/Renderer.h"
@@ -77,6 +78,20 @@ TEST_F(PanelTest, StartAtAndExplicitQueues) {
   EXPECT_EQ(start->drawCalls(), (std::vector<int32_t>{4000, 4001}));
   EXPECT_EQ(fixed->drawCalls(), (std::vector<int32_t>{4100, 4100}));
   EXPECT_EQ(after->startingRenderQueue, 4101);
+}
+
+TEST_F(PanelTest, TheFinalClipRegionIsTheBaseRegionMovedByTheOffsetOrTheScreenWithoutClipping) {
+  auto* p = GameObject::Create("clip")->AddComponent<Panel>();
+  p->baseClipCenter = {10, -20};
+  p->baseClipSize = {400, 200};
+  p->clipOffset = {5, 7};
+  EXPECT_FALSE(p->hasClipping());
+  Screen::width = 1280;
+  Screen::height = 720;
+  EXPECT_EQ(p->finalClipRegion(), Vector4(5, 7, 1280, 720)) << "no clipping: the whole screen";
+  p->clipping = Panel::Clipping::SoftClip;
+  EXPECT_TRUE(p->hasClipping());
+  EXPECT_EQ(p->finalClipRegion(), Vector4(15, -13, 400, 200));
 }
 
 }  // namespace

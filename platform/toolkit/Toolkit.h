@@ -1,6 +1,10 @@
 #pragma once
 // Start-up calls of the toolkit.
 
+namespace platform::lua {
+class LuaState;
+}
+
 namespace platform::toolkit {
 
 // Registers every widget and component of the toolkit (and the box collider
@@ -12,5 +16,7 @@ void RegisterComponents();
 // Adds the toolkit's Lua bindings (Toolkit_lua.cpp) to every Lua state made
 // afterwards; a second call adds nothing.
 void RegisterToolkitLua();
+// The chart's binder (Polygon_lua.cpp), one of those RegisterToolkitLua adds.
+void BindPolygon(lua::LuaState& state);
 
 }  // namespace platform::toolkit

@@ -397,7 +397,7 @@ void BindFolds(lua::LuaState& s) {
 void RegisterToolkitLua() {
   lua::RegisterEngineTypes();
   anim::RegisterAnimationLua();  // the folds' curve
-  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets, BindAnimated, BindFolds});
+  lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets, BindAnimated, BindFolds, BindPolygon});
 }
 
 }  // namespace platform::toolkit

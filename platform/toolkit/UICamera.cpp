@@ -93,12 +93,16 @@ void UICamera::Update() {
   const int count = Input::touchCount();
   for (int i = 0; i < count; ++i) {
     const Touch touch = Input::GetTouch(i);
-    {
-      auto known = pressed_.find(touch.fingerId);
-      currentTouch_ = {touch.fingerId, touch.position, known != pressed_.end() ? known->second.start : touch.position};
-    }
     Vector3 hitPoint;
     GameObject* under = Raycast(touch.position, &hitPoint);
+    {
+      auto known = pressed_.find(touch.fingerId);
+      const bool isKnown = known != pressed_.end();
+      currentTouch_ = {
+          touch.fingerId, touch.position, isKnown ? known->second.start : touch.position,
+          isKnown ? known->second.element : Ref<GameObject>(touch.phase == TouchPhase::Began ? under : nullptr),
+          Ref<GameObject>(under)};
+    }
     camera_ = GetComponent<render::Camera>();
     if (under != nullptr) lastWorldPosition_ = hitPoint;
     if (i == 0 && hovered_.get() != under) {
@@ -139,6 +143,14 @@ void UICamera::Update() {
           Notify(element, [](UIEventTarget& t) { t.OnDragStart(); });
         }
         if (delta.x != 0 || delta.y != 0) Notify(element, [delta](UIEventTarget& t) { t.OnDrag(delta); });
+        if (p.over.get() != under) {
+          // Copies: a report may end this touch's entry.
+          const Ref<GameObject> left = p.over;
+          const Ref<GameObject> entered(under);
+          p.over = entered;
+          Notify(left.get(), [](UIEventTarget& t) { t.OnDragOut(); });
+          Notify(entered.get(), [](UIEventTarget& t) { t.OnDragOver(); });
+        }
         break;
       }
     }
@@ -169,6 +181,7 @@ void UICamera::ResetStatics() {
   uiRoot_ = nullptr;
   genericEventHandler = nullptr;
   currentTouch_ = {};
+  currentScheme = ControlScheme::Touch;
 }
 
 }  // namespace platform::toolkit

@@ -9,7 +9,9 @@
 //   began    the element becomes the selected object (over no element: the
 //            UI root); OnPress(true)
 //   moved    past dragThreshold pixels from where it began: OnDragStart,
-//            then OnDrag(delta) for that and every further move
+//            then OnDrag(delta) for that and every further move; while it
+//            drags, OnDragOut to the element it leaves and OnDragOver to
+//            the one it comes onto (its own element included)
 //   ended    OnDragEnd when dragging, OnPress(false), then OnClick when the
 //            touch ends over the element it began on
 //   canceled or vanished: as ended, without the click
@@ -44,7 +46,13 @@ struct UITouch {
   Vector2 position{};
   // Where it began.
   Vector2 start{};
+  // The element it pressed (where it began) and the one under it now.
+  Ref<GameObject> pressed;
+  Ref<GameObject> current;
 };
+
+// Where the input comes from: headless, every touch is a Touch.
+enum class ControlScheme : int32_t { Mouse = 0, Touch = 1, Controller = 2 };
 
 class UICamera : public MonoBehaviour {
  public:
@@ -68,6 +76,7 @@ class UICamera : public MonoBehaviour {
   static void HandOver(GameObject* from, GameObject* to);
   // The object that hears every report after the element (none: nobody).
   static inline Ref<GameObject> genericEventHandler;
+  static inline ControlScheme currentScheme = ControlScheme::Touch;
   // Screen pixels a touch moves before it drags.
   static inline float dragThreshold = 10.0f;
 
@@ -110,6 +119,8 @@ class UICamera : public MonoBehaviour {
     Vector2 start;
     bool dragging = false;
     bool seen = false;
+    // The element a dragging touch was last over.
+    Ref<GameObject> over;
   };
   static void Release(Pressed& p, bool click, GameObject* under, Vector2 position);
   static void NotifyEach(GameObject* go, void (*report)(UIEventTarget&, const void*), const void* data);

@@ -214,6 +214,48 @@ TEST_F(UICameraTest, ReportsComeInTheStockOrderAndFollowEachFinger) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"button", "listener ui_button"}));
 }
 
+// Drag-over reports, and what the current touch pressed and is over.
+struct DragProbe : platform::MonoBehaviour, platform::toolkit::UIEventTarget {
+  std::vector<std::string>* log = nullptr;
+  void Put(const std::string& s) {
+    const auto& t = UICamera::currentTouch();
+    log->push_back(gameObject()->name() + " " + s + " pressed=" + (t.pressed ? t.pressed->name() : "-") +
+                   " current=" + (t.current ? t.current->name() : "-"));
+  }
+  void OnPress(bool p) override { Put(p ? "press" : "release"); }
+  void OnDragOver() override { Put("over"); }
+  void OnDragOut() override { Put("out"); }
+};
+
+TEST_F(UICameraTest, ADragReportsTheElementsItMovesOverAndOut) {
+  std::vector<std::string> got;
+  button->AddComponent<DragProbe>()->log = &got;
+  GameObject* other = root->CreateChild("other");
+  other->set_layer(kUILayer);
+  other->transform()->set_localPosition({-500, 0, 0});
+  other->AddComponent<physics::BoxCollider>()->size = {100, 100, 1};
+  other->AddComponent<DragProbe>()->log = &got;
+
+  Input::TouchDown(0, {960, 540});
+  driver->Step();
+  Input::TouchMove(0, {990, 540});  // a drag on its own element
+  driver->Step();
+  Input::TouchMove(0, {460, 540});
+  driver->Step();
+  Input::TouchMove(0, {200, 200});  // over nothing
+  driver->Step();
+  Input::TouchUp(0);
+  driver->Step();
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "ui_button press pressed=ui_button current=ui_button",
+                     "ui_button over pressed=ui_button current=ui_button",
+                     "ui_button out pressed=ui_button current=other",
+                     "other over pressed=ui_button current=other",
+                     "other out pressed=ui_button current=-",
+                     "ui_button release pressed=ui_button current=-",
+                 }));
+}
+
 TEST_F(UICameraTest, AnElementDestroyedByItsOwnClickGetsNoFurtherReports) {
   std::vector<std::string> got;
   GameObject* go = root->CreateChild("closer");

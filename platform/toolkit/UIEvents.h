@@ -24,6 +24,10 @@ class UIEventTarget {
   virtual void OnDragStart() {}
   virtual void OnDrag(Vector2 /*delta*/) {}
   virtual void OnDragEnd() {}
+  // A dragging touch came onto (OnDragOver) or left (OnDragOut) the element,
+  // whichever element the drag began on.
+  virtual void OnDragOver() {}
+  virtual void OnDragOut() {}
 };
 
 }  // namespace platform::toolkit

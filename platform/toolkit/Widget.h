@@ -35,6 +35,18 @@ class Widget : public MonoBehaviour {
 
   int32_t width = 100;
   int32_t height = 100;
+
+  // Whether a new width or height carries the other along (SetWidth,
+  // SetHeight), keeping aspectRatio = width / height.
+  enum class AspectRatioSource : int32_t { Free = 0, BasedOnWidth = 1, BasedOnHeight = 2 };
+  AspectRatioSource keepAspectRatio = AspectRatioSource::Free;
+  float aspectRatio = 1.0f;
+  // Takes the ratio of the current box when the source is not Free.
+  void set_keepAspectRatio(AspectRatioSource source);
+  // Sets one side (negative reads as 0); with the aspect kept on that side
+  // the other follows, rounded to whole units.
+  void SetWidth(int32_t w);
+  void SetHeight(int32_t h);
   // The tint the widget is drawn with.
   Color color = Color::white();
   Pivot pivot = Pivot::Center;

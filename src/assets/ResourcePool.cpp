@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "platform/core/GlobalState.h"
+#include "platform/render/RenderTexture.h"
+#include "settings/Debug.h"
 #include "settings/LogUtils.h"
 
 namespace com::engine::massload {
@@ -41,6 +43,16 @@ LoaderItemPtr ResourcePool::GetCache(const std::string& key) const {
 void ResourcePool::RemoveCache(const std::string& key) {
   auto it = pool.find(key);
   if (it == pool.end()) return;
+  if (const LoaderItemPtr& record = it->second; record && key == kModelTextureKey) {
+    // The model views' shared target goes back as the temporary it was;
+    // cameras and widgets still pointing at it see none from then on.
+    auto* texture = dynamic_cast<platform::render::RenderTexture*>(record->asset.get());
+    if (platform::render::RenderTexture::IsTemporary(texture))
+      platform::render::RenderTexture::ReleaseTemporary(texture);
+    else if (record->asset)
+      Debug::LogError("RenderTexture.ReleaseTemporary Error!!" + platform::LogSafe(record->asset->name()) +
+                      " is no temporary render texture");
+  }
   if (const LoaderItemPtr& record = it->second) {
     // The objects loaded from the bundle go with it, the first asset included.
     record->asset = nullptr;

@@ -12,6 +12,10 @@ namespace com::engine::massload {
 
 class ResourcePool {
  public:
+  // The key of the render target the UI's model views share; removing it
+  // releases the target as a temporary render texture.
+  static constexpr const char* kModelTextureKey = "cameraRenderModelTexture";
+
   static ResourcePool* Instance();
   // The pool in use as a handle for those who do not own it (Lua).
   static std::weak_ptr<ResourcePool> InstanceHandle();

@@ -21,6 +21,7 @@
 #include "platform/core/Screen.h"
 #include "platform/lua/EngineTypes.h"
 #include "scenes/Scenes.h"
+#include "ui/UiComponents.h"
 
 namespace {
 
@@ -74,6 +75,7 @@ void InstallClientServices() {
   InstallMapServices();
   RegisterScenesLua();
   effects::InstallEffectShaders();
+  InstallUiShaders();
   effects::RegisterEffectsLua();
   effects::RegisterEffectComponents();
   effects::RegisterBehavioursLua();

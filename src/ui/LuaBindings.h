@@ -3,7 +3,11 @@
 // parser (com.engine.ParaseHtml, com.engine.HtmlData), LumoHtmlLabel,
 // LumoLinkText, UIScrollLabel and the tweens ROvazo.ValueTweener (with its
 // base type ROvazo.BaseTweener, ROvazo.EN_TweenerPlayMode and the callback
-// type EventValueChange).
+// type EventValueChange), and the chart and model view Radar (scale,
+// SetRadar) and RenderModelTools (tex, texWidth, texHeight, ca, cache);
+// of the layout and input helpers, UIFollowTarget
+// (with its callback type OnVisibilityChange), UIFollowWorldObject.StartFollow
+// and UIInputField's AddPatterns and ClearPatterns.
 
 namespace platform::lua {
 class LuaState;
@@ -19,4 +23,9 @@ void BindLumoHtmlLabel(platform::lua::LuaState& state);
 void BindLumoLinkText(platform::lua::LuaState& state);
 void BindValueTweener(platform::lua::LuaState& state);
 void BindUIScrollLabel(platform::lua::LuaState& state);
+void BindRadar(platform::lua::LuaState& state);
+void BindRenderModelTools(platform::lua::LuaState& state);
+void BindUIFollowTarget(platform::lua::LuaState& state);
+void BindUIFollowWorldObject(platform::lua::LuaState& state);
+void BindUIInputField(platform::lua::LuaState& state);
 }  // namespace ui_lua

@@ -8,10 +8,14 @@
 #include "platform/core/Transform.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/testing/LuaProbe.h"
+#include "platform/render/Camera.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Toolkit.h"
 #include "ui/LumoHtmlLabel.h"
 #include "ui/LumoLinkText.h"
+#include "ui/UIFollowTarget.h"
+#include "ui/UIFollowWorldObject.h"
+#include "ui/UIInputField.h"
 #include "ui/UiComponents.h"
 #include "ui/ValueTweener.h"
 
@@ -127,6 +131,39 @@ TEST_F(UiLuaTest, SetMonoObjectActiveChangesOnlyWhatDiffers) {
   Object::DestroyImmediate(tpl);
   lua->DoString("LumoHtmlLabel.SetMonoObjectActive(tpl, false)");
   EXPECT_TRUE(go->activeSelf());
+}
+
+TEST_F(UiLuaTest, ScriptsSetUpFollowersAndInputFilters) {
+  FixedStepDriver driver(0.05);
+  auto* cam = GameObject::Create("cam")->AddComponent<render::Camera>();
+  GameObject* target = GameObject::Create("mech");
+  target->transform()->set_position({0, 0, -10});  // behind the camera
+  auto* follow = GameObject::Create("hp")->AddComponent<UIFollowTarget>();
+  auto* world = GameObject::Create("name")->AddComponent<UIFollowWorldObject>();
+  auto* input = GameObject::Create("input")->AddComponent<UIInputField>();
+  lua->Globals().Set("follow", follow);
+  lua->Globals().Set("world", world);
+  lua->Globals().Set("input", input);
+  lua->Globals().Set("cam", cam);
+  lua->Globals().Set("target", target);
+  lua->DoString(
+      "seen = {} "
+      "follow.target = target.transform follow.gameCamera = cam follow.uiCamera = cam "
+      "follow.disableIfInvisible = false follow.destroyWithTarget = false "
+      "follow.onChange = UIFollowTarget.OnVisibilityChange(function(v) seen[#seen + 1] = tostring(v) end) "
+      "world:StartFollow(target, cam, nil) ");
+  EXPECT_FALSE(world->isStart) << "a missing camera is ignored";
+  lua->DoString(
+      "world:StartFollow(target, cam, cam, 5, 6) "
+      "input:ClearPatterns('') input:AddPatterns('[x]')");
+  driver.Step();
+  EXPECT_EQ(Text(*lua, "table.concat(seen, ',')"), "false");
+  EXPECT_EQ(Text(*lua, "tostring(follow.isVisible)"), "false");
+  EXPECT_TRUE(world->isStart);
+  EXPECT_EQ(world->mOffset, (Vector2{5, 6}));
+  EXPECT_EQ(input->patterns, (std::vector<std::string>{"[x]"}));
+  input->Insert("axb");
+  EXPECT_EQ(input->value(), "ab");
 }
 
 }  // namespace
