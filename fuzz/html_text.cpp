@@ -3,13 +3,15 @@
 // default or positive, and only characters the input holds (plus the line
 // breaks and the blank the marks stand for); parsing twice gives the same
 // runs. Links are at most 101, and each one's shown text stands in the
-// measured text at its index.
+// measured text at its index (UTF-16 units of the text made well-formed, as
+// SetLinkText reads it).
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "platform/core/Utf8.h"
 #include "settings/Debug.h"
 #include "ui/LumoLinkText.h"
 #include "ui/ParaseHtml.h"
@@ -18,6 +20,14 @@ namespace {
 
 void Check(bool condition) {
   if (!condition) __builtin_trap();
+}
+
+// The byte offset of UTF-16 index `unit`, or npos inside a pair or past the end.
+size_t ByteOf(std::string_view s, int32_t unit) {
+  size_t i = 0;
+  int32_t count = 0;
+  while (count < unit && i < s.size()) count += platform::utf8::Next(s, i) >= 0x10000 ? 2 : 1;
+  return count == unit ? i : std::string_view::npos;
 }
 
 }  // namespace
@@ -40,17 +50,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Check(com::engine::ParaseHtml::Parase(text) == runs);
 
   auto link = std::make_shared<LumoLinkText>();
-  link->text = std::string(text);
+  link->text = platform::utf8::Sanitize(text);
   link->replaceInfo = link->text;
   link->GetLinkInfosList();
   Check(link->linkInfos.size() <= LumoLinkText::kMaxLinks);
   for (const auto& l : link->linkInfos) {
     Check(l.startIndex >= 0);
-    Check(l.endIndex == l.startIndex + static_cast<int32_t>(l.replaceStr.size()) - 1);
+    Check(l.endIndex == l.startIndex + static_cast<int32_t>(platform::utf8::Utf16Length(l.replaceStr)) - 1);
   }
   if (!link->linkInfos.empty()) {
     const auto& l = link->linkInfos.back();
-    Check(link->replaceInfo.compare(static_cast<size_t>(l.startIndex), l.replaceStr.size(), l.replaceStr) == 0);
+    const size_t at = ByteOf(link->replaceInfo, l.startIndex);
+    Check(at != std::string_view::npos);
+    Check(link->replaceInfo.compare(at, l.replaceStr.size(), l.replaceStr) == 0);
   }
   return 0;
 }

@@ -81,6 +81,7 @@ static std::string F1(float v) {
 
 std::string ToText(const Vector2& v) { return "(" + F1(v.x) + ", " + F1(v.y) + ")"; }
 std::string ToText(const Vector3& v) { return "(" + F1(v.x) + ", " + F1(v.y) + ", " + F1(v.z) + ")"; }
+std::string ToText(const Vector4& v) { return "(" + F1(v.x) + ", " + F1(v.y) + ", " + F1(v.z) + ", " + F1(v.w) + ")"; }
 std::string ToText(const Color& c) {
   char buf[96];
   std::snprintf(buf, sizeof buf, "RGBA(%.3f, %.3f, %.3f, %.3f)", static_cast<double>(c.r), static_cast<double>(c.g),

@@ -16,6 +16,7 @@ namespace platform {
 class Object;
 struct Vector2;
 struct Vector3;
+struct Vector4;
 struct Color;
 
 std::string ToText(std::string_view s);
@@ -29,6 +30,7 @@ std::string ToText(std::nullptr_t);
 std::string ToText(const Object* o);
 std::string ToText(const Vector2& v);
 std::string ToText(const Vector3& v);
+std::string ToText(const Vector4& v);
 std::string ToText(const Color& c);
 
 template <std::integral T>

@@ -579,6 +579,12 @@ ClassInfo& DeclareClass(lua_State* L, std::string_view fullName, std::type_index
   ci->fullName = full;
   size_t dot = full.rfind('.');
   ci->name = dot == std::string::npos ? full : full.substr(dot + 1);
+  // A class nested in a bound class keeps its outer name in messages:
+  // several outer classes may each hold a "FoldData".
+  if (dot != std::string::npos) {
+    auto outer = rt.byName.find(full.substr(0, dot));
+    if (outer != rt.byName.end()) ci->name = outer->second->name + "." + ci->name;
+  }
   ci->kind = kind;
   ci->type = type;
 

@@ -26,6 +26,7 @@ using lua::LuaException;
 using platform::Color;
 using platform::GameObject;
 using platform::Vector3;
+using platform::Vector4;
 using ::testing::HasSubstr;
 
 // A small mecha world for the tests.
@@ -64,6 +65,7 @@ struct Order {
   std::string payload;
   std::vector<int> slots;
   Vector3 target{1, 2, 3};
+  Vector4 edges;
   Color tint;
   std::optional<std::string> note;
   std::any data;
@@ -140,6 +142,7 @@ void Bind(lua::LuaState& s) {
       .Field("payload", &Order::payload)
       .Field("slots", &Order::slots)
       .Field("target", &Order::target)
+      .Field("edges", &Order::edges)
       .Field("tint", &Order::tint)
       .Field("note", &Order::note)
       .Field("data", &Order::data)
@@ -378,6 +381,26 @@ TEST_F(BindTest, ValueTypesCrossAsCopies) {
   EXPECT_EQ(order->tint, Color(0.5f, 0.25f, 0, 1));
   EXPECT_THAT(ErrorOf("order.target = Color.New(1, 1, 1)"),
               HasSubstr("bad value for 'Order.target' (Vector3 expected, got Color)"));
+}
+
+TEST_F(BindTest, Vector4BuildsAndCrossesAsACopy) {
+  auto order = std::make_shared<arena::Order>("r");
+  SetGlobal("order", order);
+  Run(R"lua(
+    local e = Vector4.New(1, 2)
+    assert(e.z == 0 and e.w == 0 and Vector4.New() == Vector4.zero)
+    e.w = -4
+    local sum = e + Vector4.New(0, 0, 3, 0) - Vector4.New(1, 1, 1, 1) * 2
+    assert(sum == Vector4.New(-1, 0, 1, -6) and 2 * e == e * 2)
+    assert(tostring(e) == "(1.0, 2.0, 0.0, -4.0)")
+    order.edges = e
+    e.x = 100
+    assert(order.edges.x == 1, "the field kept its own copy")
+  )lua");
+  EXPECT_EQ(order->edges, Vector4(1, 2, 0, -4));
+  EXPECT_THAT(ErrorOf("order.edges = Vector3.New(1, 2, 3)"),
+              HasSubstr("bad value for 'Order.edges' (Vector4 expected, got Vector3)"));
+  EXPECT_THAT(ErrorOf("Vector4.New(1, 2, 3, 4, 5)"), HasSubstr("'Vector4.New' takes 0 to 4 arguments, got 5"));
 }
 
 TEST_F(BindTest, EngineObjectsKeepIdentityAndInheritance) {

@@ -117,6 +117,8 @@ struct Convert<Vector2> : ValueConvert<Vector2> {};
 template <>
 struct Convert<Vector3> : ValueConvert<Vector3> {};
 template <>
+struct Convert<Vector4> : ValueConvert<Vector4> {};
+template <>
 struct Convert<Quaternion> : ValueConvert<Quaternion> {};
 template <>
 struct Convert<Color> : ValueConvert<Color> {};

@@ -47,7 +47,8 @@ void BindEngineTypes(LuaState& s) {
       .Property("localPosition", &Transform::localPosition, &Transform::set_localPosition)
       .Property("localScale", &Transform::localScale, &Transform::set_localScale)
       .Method("Find", [](const Transform& t, const std::string& path) { return t.Find(path); })
-      .Method("GetChild", &Transform::GetChild);
+      .Method("GetChild", &Transform::GetChild)
+      .Method("SetParent", &Transform::SetParent, Defaults(true));
 }
 
 }  // namespace

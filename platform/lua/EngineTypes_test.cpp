@@ -36,4 +36,26 @@ TEST(EngineTypes, ScriptsWalkAndChangeSceneObjectsThroughWeakHandles) {
   platform::GlobalState::Reset();
 }
 
+TEST(EngineTypes, ScriptsReparentObjectsKeepingOrDroppingTheirPlace) {
+  platform::GlobalState::Reset();
+  platform::lua::RegisterEngineTypes();
+  platform::GameObject* list = platform::GameObject::Create("list");
+  list->transform()->set_localPosition({100, 0, 0});
+  platform::lua::LuaState s;
+  s.DoString(R"(
+    local list = GameObject.Find("list").transform
+    local kept, local_ = GameObject.New("kept"), GameObject.New("local")
+    kept.transform.localPosition = Vector3.New(150, 0, 0)
+    kept.transform:SetParent(list)
+    local_.transform.localPosition = Vector3.New(150, 0, 0)
+    local_.transform:SetParent(list, false)
+    assert(list.childCount == 2 and list:GetChild(1).gameObject == local_)
+    local_.transform:SetParent(nil, false)
+    assert(local_.transform.parent == nil and list.childCount == 1)
+  )");
+  EXPECT_EQ(list->transform()->GetChild(0)->localPosition(), (platform::Vector3{50, 0, 0})) << "the world place kept";
+  EXPECT_EQ(platform::GameObject::Find("local")->transform()->localPosition(), (platform::Vector3{150, 0, 0}));
+  platform::GlobalState::Reset();
+}
+
 }  // namespace

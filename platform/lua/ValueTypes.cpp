@@ -1,5 +1,5 @@
 // The engine's value types as every Lua state sees them: Vector2, Vector3,
-// Quaternion and Color, copied across, constructible with New.
+// Vector4, Quaternion and Color, copied across, constructible with New.
 
 #include "platform/core/Math.h"
 #include "platform/core/Text.h"
@@ -46,6 +46,21 @@ void BindValueTypes(LuaState& state) {
       .Meta("__mul", [](float s, const Vector3& a) { return a * s; })
       .Meta("__div", [](const Vector3& a, float s) { return a / s; })
       .ToString([](const Vector3& v) { return ToText(v); });
+
+  // Four numbers with no fixed meaning: widget edge offsets, material
+  // vectors. Lua builds them for C++ fields; no geometry beyond the basics.
+  Class<Vector4>(state, "Vector4")
+      .Constructor<float, float, float, float>(Defaults(0.0f, 0.0f, 0.0f, 0.0f))
+      .Field("x", &Vector4::x)
+      .Field("y", &Vector4::y)
+      .Field("z", &Vector4::z)
+      .Field("w", &Vector4::w)
+      .StaticReadOnly("zero", [] { return Vector4{}; })
+      .Meta("__add", [](const Vector4& a, const Vector4& b) { return a + b; })
+      .Meta("__sub", [](const Vector4& a, const Vector4& b) { return a - b; })
+      .Meta("__mul", [](const Vector4& a, float s) { return a * s; })
+      .Meta("__mul", [](float s, const Vector4& a) { return a * s; })
+      .ToString([](const Vector4& v) { return ToText(v); });
 
   Class<Quaternion>(state, "Quaternion")
       .Constructor<float, float, float, float>()

@@ -199,7 +199,8 @@ void RegisterComponents() {
       .Field("backItemGo", &PopupList::backItemGo)
       .Field("IsChangeLbColor", &PopupList::IsChangeLbColor)
       .Field("lbColor", &PopupList::lbColor)
-      .Field("backgroudItemSprite", &PopupList::backgroudItemSprite);
+      .Field("backgroudItemSprite", &PopupList::backgroudItemSprite)
+      .Field("highlightSprite", &PopupList::highlightSprite);
   ComponentRegistry::Register<Panel>("Panel")
       .Field("renderQueue", &Panel::renderQueue)
       .Field("startingRenderQueue", &Panel::startingRenderQueue)
@@ -244,7 +245,8 @@ void RegisterComponents() {
       .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)
       .Field("loop", &SpriteAnimation::loop)
       .Field("arg", &SpriteAnimation::arg)
-      .Field("evtKey", &SpriteAnimation::evtKey);
+      .Field("evtKey", &SpriteAnimation::evtKey)
+      .Field("namePrefix", &SpriteAnimation::namePrefix);
   ComponentRegistry::Register<TweenAlpha>("TweenAlpha")
       .Field("from", &TweenAlpha::from)
       .Field("to", &TweenAlpha::to)

@@ -9,6 +9,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/toolkit/Label.h"
 #include "platform/toolkit/Services.h"
+#include "platform/toolkit/Sprite.h"
 
 namespace platform::toolkit {
 
@@ -64,6 +65,17 @@ void PopupList::Show() {
     }
     labels_.clear();
     highlighted_ = nullptr;
+    highlight_ = nullptr;
+    if (!highlightSprite.empty()) {
+      // Made first, so the item labels stay above it in the list.
+      GameObject* h = list->CreateChild("Highlight");
+      h->set_layer(list->layer());
+      auto* sprite = h->AddComponent<Sprite>();
+      if (auto* own = GetComponent<Sprite>()) sprite->set_atlas(own->atlas());
+      sprite->spriteName = highlightSprite;
+      sprite->height = static_cast<int32_t>(itemHeight);
+      highlight_ = h;
+    }
     for (size_t i = 0; i < items.size(); ++i) {
       GameObject* item = list->CreateChild(items[i]);
       item->set_layer(list->layer());
@@ -83,6 +95,7 @@ void PopupList::Show() {
       }
       if (items[i] == value_) highlighted_ = label;
     }
+    PlaceHighlight();
   } else {
     selected_ = false;
   }
@@ -96,6 +109,7 @@ void PopupList::Close() {
   backSource_ = nullptr;
   labels_.clear();
   highlighted_ = nullptr;
+  highlight_ = nullptr;
   selected_ = false;
   GameObject::Destroy(list);
   SendEvent(close_evtKey, close_arg, gameObject());
@@ -104,9 +118,24 @@ void PopupList::Close() {
 void PopupList::Highlight(Label* label) {
   if (label == nullptr || !isOpen()) return;
   highlighted_ = label;
+  PlaceHighlight();
   if (!IsChangeLbColor) return;
   for (Label* l : itemLabels()) l->color = textColor;
   label->color = lbColor;
+}
+
+// Behind the highlighted item, as wide as its label and one depth below it;
+// hidden while no item is highlighted.
+void PopupList::PlaceHighlight() {
+  GameObject* h = highlight_.get();
+  if (h == nullptr) return;
+  Label* label = highlighted_.get();
+  h->SetActive(label != nullptr);
+  if (label == nullptr) return;
+  h->transform()->set_localPosition(label->transform()->localPosition());
+  auto* sprite = h->GetComponent<Sprite>();
+  sprite->width = label->width;
+  sprite->depth = label->depth - 1;
 }
 
 void PopupList::OnDestroy() {

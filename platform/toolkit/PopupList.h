@@ -41,6 +41,9 @@ class PopupList : public MonoBehaviour, public UIEventTarget {
   Color lbColor{225.0f / 255, 200.0f / 255, 150.0f / 255, 1};
   // Kept for Lua; the list does not use it.
   std::string backgroudItemSprite;
+  // The sprite behind the highlighted item, from the atlas of the popup's
+  // own sprite; none when empty.
+  std::string highlightSprite;
 
   const std::string& value() const { return value_; }
   void set_value(const std::string& v);
@@ -51,6 +54,9 @@ class PopupList : public MonoBehaviour, public UIEventTarget {
   // The copy source of the item background while the list is open.
   GameObject* backItemSource() const { return backSource_.get(); }
   Label* highlighted() const;
+  // The open list's highlight sprite (child "Highlight"), shown behind the
+  // highlighted item only; null without one.
+  GameObject* highlightObject() const { return highlight_.get(); }
 
   // Opens the list when enabled, active, closed and with items; else
   // deselects. Reports (show_evtKey, show_arg) either way.
@@ -68,6 +74,8 @@ class PopupList : public MonoBehaviour, public UIEventTarget {
   Ref<GameObject> backSource_;
   std::vector<Ref<Label>> labels_;
   Ref<Label> highlighted_;
+  Ref<GameObject> highlight_;
+  void PlaceHighlight();
   bool selected_ = false;
 };
 

@@ -106,4 +106,42 @@ TEST_F(PopupListTest, ItemsGetTheBackgroundCopyAndTheHoveredOneTheHoverColour) {
   EXPECT_EQ(popup->itemLabels()[0]->transform()->childCount(), 0);
 }
 
+TEST_F(PopupListTest, TheHighlightSpriteSitsBehindTheHighlightedItemOnly) {
+  auto* atlas = root->CreateChild("atlas_common")->AddComponent<Atlas>();
+  popup->gameObject()->AddComponent<Sprite>()->set_atlas(atlas);
+  popup->highlightSprite = "list_hl";
+  popup->Show();
+  GameObject* h = popup->highlightObject();
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h->name(), "Highlight");
+  EXPECT_FALSE(h->activeSelf()) << "no value yet, so no item is highlighted";
+  auto* sprite = h->GetComponent<Sprite>();
+  EXPECT_EQ(sprite->atlas(), atlas);
+  EXPECT_EQ(sprite->spriteName, "list_hl");
+  EXPECT_EQ(sprite->height, 30);
+
+  Input::TouchDown(0, {960, 480});  // over "two"
+  driver->Step();
+  Label* two = popup->itemLabels()[1];
+  ASSERT_EQ(popup->highlighted(), two);
+  EXPECT_TRUE(h->activeSelf());
+  EXPECT_EQ(h->transform()->localPosition(), two->transform()->localPosition());
+  EXPECT_EQ(sprite->width, two->width);
+  EXPECT_LT(sprite->depth, two->depth);
+  Input::TouchUp(0);
+  driver->Step();
+  EXPECT_EQ(popup->value(), "two");
+  EXPECT_EQ(popup->highlightObject(), nullptr) << "gone with the list";
+
+  popup->Show();
+  ASSERT_NE(popup->highlightObject(), nullptr);
+  EXPECT_TRUE(popup->highlightObject()->activeSelf()) << "the current value's item, at once";
+  EXPECT_EQ(popup->highlightObject()->transform()->localPosition(),
+            popup->itemLabels()[1]->transform()->localPosition());
+  popup->Close();
+  popup->highlightSprite = "";
+  popup->Show();
+  EXPECT_EQ(popup->highlightObject(), nullptr);
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/anim/Animation.h"
+#include "platform/anim/AnimationCurveLua.h"
 #include "platform/lua/Bind.h"
 #include "platform/lua/EngineTypes.h"
 #include "platform/toolkit/BasicSprite.h"
@@ -27,6 +29,7 @@
 #include "platform/toolkit/Toggle.h"
 #include "platform/toolkit/Toolkit.h"
 #include "platform/toolkit/Tweener.h"
+#include "platform/toolkit/UIFoldLua.h"
 #include "platform/toolkit/Widget.h"
 
 namespace platform::toolkit {
@@ -271,6 +274,7 @@ void BindAnimated(lua::LuaState& s) {
       .Field("IsChangeLbColor", &PopupList::IsChangeLbColor)
       .Field("lbColor", &PopupList::lbColor)
       .Field("backgroudItemSprite", &PopupList::backgroudItemSprite)
+      .Field("highlightSprite", &PopupList::highlightSprite)
       .Property("value", &PopupList::value, &PopupList::set_value)
       .Property("isOpen", &PopupList::isOpen)
       .Method("Show", &PopupList::Show)
@@ -298,30 +302,47 @@ void BindAnimated(lua::LuaState& s) {
       .Field("evtKey", &SpriteAnimation::evtKey)
       .Field("framesPerSecond", &SpriteAnimation::framesPerSecond)
       .Field("loop", &SpriteAnimation::loop)
+      .Field("namePrefix", &SpriteAnimation::namePrefix)
+      .Method("RebuildSpriteList", &SpriteAnimation::RebuildSpriteList)
       .Property("frameIndex", &SpriteAnimation::frameIndex)
       .Property("isPlaying", &SpriteAnimation::isPlaying);
 }
 
 void BindFolds(lua::LuaState& s) {
+  using FoldData = UIFold::FoldData;
+  using SortData = UIFoldListSort::FoldData;
+  using CellData = UIScrollViewFold::FoldData;
+  using Cell = UIScrollViewFold::FoldCellData;
   lua::Class<UIFold>(s, "UIFold")
       .Base<Behaviour>()
       .Field("delayTime", &UIFold::delayTime)
       .Field("ignoreTimeScale", &UIFold::ignoreTimeScale)
       .Field("isSameSize", &UIFold::isSameSize)
+      .Field("datas", &UIFold::datas)
       .Field("callback", &UIFold::callback)
       .Field("openSpeed", &UIFold::openSpeed)
       .Field("foldSpeed", &UIFold::foldSpeed)
+      .Field("aniCurve", &UIFold::aniCurve)
       .Method("InitData", &UIFold::InitData)
       .Method("FoldOpen", &UIFold::FoldOpen)
       .Method("FoldResume", &UIFold::FoldResume)
       .Method("FoldOpenSoon", &UIFold::FoldOpenSoon)
       .Method("FoldResumeSoon", &UIFold::FoldResumeSoon)
       .Method("FoldOpenReversed", &UIFold::FoldOpenReversed);
+  lua::Class<FoldData>(s, "UIFold.FoldData")
+      .Constructor<Ref<Widget>, Vector2, Vector4, Vector4>(
+          lua::Defaults(Ref<Widget>{}, Vector2{}, Vector4{}, Vector4{}))
+      .Field("widget", &FoldData::widget)
+      .Field("offset", &FoldData::offset)
+      .Field("normal_anchor", &FoldData::normal_anchor)
+      .Field("fold_anchor", &FoldData::fold_anchor);
   lua::Class<UIFoldListSort>(s, "UIFoldListSort")
       .Base<Behaviour>()
       .Field("delayTime", &UIFoldListSort::delayTime)
       .Field("ignoreTimeScale", &UIFoldListSort::ignoreTimeScale)
       .Field("isSameSize", &UIFoldListSort::isSameSize)
+      .Field("extra_datas", &UIFoldListSort::extra_datas)
+      .Field("data", &UIFoldListSort::data)
       .Field("callback", &UIFoldListSort::callback)
       .Field("speedOpen", &UIFoldListSort::speedOpen)
       .Field("speedFold", &UIFoldListSort::speedFold)
@@ -336,6 +357,13 @@ void BindFolds(lua::LuaState& s) {
       .Method("FoldOpenSoon", &UIFoldListSort::FoldOpenSoon)
       .Method("FoldResumeSoon", &UIFoldListSort::FoldResumeSoon)
       .Method("FoldOpenReversed", &UIFoldListSort::FoldOpenReversed);
+  lua::Class<SortData>(s, "UIFoldListSort.FoldData")
+      .Constructor<Ref<Widget>, Vector2, Vector4, Vector4>(
+          lua::Defaults(Ref<Widget>{}, Vector2{}, Vector4{}, Vector4{}))
+      .Field("rect", &SortData::rect)
+      .Field("offset", &SortData::offset)
+      .Field("normal_anchor", &SortData::normal_anchor)
+      .Field("fold_anchor", &SortData::fold_anchor);
   lua::Class<UIScrollViewFold>(s, "UIScrollViewFold")
       .Base<Behaviour>()
       .Field("delayTime", &UIScrollViewFold::delayTime)
@@ -344,6 +372,7 @@ void BindFolds(lua::LuaState& s) {
       .Field("cellStartPos", &UIScrollViewFold::cellStartPos)
       .Field("cellSize", &UIScrollViewFold::cellSize)
       .Field("cellFoldSize", &UIScrollViewFold::cellFoldSize)
+      .Field("datas", &UIScrollViewFold::datas)
       .Field("choiceIndex", &UIScrollViewFold::choiceIndex)
       .Field("clickIndex", &UIScrollViewFold::clickIndex)
       .Field("curIndex", &UIScrollViewFold::curIndex)
@@ -352,12 +381,22 @@ void BindFolds(lua::LuaState& s) {
       .Method("Init", &UIScrollViewFold::Init)
       .Method("OnChoice", &UIScrollViewFold::OnChoice)
       .Method("HideAsSoon", &UIScrollViewFold::HideAsSoon);
+  lua::Class<CellData>(s, "UIScrollViewFold.FoldData")
+      .Constructor<Ref<Widget>, Vector4, Vector4>(lua::Defaults(Ref<Widget>{}, Vector4{}, Vector4{}))
+      .Field("widget", &CellData::widget)
+      .Field("normal_anchor", &CellData::normal_anchor)
+      .Field("fold_anchor", &CellData::fold_anchor);
+  lua::Class<Cell>(s, "UIScrollViewFold.FoldCellData")
+      .Constructor<Ref<GameObject>>(lua::Defaults(Ref<GameObject>{}))
+      .Field("cellGo", &Cell::cellGo)
+      .Field("cellDatas", &Cell::cellDatas);
 }
 
 }  // namespace
 
 void RegisterToolkitLua() {
   lua::RegisterEngineTypes();
+  anim::RegisterAnimationLua();  // the folds' curve
   lua::Registry::AddOnce({BindEventArgs, BindTouch, BindWidgets, BindAnimated, BindFolds, BindPolygon});
 }
 

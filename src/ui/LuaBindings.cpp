@@ -9,7 +9,7 @@ void RegisterUiLua() {
   platform::toolkit::RegisterToolkitLua();
   // The model views and the followers hold cameras.
   platform::render::RegisterCameraLua();
-  platform::lua::Registry::AddOnce({BindLumoHtmlLabel, BindLumoLinkText, BindValueTweener, BindUIScrollLabel, BindRadar,
-                                    BindRenderModelTools, BindUIFollowTarget, BindUIFollowWorldObject,
-                                    BindUIInputField});
+  platform::lua::Registry::AddOnce({BindParaseHtml, BindLumoHtmlLabel, BindLumoLinkText, BindValueTweener,
+                                    BindUIScrollLabel, BindRadar, BindRenderModelTools, BindUIFollowTarget,
+                                    BindUIFollowWorldObject, BindUIInputField});
 }

@@ -1,5 +1,6 @@
 #pragma once
-// What Lua sees of the rich-text and animated UI components: LumoHtmlLabel,
+// What Lua sees of the rich-text and animated UI components: the HTML-subset
+// parser (com.engine.ParaseHtml, com.engine.HtmlData), LumoHtmlLabel,
 // LumoLinkText, UIScrollLabel and the tweens ROvazo.ValueTweener (with its
 // base type ROvazo.BaseTweener, ROvazo.EN_TweenerPlayMode and the callback
 // type EventValueChange), and the chart and model view Radar (scale,
@@ -17,6 +18,7 @@ class LuaState;
 void RegisterUiLua();
 
 namespace ui_lua {
+void BindParaseHtml(platform::lua::LuaState& state);
 void BindLumoHtmlLabel(platform::lua::LuaState& state);
 void BindLumoLinkText(platform::lua::LuaState& state);
 void BindValueTweener(platform::lua::LuaState& state);

@@ -76,6 +76,63 @@ TEST_F(UiLuaTest, ScriptsSetAndRefreshRichAndLinkTexts) {
   EXPECT_EQ(link->linkInfos[0].arg, "x");
 }
 
+TEST_F(UiLuaTest, ScriptsParseMarkedUpTextsIntoRuns) {
+  lua->DoString(R"(
+    P = com.engine.ParaseHtml
+    runs = P.Parase('<p>a<strong><u>b</u></strong></p><p><span style="color:#ff0000;font-size:30px;">c</span></p>')
+    function show(list)
+      local out = {}
+      for _, r in ipairs(list) do
+        out[#out + 1] = string.format("%s|%s%s%s|%d|%s", r.content, r.isBold and "B" or "", r.isUnderline and "U" or "",
+                                      r.isItalic and "I" or "", r.fontSize, r.fontColor)
+      end
+      return table.concat(out, ";")
+    end
+  )");
+  EXPECT_EQ(Text(*lua, "show(runs)"), "a||-1|;b|BU|-1|;\r\n||-1|;c||30|ff0000");
+  EXPECT_EQ(Text(*lua, "table.concat(P.GetHtmlParts('<p> x </p>tail'), ',')"), "x,tail");
+  EXPECT_EQ(Text(*lua, "P.Part_Start_Mark .. P.Span_Start_Mark .. P.Italic_End_Mark"), "<p><span style=</em>");
+  EXPECT_EQ(Text(*lua, "P.CutType.Span .. P.CutType.None"), "40");
+  EXPECT_EQ(
+      Text(*lua, "P.CheckContainsCombine('x<u>y</u>', '<u>', '</u>') .. P.CheckContainsCombine('', '<u>', '</u>')"),
+      "1-1");
+
+  // The steps append to the script's own list and inherit the style handed in.
+  lua->DoString(R"(
+    local italic = com.engine.HtmlData.New()
+    italic.isItalic = true
+    italic.fontSize = 12
+    list = {"kept"}
+    P.ParaseStep1('p<strong>q</strong>', list, italic)
+    P.ParaseStep2(P.CutType.None, 'r<br/>s', list)
+    table.remove(list, 1)
+    copy = italic:Clone()
+    copy.content = "changed"
+    style = com.engine.HtmlData.New()
+    ok = P.CheckParaseStep2Content('<span style="font-size:20px;">t</span>', P.Span_Start_Mark, P.Span_End_Mark, style)
+  )");
+  EXPECT_EQ(Text(*lua, "show(list)"), "p|I|12|;q|BI|12|;r\ns||-1|");
+  EXPECT_EQ(Text(*lua, "show({copy}) .. ' ' .. show(P.GetHtmlDataFromPart(''))"), "changed|I|12| ");
+  EXPECT_EQ(Text(*lua, "tostring(ok) .. style.fontSize"), "true20") << "the size lands on the script's record";
+  EXPECT_EQ(Text(*lua, "tostring(P.CheckParaseStep1Content(P.CutType.Bold, '<strong>x</strong>'))"), "true");
+  EXPECT_NE(platform::lua::testing::ErrorOf(*lua, "P.ParaseStep1('x', nil)").find("_list must be a table"),
+            std::string::npos);
+}
+
+TEST_F(UiLuaTest, SetMonoObjectActiveChangesOnlyWhatDiffers) {
+  GameObject* go = GameObject::Create("shown");
+  go->SetActive(true);
+  auto* tpl = go->AddComponent<toolkit::Label>();
+  lua->Globals().Set("tpl", tpl);
+  lua->DoString("LumoHtmlLabel.SetMonoObjectActive(tpl, false)");
+  EXPECT_FALSE(go->activeSelf());
+  lua->DoString("LumoHtmlLabel.SetMonoObjectActive(tpl, true) LumoHtmlLabel.SetMonoObjectActive(nil, false)");
+  EXPECT_TRUE(go->activeSelf()) << "a missing component is nothing to do";
+  Object::DestroyImmediate(tpl);
+  lua->DoString("LumoHtmlLabel.SetMonoObjectActive(tpl, false)");
+  EXPECT_TRUE(go->activeSelf());
+}
+
 TEST_F(UiLuaTest, ScriptsSetUpFollowersAndInputFilters) {
   FixedStepDriver driver(0.05);
   auto* cam = GameObject::Create("cam")->AddComponent<render::Camera>();

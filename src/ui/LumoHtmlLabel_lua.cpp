@@ -9,5 +9,6 @@ void ui_lua::BindLumoHtmlLabel(lua::LuaState& s) {
       .Base<platform::Behaviour>()
       .Field("text", &LumoHtmlLabel::text)
       .Field("label", &LumoHtmlLabel::label)
-      .Method("Refresh", &LumoHtmlLabel::Refresh);
+      .Method("Refresh", &LumoHtmlLabel::Refresh)
+      .Static("SetMonoObjectActive", &LumoHtmlLabel::SetMonoObjectActive);
 }

@@ -36,17 +36,42 @@ std::string Sub(const std::string& s, size_t from, size_t to) {
   return s.substr(from, to - from);
 }
 
+// Link and line indexes count UTF-16 units, as scripts count them; the
+// text itself stays UTF-8, so every index is turned into a byte offset here.
+int32_t Units(std::string_view s) { return static_cast<int32_t>(platform::utf8::Utf16Length(s)); }
+
+// The byte offset of the character at UTF-16 index `unit` (a unit inside a
+// surrogate pair gives the pair's start; past the end, the end).
+size_t ByteOf(std::string_view s, int32_t unit) {
+  size_t i = 0;
+  int32_t count = 0;
+  while (i < s.size() && count < unit) {
+    const size_t at = i;
+    const int32_t width = platform::utf8::Next(s, i) >= 0x10000 ? 2 : 1;
+    if (count + width > unit) return at;
+    count += width;
+  }
+  return i;
+}
+
+std::string SubUnits(const std::string& s, int32_t from, int32_t to) { return Sub(s, ByteOf(s, from), ByteOf(s, to)); }
+
+// The layout's trace of the characters it measured, one line a number.
+void Trace(int which, int32_t count) {
+  Debug::LogWarning("length" + std::to_string(which) + " = " + std::to_string(count));
+}
+
 }  // namespace
 
 std::string LumoLinkText::GetReplaceInfo(const std::string& str, const std::string& reInfo, const std::string& reStr,
                                          int32_t endIndex) {
-  const size_t cut = std::min(str.size(), static_cast<size_t>(std::max(0, endIndex + 1)));
+  const size_t cut = ByteOf(str, std::max(0, endIndex + 1));
   return ReplaceAll(str.substr(0, cut), reInfo, reStr) + str.substr(cut);
 }
 
 void LumoLinkText::GetLinkInfoList(int32_t startIndex, int32_t endIndex) {
-  const size_t s = static_cast<size_t>(std::max(0, startIndex));
-  const size_t e = static_cast<size_t>(std::max(0, endIndex));
+  const size_t s = ByteOf(replaceInfo, std::max(0, startIndex));
+  const size_t e = ByteOf(replaceInfo, std::max(0, endIndex));
   if (e >= replaceInfo.size() || e < s + kOpen.size() + kClose.size() - 1) return;
   const std::string span = Sub(replaceInfo, s, e + 1);
   const std::string inner = Sub(span, kOpen.size(), span.size() - kClose.size());
@@ -59,10 +84,10 @@ void LumoLinkText::GetLinkInfoList(int32_t startIndex, int32_t endIndex) {
     const size_t next = inner.find(':', colon + 1);
     info.replaceStr = Sub(inner, colon + 1, next == std::string::npos ? inner.size() : next);
   }
-  info.startIndex = static_cast<int32_t>(s);
-  info.endIndex = static_cast<int32_t>(s + info.replaceStr.size()) - 1;
+  info.startIndex = Units(std::string_view(replaceInfo).substr(0, s));
+  info.endIndex = info.startIndex + Units(info.replaceStr) - 1;
   linkInfos.push_back(info);
-  replaceInfo = GetReplaceInfo(replaceInfo, span, info.replaceStr, static_cast<int32_t>(e));
+  replaceInfo = GetReplaceInfo(replaceInfo, span, info.replaceStr, Units(std::string_view(replaceInfo).substr(0, e)));
   const std::string shown =
       isUnderLine ? "[u]" + linkColor + info.replaceStr + "[-][/u]" : linkColor + info.replaceStr + "[-]";
   text = ReplaceAll(text, span, shown);
@@ -74,7 +99,8 @@ void LumoLinkText::GetLinkInfosList() {
     const size_t s = replaceInfo.find(kOpen), e = replaceInfo.find(kClose);
     if (s == std::string::npos || e == std::string::npos) break;
     if (static_cast<int64_t>(e) + 3 - static_cast<int64_t>(s) < 6) break;
-    GetLinkInfoList(static_cast<int32_t>(s), static_cast<int32_t>(e + 3));
+    const std::string_view all(replaceInfo);
+    GetLinkInfoList(Units(all.substr(0, s)), Units(all.substr(0, e)) + 3);
   }
 }
 
@@ -95,27 +121,30 @@ int32_t LumoLinkText::GetLine() {
 
 LumoLinkText::OtherInfo LumoLinkText::GetOtherInfo(int32_t startIndex) {
   OtherInfo o;
-  o.lastLineIndex = static_cast<int32_t>(replaceInfo.size());
+  o.lastLineIndex = Units(replaceInfo);
   float prev = 0;
   size_t i = 0;
+  int32_t n = 0;  // UTF-16 index of the character just added
   while (i < replaceInfo.size()) {
-    const size_t n = i;
-    platform::utf8::Next(replaceInfo, i);
+    const int32_t width = platform::utf8::Next(replaceInfo, i) >= 0x10000 ? 2 : 1;
     const float h = label->GetTextSize(std::string_view(replaceInfo).substr(0, i), false).y;
     if (prev != 0 && h != prev) {
-      if (static_cast<int32_t>(n) > startIndex) {
-        o.lastLineIndex = static_cast<int32_t>(n);
+      if (n > startIndex) {
+        o.lastLineIndex = n;
         return o;
       }
       ++o.line;
-      o.lineIndex = static_cast<int32_t>(n);
+      o.lineIndex = n;
     }
     prev = h;
+    n += width;
   }
   return o;
 }
 
-float LumoLinkText::Width(size_t from, size_t to) { return label->GetTextSize(Sub(replaceInfo, from, to), true).x; }
+float LumoLinkText::Width(int32_t from, int32_t to) {
+  return label->GetTextSize(SubUnits(replaceInfo, from, to), true).x;
+}
 
 void LumoLinkText::SetClickRect(const std::string& clickRectStr, GameObject* parentGo, Vector3 pos,
                                 const std::string& evtKey, const std::string& arg) {
@@ -148,6 +177,10 @@ void LumoLinkText::SetLinkText() {
 }
 
 void LumoLinkText::SetLinkTextUnguarded() {
+  // Indexes count UTF-16 units of the text; a stray byte joining the shown
+  // text of a link into one character would move every later index, so bad
+  // bytes become U+FFFD first, as the label would show them.
+  if (!platform::utf8::IsUtf8(text)) text = platform::utf8::Sanitize(text);
   replaceInfo = text;
   if (!label) return;
   linkInfos.clear();
@@ -184,33 +217,56 @@ void LumoLinkText::SetLinkTextUnguarded() {
     return Vector3{x, y, 0};
   };
 
+  // Each pivot traces, per piece, the character counts its placement rests
+  // on (the numbers after "length"): what stands before the link on its
+  // first line, the piece's line, or what follows the piece.
+  const int pivot = static_cast<int>(label->pivot);
+  constexpr int kBefore[9] = {3, 0, 0, 8, 9, 0, 12, 0, 0};
+  constexpr int kAfter[9] = {0, 0, 7, 0, 0, 11, 0, 0, 16};
+  auto trace = [&](const LinkInfo& link, const OtherInfo& line, const OtherInfo& first, bool isFirst) {
+    if (kBefore[pivot] != 0) Trace(kBefore[pivot], link.startIndex - first.lineIndex);
+    if (pivot == 4) Trace(10, line.lastLineIndex - line.lineIndex);
+    if (kAfter[pivot] != 0) Trace(kAfter[pivot], line.lastLineIndex - (link.endIndex + 1));
+    if (px == 1 && py != 1 && isFirst) {
+      Trace(py == 0 ? 4 : 13, first.lastLineIndex - first.lineIndex);
+      Trace(py == 0 ? 5 : 14, link.startIndex - first.lineIndex);
+    }
+    if (px == 1 && py != 1 && !isFirst) Trace(py == 0 ? 6 : 15, line.lastLineIndex - line.lineIndex);
+  };
+
   for (size_t q = 0; q < linkInfos.size(); ++q) {
     const LinkInfo& link = linkInfos[q];
     std::string evtKey = clickEvent;
     if (evtKey.empty() && q < clickEvents.size()) evtKey = clickEvents[q];
     if (evtKey.empty()) continue;
     const OtherInfo o = GetOtherInfo(link.startIndex);
-    const size_t start = static_cast<size_t>(link.startIndex);
-    const size_t end = static_cast<size_t>(link.endIndex + 1);  // past the last shown byte
+    const int32_t start = link.startIndex;
+    const int32_t end = link.endIndex + 1;  // past the last shown unit
     const float L1 = Width(o.lineIndex, o.lastLineIndex);
     const float before1 = Width(o.lineIndex, start);
     GameObject* holderGo = parent->gameObject();
     if (link.endIndex < o.lastLineIndex) {
       const float w = Width(start, end);
       const float after = Width(end, o.lastLineIndex);
+      trace(link, o, o, true);
       SetClickRect(link.replaceStr, holderGo, centre(before1, w, L1, after, static_cast<float>(o.line)), evtKey,
                    link.arg);
       continue;
     }
-    const size_t firstLen = static_cast<size_t>(std::max(0, o.lastLineIndex - link.startIndex));
-    const std::string first = Sub(link.replaceStr, 0, firstLen);
-    const std::string second = Sub(link.replaceStr, firstLen, link.replaceStr.size());
+    const int32_t firstLen = std::max(0, o.lastLineIndex - link.startIndex);
+    const size_t cut = ByteOf(link.replaceStr, firstLen);
+    const std::string first = Sub(link.replaceStr, 0, cut);
+    const std::string second = Sub(link.replaceStr, cut, link.replaceStr.size());
+    Trace(1, Units(first));
+    Trace(2, Units(second));
+    trace(link, o, o, true);
     SetClickRect(first, holderGo, centre(before1, label->GetTextSize(first, true).x, L1, 0, static_cast<float>(o.line)),
                  evtKey, link.arg);
     const OtherInfo last = GetOtherInfo(std::max(link.startIndex, link.endIndex));
     const float k2 = px == 1 && py != 1 ? static_cast<float>(last.line) : static_cast<float>(o.line + 1);
     const float L2 = px == 1 ? Width(last.lineIndex, last.lastLineIndex) : L1;
     const float after2 = Width(end, last.lastLineIndex);
+    trace(link, last, o, false);
     SetClickRect(second, holderGo, centre(0, label->GetTextSize(second, true).x, L2, after2, k2), evtKey, link.arg);
   }
 }

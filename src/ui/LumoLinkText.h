@@ -20,12 +20,12 @@
 class LumoLinkText : public platform::MonoBehaviour {
  public:
   struct LinkInfo {
-    int32_t startIndex = 0;  // byte index in replaceInfo of the first shown character
+    int32_t startIndex = 0;  // UTF-16 index in replaceInfo of the first shown character
     int32_t endIndex = 0;    // of the last: startIndex + length - 1
     std::string replaceStr;
     std::string arg;
   };
-  struct OtherInfo {
+  struct OtherInfo {  // UTF-16 indexes, as in LinkInfo
     int32_t line = 0;
     int32_t lineIndex = 0;
     int32_t lastLineIndex = 0;
@@ -58,5 +58,6 @@ class LumoLinkText : public platform::MonoBehaviour {
 
  private:
   void SetLinkTextUnguarded();
-  float Width(size_t from, size_t to);
+  // The printed width of replaceInfo between two UTF-16 indexes.
+  float Width(int32_t from, int32_t to);
 };

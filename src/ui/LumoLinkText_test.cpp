@@ -5,10 +5,12 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/Input.h"
+#include "platform/core/LogCapture.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/toolkit/ButtonScale.h"
 #include "platform/toolkit/testing/UIStage.h"
+#include "settings/Debug.h"
 
 using namespace platform;
 using platform::toolkit::ButtonScale;
@@ -172,6 +174,91 @@ TEST_F(LumoLinkTextTest, WithoutALabelNothingIsMade) {
   link->SetLinkText();
   EXPECT_TRUE(link->linkInfos.empty());
   EXPECT_FALSE(link->parent);
+}
+
+TEST_F(LumoLinkTextTest, IndexesCountUtf16UnitsSoWideCharactersBeforeALinkPlaceItRight) {
+  // Non-ASCII characters print 20 wide; the emoji takes two UTF-16 units.
+  label->height = 20;
+  link->text = "\u00e9\U0001F600[d]k:ab[/d]c";  // "é😀abc"
+  link->SetLinkText();
+  ASSERT_EQ(link->linkInfos.size(), 1u);
+  EXPECT_EQ(link->linkInfos[0].startIndex, 3);
+  EXPECT_EQ(link->linkInfos[0].endIndex, 4);
+  const LumoLinkText::OtherInfo o = link->GetOtherInfo(3);
+  EXPECT_EQ(o.lastLineIndex, 6) << "the text is 6 units long";
+  auto rects = Rects();
+  ASSERT_EQ(rects.size(), 1u);
+  EXPECT_EQ(rects[0].pos, (Vector3{50, -10, 0})) << "40 before the link, the link 20 wide";
+
+  // "é😀abcd中" / "文字": the line ends at unit 8, inside the link's text.
+  label->height = 40;
+  link->text = "\u00e9\U0001F600abcd[d]k:\u4e2d\u6587\u5b57[/d]";
+  link->SetLinkText();
+  ASSERT_EQ(link->linkInfos.size(), 1u);
+  EXPECT_EQ(link->linkInfos[0].startIndex, 7);
+  EXPECT_EQ(link->linkInfos[0].endIndex, 9);
+  rects = Rects();
+  ASSERT_EQ(rects.size(), 2u);
+  EXPECT_EQ(rects[0].pos, (Vector3{90, -10, 0}));
+  EXPECT_EQ(rects[0].size.x, 20) << "one character on the first line";
+  EXPECT_EQ(rects[1].pos, (Vector3{20, -30, 0}));
+  EXPECT_EQ(rects[1].size.x, 40);
+
+  // A stray lead byte would join the link's bytes into one character once
+  // the marks are gone; bad bytes are U+FFFD from the start instead.
+  link->text = "\xE4[d]\xB8\xAD[/d]";
+  link->SetLinkText();
+  ASSERT_EQ(link->linkInfos.size(), 1u);
+  EXPECT_EQ(link->linkInfos[0].startIndex, 1);
+  EXPECT_EQ(link->linkInfos[0].replaceStr, "\uFFFD\uFFFD");
+  EXPECT_EQ(label->text(), "\uFFFD[u][05da7e]\uFFFD\uFFFD[-][/u]");
+}
+
+TEST_F(LumoLinkTextTest, TheLayoutTracesItsCharacterCountsByPivot) {
+  using P = Label::Pivot;
+  // "abcdefghli" / "nkword": the link starts at 8, its first line ends at 10.
+  const std::string wrapped = "abcdefgh[d]k:linkword[/d]";
+  const std::vector<std::string> split = {"length1 = 2", "length2 = 6"};
+  auto with = [&](std::vector<std::string> tail) {
+    std::vector<std::string> all = split;
+    all.insert(all.end(), tail.begin(), tail.end());
+    return all;
+  };
+  struct Case {
+    P pivot;
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {P::TopLeft, wrapped, with({"length3 = 8", "length3 = 8"})},
+      {P::Top, wrapped, with({"length4 = 10", "length5 = 8", "length6 = 6"})},
+      {P::TopRight, wrapped, with({"length7 = -6", "length7 = 0"})},
+      {P::Left, wrapped, with({"length8 = 8", "length8 = 8"})},
+      {P::Center, wrapped, with({"length9 = 8", "length10 = 10", "length9 = 8", "length10 = 6"})},
+      {P::Right, wrapped, with({"length11 = -6", "length11 = 0"})},
+      {P::BottomLeft, wrapped, with({"length12 = 8", "length12 = 8"})},
+      {P::Bottom, wrapped, with({"length13 = 10", "length14 = 8", "length15 = 6"})},
+      {P::BottomRight, wrapped, with({"length16 = -6", "length16 = 0"})},
+      {P::Top, "ab[d]cde[/d]fghi", {"length4 = 9", "length5 = 2"}},
+      {P::TopRight, "ab[d]cde[/d]fghi", {"length7 = 4"}},
+  };
+  for (const auto& c : cases) {
+    label->pivot = c.pivot;
+    link->text = c.text;
+    LogCapture log;
+    link->SetLinkText();
+    std::vector<std::string> lines;
+    for (const auto& r : log.records())
+      if (r.text.rfind("length", 0) == 0) lines.push_back(r.text);
+    EXPECT_EQ(lines, c.lines) << static_cast<int>(c.pivot) << " " << c.text;
+  }
+
+  LogSwitch::IS_DEBUG = false;
+  link->text = wrapped;
+  LogCapture log;
+  link->SetLinkText();
+  EXPECT_EQ(Rects().size(), 2u);
+  for (const auto& r : log.records())
+    EXPECT_NE(r.text.rfind("length", 0), 0u) << "traced only while the debug log is on";
 }
 
 }  // namespace
