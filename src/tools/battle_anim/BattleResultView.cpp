@@ -1,9 +1,9 @@
 #include "tools/battle_anim/BattleResultView.h"
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "settings/Debug.h"
+#include "tools/battle_anim/ViewMonos.h"
 
 namespace Vexor::BattleAniEditor {
 
@@ -45,13 +45,6 @@ void BattleResultView::Play(const OtherEvent* /*featureEvent*/, const BattleAniD
   if (Label* shown = CaptionFor(*m, data.atk_result, hurtType)) shown->gameObject()->SetActive(true);
 }
 
-void BattleResultView::Update() {
-  if (!isPlay) return;
-  time += static_cast<float>(platform::Time::deltaTime());
-  if (time > kLifeTime) {
-    isPlay = false;
-    platform::Object::Destroy(gameObject());
-  }
-}
+void BattleResultView::Update() { CountDownLife(*this, kLifeTime, time, isPlay); }
 
 }  // namespace Vexor::BattleAniEditor

@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
 #include "platform/toolkit/UIFold.h"
 #include "settings/Debug.h"
+#include "tools/battle_anim/ViewMonos.h"
 
 namespace Vexor::BattleAniEditor {
 
@@ -62,13 +62,6 @@ void FeatureView::PlayByDir(bool isLeft) {
   if (auto* fold = banner->GetComponent<platform::toolkit::UIFold>()) fold->FoldOpenReversed();
 }
 
-void FeatureView::Update() {
-  if (!isPlay) return;
-  time += static_cast<float>(platform::Time::deltaTime());
-  if (time > kLifeTime) {
-    isPlay = false;
-    platform::Object::Destroy(gameObject());
-  }
-}
+void FeatureView::Update() { CountDownLife(*this, kLifeTime, time, isPlay); }
 
 }  // namespace Vexor::BattleAniEditor

@@ -1,12 +1,22 @@
 #include "tools/battle_anim/ViewMonos.h"
 
 #include "platform/assets/ComponentRegistry.h"
+#include "platform/core/Time.h"
 #include "platform/toolkit/Toolkit.h"
 #include "tools/battle_anim/BattleResultView.h"
 #include "tools/battle_anim/DialogView.h"
 #include "tools/battle_anim/FeatureView.h"
 
 namespace Vexor::BattleAniEditor {
+
+void CountDownLife(platform::MonoBehaviour& view, float lifeTime, float& time, bool& isPlay) {
+  if (!isPlay) return;
+  time += static_cast<float>(platform::Time::deltaTime());
+  if (time > lifeTime) {
+    isPlay = false;
+    platform::Object::Destroy(view.gameObject());
+  }
+}
 
 void RegisterViewComponents() {
   using platform::ComponentRegistry;

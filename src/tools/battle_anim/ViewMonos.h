@@ -47,4 +47,9 @@ namespace Vexor::BattleAniEditor {
 // copies them. Registering again is harmless.
 void RegisterViewComponents();
 
+// The result caption and the banner share one life: while playing, `time`
+// counts game time and the view removes its object in the first frame the
+// count is above `lifeTime`.
+void CountDownLife(platform::MonoBehaviour& view, float lifeTime, float& time, bool& isPlay);
+
 }  // namespace Vexor::BattleAniEditor
