@@ -4,7 +4,6 @@
 #include "effects/CameraBehaviours.h"
 #include "effects/EffectsLua.h"
 #include "effects/FaceToCamera.h"
-#include "effects/Ghosts.h"
 #include "effects/Followers.h"
 #include "effects/Ghosts.h"
 #include "effects/Movers.h"

@@ -57,18 +57,13 @@ constexpr const char* kBodyNode = "Bip001";
 // authored for a level shot point along the line between the two sides.
 float EffectPitch(int32_t atkType) {
   switch (static_cast<BatttleAniAtkType>(atkType)) {
-    case BatttleAniAtkType::Sky:
-      return 41.81f;
+    case BatttleAniAtkType::Sky: return 41.81f;
     case BatttleAniAtkType::Down:
-    case BatttleAniAtkType::LandSea:
-      return 19.47f;
+    case BatttleAniAtkType::LandSea: return 19.47f;
     case BatttleAniAtkType::Up:
-    case BatttleAniAtkType::SeaLand:
-      return -19.47f;
-    case BatttleAniAtkType::Sea:
-      return -41.81f;
-    default:
-      return 0;
+    case BatttleAniAtkType::SeaLand: return -19.47f;
+    case BatttleAniAtkType::Sea: return -41.81f;
+    default: return 0;
   }
 }
 
@@ -201,7 +196,8 @@ platform::Routine FadeBody(GameObjectRef gameObj, bool active, float durtion, fl
 // The end of the ghost-shadow dodge: the defender fades back in on its
 // translucent copies, and only when that is done gets its own materials
 // back, so the originals never carry the fade's alpha.
-platform::Routine FadeInThenRestore(PlayBattleAni* player, GameObjectRef mech, PlayBattleAni::SavedMaterials materials) {
+platform::Routine FadeInThenRestore(PlayBattleAni* player, GameObjectRef mech,
+                                    PlayBattleAni::SavedMaterials materials) {
   co_await player->IE_SetMechaActiceGS(mech, true, 0.2f, 0.5f, 1, false);
   if (GameObject* go = mech.get()) PlayBattleAni::SetMechasMaterial(go, materials);
 }
@@ -233,24 +229,20 @@ void PlayBattleAni::ExcuteEffectCode(BaseEvent& e) {
     case BattleAniEventType::Other:
       if (auto* x = dynamic_cast<OtherEvent*>(&e)) ExcuteOther(*x);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
 void PlayBattleAni::ExcuteExtraType(BaseEvent& e) {
   switch (static_cast<BattleAniEventExtraType>(e.extraType)) {
-    case BattleAniEventExtraType::GhostShadow:
-      PlayGhostShadowDodge();
-      break;
+    case BattleAniEventExtraType::GhostShadow: PlayGhostShadowDodge(); break;
     case BattleAniEventExtraType::Particles:
       if (auto* x = dynamic_cast<PlayParticleEvent*>(&e)) PlayParticleDodge(x->isForward);
       break;
     case BattleAniEventExtraType::Armor:
       if (auto* x = dynamic_cast<PlayArmorEvent*>(&e)) PlayArmor(x->isOpen);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -267,9 +259,7 @@ void PlayBattleAni::ExcutePlayEffect(PlayEffectEvent& e) {
     SetParent(inst->transform(), root ? GetNode(root, e.nodeName) : nullptr, offset, rot);
   };
   switch (static_cast<BatttleAniNodeType>(e.nodeType)) {
-    case BatttleAniNodeType::Atk:
-      attach(first, TransformOf(atkMech.get()));
-      break;
+    case BatttleAniNodeType::Atk: attach(first, TransformOf(atkMech.get())); break;
     case BatttleAniNodeType::Hurt:
       if (e.isMulTarget && !hurtMechs.empty()) {
         for (size_t i = 0; i < hurtMechs.size(); ++i) {
@@ -282,17 +272,10 @@ void PlayBattleAni::ExcutePlayEffect(PlayEffectEvent& e) {
         attach(first, TransformOf(hurtMech.get()));
       }
       break;
-    case BatttleAniNodeType::UICamera:
-      attach(first, TransformOf(uiCamera.get()));
-      break;
-    case BatttleAniNodeType::MainCamera:
-      attach(first, TransformOf(mainCamera.get()));
-      break;
-    case BatttleAniNodeType::Root:
-      attach(first, TransformOf(showGo.get()));
-      break;
-    default:
-      break;
+    case BatttleAniNodeType::UICamera: attach(first, TransformOf(uiCamera.get())); break;
+    case BatttleAniNodeType::MainCamera: attach(first, TransformOf(mainCamera.get())); break;
+    case BatttleAniNodeType::Root: attach(first, TransformOf(showGo.get())); break;
+    default: break;
   }
   const bool onUi = e.nodeType == static_cast<int32_t>(BatttleAniNodeType::UICamera);
   const float pitch = EffectPitch(atkType);
@@ -385,8 +368,7 @@ void PlayBattleAni::ExcuteCameraEffect(CameraEffectEvent& e) {
       if (overlayOn) blur(overlay->gameObject(), e.isChange_mechaBlurXS, e.mecha_blurXS);
       break;
     }
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -485,8 +467,7 @@ void PlayBattleAni::ExcuteDialog(DialogEvent& e) {
         icon = dd.hurtPilotIcon;
         voice = dd.resultPath;
         break;
-      default:
-        break;
+      default: break;
     }
     if (view != nullptr) view->Play(name, line, icon, isReversedPlay);
     PlayVoice(soundAssetDic, voiceAudioSource.get(), voice);
@@ -606,8 +587,8 @@ void PlayBattleAni::PlayGhostShadowDodge() {
   }
 
   StartCoroutine(IE_DeleteExcute(
-      [this, mechRef = hurtMech, ghostRef = Ref<GhostShadow>(ghost), swingRef = Ref<ROvazo::ValueTweener>(swing),
-       trRef, start, materials = std::move(materials)]() mutable {
+      [this, mechRef = hurtMech, ghostRef = Ref<GhostShadow>(ghost), swingRef = Ref<ROvazo::ValueTweener>(swing), trRef,
+       start, materials = std::move(materials)]() mutable {
         DestroyLater(ghostRef.get());
         if (ROvazo::ValueTweener* s = swingRef.get()) {
           // The destroy waits for the frame's end, after the tween's own

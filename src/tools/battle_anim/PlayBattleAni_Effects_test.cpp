@@ -18,8 +18,9 @@
 #include "effects/Ghosts.h"
 #include "effects/PostEffects.h"
 #include "effects/Shake.h"
-#include "platform/assets/Resources.h"
 #include "platform/assets/Assets.h"
+#include "platform/assets/EditorAssets.h"
+#include "platform/assets/Resources.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/GlobalState.h"
 #include "platform/core/PlayerLoop.h"
@@ -32,15 +33,14 @@
 #include "platform/toolkit/Panel.h"
 #include "platform/toolkit/Sprite.h"
 #include "platform/toolkit/Toolkit.h"
-#include "platform/assets/EditorAssets.h"
 #include "tools/battle_anim/BattleResultView.h"
 #include "tools/battle_anim/DialogView.h"
 #include "tools/battle_anim/FeatureView.h"
 #include "tools/battle_anim/PlayBattleAni.h"
+#include "tools/battle_anim/PlayBattleAni_testing.h"
 #include "tools/battle_anim/ViewMonos.h"
 #include "tools/battle_anim/ViewTemplates.h"
 #include "tools/battle_anim/testing/PreviewFixture.h"
-#include "tools/battle_anim/PlayBattleAni_testing.h"
 #include "ui/ValueTweener.h"
 
 using namespace platform;
@@ -510,8 +510,13 @@ TEST_F(EffectsTest, ADialogShowsTheCallersLineAndPlaysItsVoiceWithinTheLists) {
       {"line 0", BatttleAniDialogSJType::Atk, 10, {"atk1.v"}, "Ada", "没有数据传入，资料不详...", ""},
       {"three digits", BatttleAniDialogSJType::Atk, 112, {"atk1.v"}, "Ada", "没有数据传入，资料不详...", ""},
       {"the result", BatttleAniDialogSJType::Result, 0, {}, "Bo", "ouch", "result.v"},
-      {"a supply line has no text of the caller", BatttleAniDialogSJType::Supply, 1, {}, "资料不详...",
-       "没有数据传入，资料不详...", ""},
+      {"a supply line has no text of the caller",
+       BatttleAniDialogSJType::Supply,
+       1,
+       {},
+       "资料不详...",
+       "没有数据传入，资料不详...",
+       ""},
   };
   for (const auto& c : cases) {
     BattleDialogData dd;
@@ -937,5 +942,6 @@ TEST_F(EffectsPreviewTest, ASecondPlayLeavesTheFirstOnesRoutinesNothingToTouch) 
   EXPECT_FALSE(Access::newCamera(*player)->enabled()) << "the first tint's end does not reach the new overlay";
   EXPECT_EQ(GameObject::Find("pilot01"), nullptr);
   EXPECT_TRUE(log.Contains("PlayEnd"));
-  for (const auto& r : log.records()) EXPECT_NE(r.type, platform::LogType::Error) << "[" << r.text << "] " << r.contextName;
+  for (const auto& r : log.records())
+    EXPECT_NE(r.type, platform::LogType::Error) << "[" << r.text << "] " << r.contextName;
 }
