@@ -810,7 +810,7 @@ TEST_F(AnimatorsTest, LuaFillsTheResolutionListsAndReadsTheScrollingCopy) {
     const char* error;  // part of the Lua error
   } bad[] = {
       {"rep.coms = { 1 }", "coms"},
-      {"rep.resolutions = { ReplayerTxMat.CCom.New() }", "element #1: Resolution expected, got CCom"},
+      {"rep.resolutions = { ReplayerTxMat.CCom.New() }", "element #1: ReplayerTxMat.Resolution expected, got ReplayerTxMat.CCom"},
       {"uv.ChangeMat = nil", "read-only"},
   };
   for (const Bad& b : bad) {

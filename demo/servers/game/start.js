@@ -58,6 +58,40 @@ function accepts(host, port) {
   });
 }
 
+// Listening sockets on a port, as inodes ("socket:[N]"), from the kernel's
+// tables (IPv4 and IPv6).
+function listenersOn(port) {
+  const inodes = new Set();
+  for (const table of ['/proc/net/tcp', '/proc/net/tcp6']) {
+    let text = '';
+    try { text = fs.readFileSync(table, 'utf8'); } catch (e) { continue; }
+    for (const line of text.split('\n').slice(1)) {
+      const f = line.trim().split(/\s+/);
+      if (f.length < 10 || f[3] !== '0A') continue;  // 0A: LISTEN
+      if (parseInt(f[1].split(':').pop(), 16) === port) inodes.add('socket:[' + f[9] + ']');
+    }
+  }
+  return inodes;
+}
+
+// Whether a process of the group `pgid` (the master and the servers it
+// spawned) holds one of the sockets.
+function heldByGroup(pgid, inodes) {
+  if (inodes.size === 0) return false;
+  for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
+    let stat;
+    try { stat = fs.readFileSync('/proc/' + pid + '/stat', 'utf8'); } catch (e) { continue; }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');  // state ppid pgrp ...
+    if (Number(fields[2]) !== pgid) continue;
+    let fds = [];
+    try { fds = fs.readdirSync('/proc/' + pid + '/fd'); } catch (e) { continue; }
+    for (const fd of fds) {
+      try { if (inodes.has(fs.readlinkSync('/proc/' + pid + '/fd/' + fd))) return true; } catch (e) { /* closed */ }
+    }
+  }
+  return false;
+}
+
 async function main() {
   let o;
   try {
@@ -70,10 +104,89 @@ async function main() {
     console.error('start: GAME_AESKEY must be set to the 16-character message key');
     process.exit(2);
   }
-  const masterPort = await freePort(o.host);
-  const gatePort = o.gatePort || await freePort(o.host);
-  const connectorPort = o.connectorPort || await freePort(o.host);
 
+  let current = null;  // { master, run, retired }
+  let stopping = false;
+  const retire = (c) => {
+    c.retired = true;
+    try { process.kill(-c.master.pid, 'SIGKILL'); } catch (e) { /* gone already */ }
+    fs.rmSync(c.run, { recursive: true, force: true });
+  };
+  const stop = (code) => {
+    if (stopping) return;
+    stopping = true;
+    const c = current;
+    if (c) try { process.kill(-c.master.pid, 'SIGTERM'); } catch (e) { /* gone already */ }
+    setTimeout(() => {
+      if (c) retire(c);
+      process.exit(code);
+    }, 300).unref();
+    setTimeout(() => {}, 400);
+  };
+  process.on('SIGTERM', () => stop(0));
+  process.on('SIGINT', () => stop(0));
+  if (o.watchStdin) {
+    process.stdin.on('end', () => stop(0));
+    process.stdin.on('error', () => stop(0));
+    process.stdin.resume();
+  }
+
+  // A port chosen free can be taken by another process (a test running
+  // beside this one) before our server binds it; that process would then
+  // answer in our place. So a start counts only once our own processes hold
+  // all three ports, and a start that lost one is made again on new ports.
+  const fixed = o.gatePort !== 0 || o.connectorPort !== 0;
+  const attempts = fixed ? 1 : 5;
+  let gatePort = 0;
+  let connectorPort = 0;
+  for (let attempt = 1; ; attempt++) {
+    const masterPort = await freePort(o.host);
+    gatePort = o.gatePort || await freePort(o.host);
+    connectorPort = o.connectorPort || await freePort(o.host);
+    const c = launch(o, masterPort, gatePort, connectorPort);
+    current = c;
+    c.master.on('exit', (code) => {
+      if (!stopping && !c.retired) { console.error('start: the game server stopped (' + code + ')'); stop(1); }
+    });
+    const deadline = Date.now() + 30000;
+    let owned = false;
+    while (!stopping) {
+      if ((await accepts(o.host, gatePort)) && (await accepts(o.host, connectorPort))) {
+        owned = [masterPort, gatePort, connectorPort].every((p) => heldByGroup(c.master.pid, listenersOn(p)));
+        if (owned) break;
+        // Our server may still be binding while another's listener answers:
+        // give it a moment before calling the port lost.
+        await new Promise((r) => setTimeout(r, 500));
+        owned = [masterPort, gatePort, connectorPort].every((p) => heldByGroup(c.master.pid, listenersOn(p)));
+        break;
+      }
+      if (Date.now() > deadline) {
+        console.error('start: the game server did not open its ports within 30 s');
+        stop(1);
+        return;
+      }
+      await new Promise((r) => setTimeout(r, 100));
+    }
+    if (stopping) return;
+    if (owned) break;
+    retire(c);
+    if (attempt >= attempts) {
+      console.error('start: another process holds one of the ports ' + [masterPort, gatePort, connectorPort].join(', '));
+      stop(1);
+      return;
+    }
+    console.error('start: another process took one of the ports ' + [masterPort, gatePort, connectorPort].join(', ') +
+                  '; starting again on new ports');
+  }
+  const shown = (h) => (h.includes(':') ? '[' + h + ']' : h);
+  if (o.portFile) fs.writeFileSync(o.portFile, JSON.stringify({ gate: gatePort, connector: connectorPort }));
+  process.stdout.write('game-server listening gate=' + shown(o.host) + ':' + gatePort +
+                       ' connector=' + shown(o.host) + ':' + connectorPort + '\n');
+}
+
+// Writes a run folder with the configuration for these ports and starts the
+// master, which starts the gate and the connector in its process group.
+function launch(o, masterPort, gatePort, connectorPort) {
   const run = fs.mkdtempSync(path.join(os.tmpdir(), 'game-server-'));
   const config = path.join(run, 'config');
   fs.mkdirSync(config);
@@ -105,43 +218,7 @@ async function main() {
   const master = cp.spawn(process.execPath, ['-r', shim, path.join(__dirname, 'app.js')], {
     cwd: __dirname, env, detached: true, stdio: ['ignore', 2, 2],
   });
-
-  let stopping = false;
-  const stop = (code) => {
-    if (stopping) return;
-    stopping = true;
-    try { process.kill(-master.pid, 'SIGTERM'); } catch (e) { /* gone already */ }
-    setTimeout(() => {
-      try { process.kill(-master.pid, 'SIGKILL'); } catch (e) { /* gone */ }
-      fs.rmSync(run, { recursive: true, force: true });
-      process.exit(code);
-    }, 300).unref();
-    setTimeout(() => {}, 400);
-  };
-  process.on('SIGTERM', () => stop(0));
-  process.on('SIGINT', () => stop(0));
-  master.on('exit', (code) => { if (!stopping) { console.error('start: the game server stopped (' + code + ')'); stop(1); } });
-  if (o.watchStdin) {
-    process.stdin.on('end', () => stop(0));
-    process.stdin.on('error', () => stop(0));
-    process.stdin.resume();
-  }
-
-  const deadline = Date.now() + 30000;
-  while (!stopping) {
-    if ((await accepts(o.host, gatePort)) && (await accepts(o.host, connectorPort))) break;
-    if (Date.now() > deadline) {
-      console.error('start: the game server did not open its ports within 30 s');
-      stop(1);
-      return;
-    }
-    await new Promise((r) => setTimeout(r, 100));
-  }
-  if (stopping) return;
-  const shown = (h) => (h.includes(':') ? '[' + h + ']' : h);
-  if (o.portFile) fs.writeFileSync(o.portFile, JSON.stringify({ gate: gatePort, connector: connectorPort }));
-  process.stdout.write('game-server listening gate=' + shown(o.host) + ':' + gatePort +
-                       ' connector=' + shown(o.host) + ':' + connectorPort + '\n');
+  return { master, run, retired: false };
 }
 
 main().catch((e) => {
