@@ -76,7 +76,9 @@ int main(int argc, char** argv) {
 
   // The timeline is the output; the engine's own console echo would repeat it.
   platform::LogSink::SetConsoleOutput(false);
-  auto text = platform::ReadWholeFile(weaponFile);
+  // A weapon file is a few hundred kilobytes; anything near this is not one.
+  constexpr std::size_t kMaxWeaponFileBytes = 64u << 20;
+  auto text = platform::ReadWholeFile(weaponFile, kMaxWeaponFileBytes);
   if (!text) return Fail(text.error().message());
   auto weapon = BattleAniWeaponData::Deserialize(*text);
   if (weapon == nullptr) return Fail("'" + weaponFile + "' is not a weapon file");

@@ -45,23 +45,17 @@ class BaseTexture : public Object {
   int height() const { return height_; }
   TextureFormat format() const { return format_; }
   // width * height * BytesPerPixel(format) bytes.
-  const std::vector<uint8_t>& pixels() const {
-    Materialize();
-    return pixels_;
-  }
+  const std::vector<uint8_t>& pixels() const { return pixels_; }
   // Channels scaled to 0..1; transparent black outside the texture.
   Color GetPixel(int x, int y) const;
 
  protected:
   BaseTexture(int width, int height, TextureFormat format, std::vector<uint8_t> pixels)
       : width_(width), height_(height), format_(format), pixels_(std::move(pixels)) {}
-  // A texture that keeps its pixels in a cheaper form (a render target
-  // cleared to one colour) writes them out here before they are read.
-  virtual void Materialize() const {}
   int width_;
   int height_;
   TextureFormat format_;
-  mutable std::vector<uint8_t> pixels_;
+  std::vector<uint8_t> pixels_;
 };
 
 // An image: RGBA32 unless made with another format.

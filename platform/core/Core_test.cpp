@@ -30,6 +30,19 @@ TEST(TextForms, MatchTheRuntime) {
   EXPECT_EQ(Format("{{0}} {1} {x}", "a"), "{0} {1} {x}");
 }
 
+TEST(ReplaceAllText, ReplacesLeftToRightNeverInsideAReplacement) {
+  struct Case {
+    std::string text, from, to, want;
+  } cases[] = {
+      {"a<br/>b<br/>", "<br/>", "\n", "a\nb\n"},
+      {"aaa", "a", "aa", "aaaaaa"},  // a replacement is not searched again
+      {"abc", "", "x", "abc"},
+      {"abab", "aba", "", "b"},
+      {"", "a", "b", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReplaceAll(c.text, c.from, c.to), c.want) << c.text << " / " << c.from;
+}
+
 TEST(LogSafeText, EscapesControlsAndCutsLongText) {
   struct Case {
     std::string outside;

@@ -100,13 +100,6 @@ struct Matrix4x4 {
     const float w = r.w == 0 ? 1 : r.w;
     return {r.x / w, r.y / w, r.z / w};
   }
-  // A direction: rotation and scale, no translation.
-  constexpr Vector3 MultiplyVector(Vector3 v) const {
-    return {m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
-            m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
-  }
-  constexpr Vector4 GetRow(int i) const { return {m[i][0], m[i][1], m[i][2], m[i][3]}; }
-  constexpr Vector4 GetColumn(int j) const { return {m[0][j], m[1][j], m[2][j], m[3][j]}; }
 
   // The inverse by cofactors; the zero matrix when there is none.
   Matrix4x4 inverse() const;

@@ -31,9 +31,6 @@ enum class HideFlags : int {
   DontSave = 52,
   HideAndDontSave = 61,
 };
-constexpr bool HasHideFlag(HideFlags flags, HideFlags bit) {
-  return (static_cast<int>(flags) & static_cast<int>(bit)) == static_cast<int>(bit);
-}
 
 class Object : public std::enable_shared_from_this<Object> {
  public:

@@ -14,6 +14,13 @@ std::string ToText(bool b) { return b ? "True" : "False"; }
 std::string ToText(char c) { return std::string(1, c); }
 std::string ToText(std::nullptr_t) { return std::string(); }
 
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
+  if (from.empty()) return s;
+  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
+    s.replace(at, from.size(), to);
+  return s;
+}
+
 std::string FormatGeneral(double value, int significantDigits) {
   if (std::isnan(value)) return "NaN";
   if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";

@@ -54,6 +54,10 @@ template <class T>
 inline constexpr size_t kLogSafeLimit = 4096;
 std::string LogSafe(std::string_view outside, size_t limit = kLogSafeLimit);
 
+// Every `from` in `s` replaced by `to`, left to right, never inside a
+// replacement already made; an empty `from` changes nothing.
+std::string ReplaceAll(std::string s, std::string_view from, std::string_view to);
+
 // General form ("G" with the given significant digits): fixed notation unless
 // the exponent is below -5 or at least the precision, trailing zeros dropped.
 std::string FormatGeneral(double value, int significantDigits);

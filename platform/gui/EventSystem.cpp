@@ -21,12 +21,7 @@ EventSystem* EventSystem::current() {
   return nullptr;
 }
 
-void EventSystem::SetSelectedGameObject(GameObject* go) {
-  if (selecting_) return;
-  selecting_ = true;
-  selected_ = go;
-  selecting_ = false;
-}
+void EventSystem::SetSelectedGameObject(GameObject* go) { selected_ = go; }
 
 void EventSystem::OnEnable() {
   auto& systems = Systems();

@@ -23,10 +23,8 @@ class EventSystem : public MonoBehaviour {
 
   // The selected object, or nullptr (also once it was destroyed).
   GameObject* currentSelectedGameObject() const { return selected_.get(); }
-  // Selects the object (nullptr: nothing). A selection made while another
-  // one is being made is refused, so a handler cannot loop.
+  // Selects the object (nullptr: nothing).
   void SetSelectedGameObject(GameObject* go);
-  bool alreadySelecting() const { return selecting_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -35,7 +33,6 @@ class EventSystem : public MonoBehaviour {
   static void ForgetAll();
   static std::vector<Ref<EventSystem>>& Systems();
   Ref<GameObject> selected_;
-  bool selecting_ = false;
   static inline const bool resetRegistered_ = GlobalState::Register("EventSystem", &ForgetAll);
 };
 

@@ -96,7 +96,6 @@ class Camera : public MonoBehaviour {
     customProjection_ = true;
   }
   void ResetProjectionMatrix() { customProjection_ = false; }
-  bool hasCustomProjection() const { return customProjection_; }
 
   // The target's size, or the whole screen (platform::Screen), in pixels.
   int pixelWidth() const;

@@ -81,6 +81,10 @@ void Run(ImageOperation::Kind kind, const BaseTexture* source, RenderTexture* de
   op.destinationHeight = dst->height();
   op.toScreen = destination == nullptr;
   op.taps.assign(taps.begin(), taps.end());
+  // Only the latest operations are kept: a camera with image effects blits
+  // every frame, and a client that runs for hours must not grow without end.
+  if (s.log.size() >= Graphics::kKeptOperations)
+    s.log.erase(s.log.begin(), s.log.begin() + Graphics::kKeptOperations / 2);
   s.log.push_back(std::move(op));
 }
 
@@ -168,6 +172,12 @@ bool ScreenCapture::ReadScreenshot(const std::string& path, int& width, int& hei
     if (key == "HEIGHT") words >> height;
   }
   if (width < 1 || height < 1 || line != "ENDHDR") return false;
+  // The header is the file's word: the pixels it promises must be there.
+  const std::streampos pixelsAt = in.tellg();
+  in.seekg(0, std::ios::end);
+  const auto available = static_cast<unsigned long long>(in.tellg() - pixelsAt);
+  in.seekg(pixelsAt);
+  if (static_cast<unsigned long long>(width) * 4 * static_cast<unsigned long long>(height) > available) return false;
   const size_t row = size_t(width) * 4;
   rgba.assign(row * size_t(height), 0);
   for (int y = height - 1; y >= 0; --y)

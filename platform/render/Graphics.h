@@ -46,8 +46,10 @@ class Graphics {
   // missing; pixels outside either image are left as they were.
   static bool ReadPixels(Texture2D* into, Rect rect, int destX, int destY);
 
-  // The log of image operations since the last clear; switched off it
+  // The log of image operations since the last clear, at most the latest
+  // kKeptOperations (the older half goes when it is full); switched off it
   // records nothing (the operations still run).
+  static constexpr size_t kKeptOperations = 4096;
   static const std::vector<ImageOperation>& operations();
   static void ClearOperations();
   static void set_logOperations(bool on);

@@ -13,6 +13,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/testing/Files.h"
 #include "platform/testing/TempDir.h"
 
 using namespace platform;
@@ -123,6 +124,34 @@ TEST_F(RenderLayerTest, AScreenshotFileReadsBackAsTheScreen) {
   EXPECT_EQ(h, 4);
   EXPECT_EQ(rgba, Graphics::screen()->pixels());
   EXPECT_FALSE(ScreenCapture::CaptureScreenshot((dir.path() / "no/such/dir/x.pam").string()));
+}
+
+TEST_F(RenderLayerTest, AScreenshotWhosePixelsFallShortOfItsHeaderIsRefused) {
+  platform::testing::TempDir dir;
+  struct Case {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"one pixel short", std::string("P7\nWIDTH 2\nHEIGHT 2\nENDHDR\n") + std::string(15, '\x01')},
+      {"a header promising gigabytes", std::string("P7\nWIDTH 2000000000\nHEIGHT 2000000000\nENDHDR\n") + "abcd"},
+  };
+  for (const Case& c : cases) {
+    const auto path = dir.path() / "bad.pam";
+    platform::testing::WriteFile(path, c.bytes);
+    int w = 0, h = 0;
+    std::vector<uint8_t> rgba;
+    EXPECT_FALSE(ScreenCapture::ReadScreenshot(path.string(), w, h, rgba)) << c.name;
+    EXPECT_TRUE(rgba.empty()) << c.name;
+  }
+}
+
+TEST_F(RenderLayerTest, TheOperationLogKeepsOnlyTheLatestOperations) {
+  RenderTexture* rt = RenderTexture::GetTemporary(2, 2);
+  for (size_t i = 0; i < Graphics::kKeptOperations + 10; ++i) Graphics::Blit(rt, nullptr);
+  EXPECT_LE(Graphics::operations().size(), Graphics::kKeptOperations);
+  EXPECT_GE(Graphics::operations().size(), Graphics::kKeptOperations / 2);
+  EXPECT_TRUE(Graphics::operations().back().toScreen);
+  RenderTexture::ReleaseTemporary(rt);
 }
 
 TEST_F(RenderLayerTest, CombiningAppliesMatricesAndKeepsOneSubMeshPerPart) {

@@ -25,12 +25,6 @@ std::optional<Color> MaterialSnapshot::ColorOf(std::string_view name) const {
   return std::get<Color>(*v);
 }
 
-std::optional<Vector4> MaterialSnapshot::VectorOf(std::string_view name) const {
-  const MaterialValue* v = Find(name);
-  if (v == nullptr || !std::holds_alternative<Vector4>(*v)) return std::nullopt;
-  return std::get<Vector4>(*v);
-}
-
 bool Material::Refused(const char* call, const char* kind, std::string_view property) const {
   LogSink::Write(LogType::Warning,
                  std::string("Material.") + call + ": " + name() + " has no " + kind + " property '" +

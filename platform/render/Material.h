@@ -54,7 +54,6 @@ struct MaterialSnapshot {
   // The value when the property is of that kind, else nullopt.
   std::optional<float> Float(std::string_view name) const;
   std::optional<Color> ColorOf(std::string_view name) const;
-  std::optional<Vector4> VectorOf(std::string_view name) const;
 };
 
 class Material final : public Object {
@@ -86,7 +85,6 @@ class Material final : public Object {
   }
   // Whether it has the property as that kind: what a write of that kind needs.
   bool HasColor(std::string_view property) const { return colors_.find(property) != colors_.end(); }
-  bool HasFloat(std::string_view property) const { return floats_.find(property) != floats_.end(); }
   // Setting a property the material lacks changes nothing and logs a
   // warning; reading one gives the kind's empty value.
   // Binds a texture (nullptr unbinds); the offset and scale stay.

@@ -37,7 +37,6 @@ class ParticleSystem final : public Component {
   bool isPlaying() const { return playing_; }
   float time() const { return time_; }
   const std::vector<Call>& calls() const { return calls_; }
-  void ClearCalls() { calls_.clear(); }
 
  private:
   template <class F>

@@ -9,6 +9,7 @@
 #include "platform/core/GlobalState.h"
 #include "platform/core/Log.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Text.h"
 #include "platform/render/Graphics.h"
 
 namespace fs = std::filesystem;
@@ -38,6 +39,14 @@ std::string Resolve(const std::string& name) {
   return (root / rel).lexically_normal().string();
 }
 
+// One side of a capture: the rectangle comes from Lua, and a capture is never
+// larger than the image it reads (a NaN or huge side is no reason to
+// allocate more).
+int CaptureSide(float side, int imageSide) {
+  if (!(side >= 1)) return 1;  // NaN too
+  return side >= float(imageSide) ? std::max(1, imageSide) : static_cast<int>(side);
+}
+
 }  // namespace
 
 bool CatchScreenTexture::CaptureByOrbis(const std::string& fileName) {
@@ -45,7 +54,7 @@ bool CatchScreenTexture::CaptureByOrbis(const std::string& fileName) {
   bool written = false;
   if (path.empty()) {
     platform::LogSink::Write(platform::LogType::Error,
-                             "CatchScreenTexture: refused the screenshot name \"" + fileName +
+                             "CatchScreenTexture: refused the screenshot name \"" + platform::LogSafe(fileName) +
                                  "\" (it must stay inside the persistent data folder).",
                              this);
   } else {
@@ -81,9 +90,10 @@ platform::Routine CatchScreenTexture::Capture(platform::Ref<platform::render::Ca
     camera->Render();
     RenderTexture::set_active(target.get());
   }
+  const RenderTexture* image = RenderTexture::active() != nullptr ? RenderTexture::active() : Graphics::screen();
   auto tex =
-      platform::Texture2D::Create("CaptureTexture", std::max(1, static_cast<int>(rect.width)),
-                                  std::max(1, static_cast<int>(rect.height)), platform::TextureFormat::RGB24, false);
+      platform::Texture2D::Create("CaptureTexture", CaptureSide(rect.width, image->width()),
+                                  CaptureSide(rect.height, image->height()), platform::TextureFormat::RGB24, false);
   Graphics::ReadPixels(tex.get(), rect, 0, 0);
   tex->Apply();
   if (target) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +320,16 @@ TEST_F(EffectsTest, CapturesHandOverTheRectsBytesAndPutTheTargetsBack) {
   EXPECT_EQ(view->pixels(), (std::vector<uint8_t>{0, 0, 255}));
   EXPECT_EQ(other->targetTexture.get(), nullptr);
   EXPECT_EQ(RenderTexture::active(), previous.get());
+
+  // A rectangle from Lua never makes a capture larger than the image it reads.
+  RenderTexture::set_active(nullptr);
+  Texture2D* huge = nullptr;
+  GameObject::Create("huge")->AddComponent<CatchScreenTexture>()->CaptureByRect(
+      Rect(0, 0, 1e12f, std::numeric_limits<float>::quiet_NaN()), [&](Texture2D* t) { huge = t; });
+  driver->Step();
+  ASSERT_NE(huge, nullptr);
+  EXPECT_EQ(huge->width(), Graphics::screen()->width());
+  EXPECT_EQ(huge->height(), 1);
 }
 
 TEST_F(EffectsTest, ScreenshotNamesStayInsideThePersistentFolder) {

@@ -17,6 +17,7 @@
 #include "lua_host/Util.h"
 #include "platform/core/Application.h"
 #include "platform/core/Parse.h"
+#include "platform/core/Text.h"
 #include "settings/Debug.h"
 #include "settings/GameConsts.h"
 
@@ -81,12 +82,6 @@ std::vector<fs::directory_entry> Entries(const std::string& dir) {
 bool IsRealFolder(const fs::directory_entry& e) {
   std::error_code ec;
   return e.symlink_status(ec).type() == fs::file_type::directory;
-}
-
-void ReplaceAll(std::string& s, const std::string& from, const std::string& to) {
-  if (from.empty()) return;
-  for (size_t at = s.find(from); at != std::string::npos; at = s.find(from, at + to.size()))
-    s.replace(at, from.size(), to);
 }
 
 }  // namespace
@@ -154,7 +149,7 @@ void Util::CopyFolder(const std::string& srcDirIn, const std::string& desDirIn, 
   std::sort(folders.begin(), folders.end());
   std::sort(files.begin(), files.end());
   auto targetOf = [&](std::string path) {
-    ReplaceAll(path, srcDir, desDir);
+    path = platform::ReplaceAll(std::move(path), srcDir, desDir);
     Confine(path, false, "CopyFolder");
     return path;
   };

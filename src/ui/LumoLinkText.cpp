@@ -5,6 +5,7 @@
 
 #include "platform/assets/Instantiate.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Text.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Utf8.h"
 #include "platform/physics/BoxCollider.h"
@@ -18,16 +19,6 @@ using platform::toolkit::Label;
 namespace {
 
 constexpr std::string_view kOpen = "[d]", kClose = "[/d]";
-
-std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
-  if (from.empty()) return s;
-  size_t at = 0;
-  while ((at = s.find(from, at)) != std::string::npos) {
-    s.replace(at, from.size(), to);
-    at += to.size();
-  }
-  return s;
-}
 
 // Substrings clamped to the text, so indexes from any source are safe.
 std::string Sub(const std::string& s, size_t from, size_t to) {
@@ -66,7 +57,7 @@ void Trace(int which, int32_t count) {
 std::string LumoLinkText::GetReplaceInfo(const std::string& str, const std::string& reInfo, const std::string& reStr,
                                          int32_t endIndex) {
   const size_t cut = ByteOf(str, std::max(0, endIndex + 1));
-  return ReplaceAll(str.substr(0, cut), reInfo, reStr) + str.substr(cut);
+  return platform::ReplaceAll(str.substr(0, cut), reInfo, reStr) + str.substr(cut);
 }
 
 void LumoLinkText::GetLinkInfoList(int32_t startIndex, int32_t endIndex) {
@@ -90,7 +81,7 @@ void LumoLinkText::GetLinkInfoList(int32_t startIndex, int32_t endIndex) {
   replaceInfo = GetReplaceInfo(replaceInfo, span, info.replaceStr, Units(std::string_view(replaceInfo).substr(0, e)));
   const std::string shown =
       isUnderLine ? "[u]" + linkColor + info.replaceStr + "[-][/u]" : linkColor + info.replaceStr + "[-]";
-  text = ReplaceAll(text, span, shown);
+  text = platform::ReplaceAll(text, span, shown);
 }
 
 void LumoLinkText::GetLinkInfosList() {

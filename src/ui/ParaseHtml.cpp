@@ -3,6 +3,7 @@
 #include <array>
 
 #include "framework/Tools.h"
+#include "platform/core/Text.h"
 #include "settings/Debug.h"
 
 namespace com::engine {
@@ -26,16 +27,6 @@ std::string_view Trim(std::string_view s) {
   const size_t b = s.find_first_not_of(ws);
   if (b == npos) return {};
   return s.substr(b, s.find_last_not_of(ws) - b + 1);
-}
-
-std::string ReplaceAll(std::string s, std::string_view from, std::string_view to) {
-  if (from.empty()) return s;
-  size_t at = 0;
-  while ((at = s.find(from, at)) != npos) {
-    s.replace(at, from.size(), to);
-    at += to.size();
-  }
-  return s;
 }
 
 HtmlData StyleFrom(const HtmlData* data) {
@@ -146,7 +137,7 @@ bool ParaseHtml::CheckParaseStep2Content(std::string_view _str, std::string_view
     if (to != npos && to > from) _data.fontColor = std::string(head.substr(from, to - from));
   }
 
-  std::string body = ReplaceAll(std::string(_str), head, "");
+  std::string body = platform::ReplaceAll(std::string(_str), head, "");
   return body.size() > _endMark.size() && std::string_view(body).ends_with(_endMark);
 }
 
@@ -154,8 +145,8 @@ void ParaseHtml::ParaseStep2(CutType _cutType, std::string_view _str, std::vecto
                              const HtmlData* _data) {
   HtmlData style = StyleFrom(_data);
   if (_cutType == CutType::None) {
-    std::string text =
-        ReplaceAll(ReplaceAll(ReplaceAll(std::string(_str), "<br />", "\n"), "<br/>", "\n"), "&nbsp;", " ");
+    std::string text = platform::ReplaceAll(
+        platform::ReplaceAll(platform::ReplaceAll(std::string(_str), "<br />", "\n"), "<br/>", "\n"), "&nbsp;", " ");
     if (text.empty()) return;
     style.content = std::move(text);
     _list.push_back(std::move(style));
@@ -167,7 +158,7 @@ void ParaseHtml::ParaseStep2(CutType _cutType, std::string_view _str, std::vecto
       return;
     }
     const std::string_view head = _str.substr(0, _str.find('>') + 1);
-    const std::string body = ReplaceAll(std::string(_str), head, "");
+    const std::string body = platform::ReplaceAll(std::string(_str), head, "");
     ParaseStep1(std::string_view(body).substr(0, body.size() - Span_End_Mark.size()), _list, &style);
     return;
   }

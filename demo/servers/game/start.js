@@ -74,10 +74,10 @@ function listenersOn(port) {
   return inodes;
 }
 
-// Whether a process of the group `pgid` (the master and the servers it
-// spawned) holds one of the sockets.
-function heldByGroup(pgid, inodes) {
-  if (inodes.size === 0) return false;
+// The sockets the processes of the group `pgid` (the master and the servers
+// it spawned) hold, as inodes.
+function socketsOfGroup(pgid) {
+  const held = new Set();
   for (const pid of fs.readdirSync('/proc').filter((d) => /^\d+$/.test(d))) {
     let stat;
     try { stat = fs.readFileSync('/proc/' + pid + '/stat', 'utf8'); } catch (e) { continue; }
@@ -86,10 +86,16 @@ function heldByGroup(pgid, inodes) {
     let fds = [];
     try { fds = fs.readdirSync('/proc/' + pid + '/fd'); } catch (e) { continue; }
     for (const fd of fds) {
-      try { if (inodes.has(fs.readlinkSync('/proc/' + pid + '/fd/' + fd))) return true; } catch (e) { /* closed */ }
+      try { held.add(fs.readlinkSync('/proc/' + pid + '/fd/' + fd)); } catch (e) { /* closed */ }
     }
   }
-  return false;
+  return held;
+}
+
+// Whether our own processes listen on every one of the ports.
+function holdsAll(pgid, ports) {
+  const held = socketsOfGroup(pgid);
+  return ports.every((p) => [...listenersOn(p)].some((inode) => held.has(inode)));
 }
 
 async function main() {
@@ -152,12 +158,12 @@ async function main() {
     let owned = false;
     while (!stopping) {
       if ((await accepts(o.host, gatePort)) && (await accepts(o.host, connectorPort))) {
-        owned = [masterPort, gatePort, connectorPort].every((p) => heldByGroup(c.master.pid, listenersOn(p)));
+        owned = holdsAll(c.master.pid, [masterPort, gatePort, connectorPort]);
         if (owned) break;
         // Our server may still be binding while another's listener answers:
         // give it a moment before calling the port lost.
         await new Promise((r) => setTimeout(r, 500));
-        owned = [masterPort, gatePort, connectorPort].every((p) => heldByGroup(c.master.pid, listenersOn(p)));
+        owned = holdsAll(c.master.pid, [masterPort, gatePort, connectorPort]);
         break;
       }
       if (Date.now() > deadline) {

@@ -136,6 +136,10 @@ class PlayBattleAni : public platform::gui::GuiBehaviour {
 
   // ---- Music.
   static std::string GetBgmAssetName(int32_t bgmType);
+  // Where the editor's asset source finds an event's effect, sound and voice.
+  static std::string EffectAssetPath(std::string_view effectName);
+  static std::string SoundAssetPath(std::string_view soundName);
+  static std::string VoiceAssetPath(std::string_view voiceName);
   void LoadBgmAsset(int32_t bgmType);
 
   // ---- Timeline.

@@ -87,21 +87,29 @@ void PlayBattleAni::LoadBgmAsset(int32_t bgmType) {
   soundAssetDic[name] = clip;
 }
 
+std::string PlayBattleAni::EffectAssetPath(std::string_view effectName) {
+  return "Assets/Effect/" + std::string(effectName) + ".prefab";
+}
+std::string PlayBattleAni::SoundAssetPath(std::string_view soundName) {
+  return "Assets/Audio/BattleAniEffect/" + std::string(soundName) + ".ogg";
+}
+std::string PlayBattleAni::VoiceAssetPath(std::string_view voiceName) {
+  return "Assets/Audio/BattleAniDialog/" + std::string(voiceName) + ".ogg";
+}
+
 void PlayBattleAni::LoadEffect(const std::string& effectName) {
   if (effectAssetDic.contains(effectName)) return;
-  effectAssetDic[effectName] = Vexor::Tools::LoadAssetAtPath<GameObject>("Assets/Effect/" + effectName + ".prefab");
+  effectAssetDic[effectName] = Vexor::Tools::LoadAssetAtPath<GameObject>(EffectAssetPath(effectName));
 }
 
 void PlayBattleAni::LoadSound(const std::string& soundName) {
   if (soundAssetDic.contains(soundName)) return;
-  soundAssetDic[soundName] =
-      Vexor::Tools::LoadAssetAtPath<platform::AudioClip>("Assets/Audio/BattleAniEffect/" + soundName + ".ogg");
+  soundAssetDic[soundName] = Vexor::Tools::LoadAssetAtPath<platform::AudioClip>(SoundAssetPath(soundName));
 }
 
 void PlayBattleAni::LoadVoice(const std::string& voiceName) {
   if (soundAssetDic.contains(voiceName)) return;
-  soundAssetDic[voiceName] =
-      Vexor::Tools::LoadAssetAtPath<platform::AudioClip>("Assets/Audio/BattleAniDialog/" + voiceName + ".ogg");
+  soundAssetDic[voiceName] = Vexor::Tools::LoadAssetAtPath<platform::AudioClip>(VoiceAssetPath(voiceName));
 }
 
 void PlayBattleAni::PrepareEvents(const BattleAniData* _supplyAniData, int32_t _playHurtAniType,

@@ -83,8 +83,9 @@ void PlayBattleAni::Update() {
         bgmAudioSource->Play();
       }
     }
-  } else if (!aniEvents.empty()) {
-    const float elapsed = now - time;
+  } else if (const float elapsed = now - time; std::any_of(aniEvents.begin(), aniEvents.end(), [&](const EventPtr& e) {
+               return e != nullptr && e->startTime <= elapsed;
+             })) {
     // The walk reads a copy: an event may end the playback or start a new
     // one, which replaces the list. Either stops the walk; the events of the
     // new list are then left for its own clock.

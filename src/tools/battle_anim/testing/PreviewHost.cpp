@@ -117,8 +117,8 @@ HeadlessResult PlayHeadless(const BattleAniWeaponData& weapon, const BattleAniDa
     kit->AddCameraRig(weapon.weaponCameraPath, cameraClips);
     kit->AddCameraRig(weapon.showCameraPath, {});
     for (const std::string& e : names.effects) kit->AddEffect(e);
-    for (const std::string& s : names.sounds) kit->AddSound("Assets/Audio/BattleAniEffect/" + s + ".ogg");
-    for (const std::string& v : names.voices) kit->AddSound("Assets/Audio/BattleAniDialog/" + v + ".ogg");
+    for (const std::string& s : names.sounds) kit->AddSound(PlayBattleAni::SoundAssetPath(s));
+    for (const std::string& v : names.voices) kit->AddSound(PlayBattleAni::VoiceAssetPath(v));
     kit->LoadScene("B01");
 
     platform::GameObject* host = platform::GameObject::Create("BattleAniEditor");

@@ -95,7 +95,7 @@ StageKit::StageKit() {
     assets_["Assets/Effect/Torvek/SoftShadow.prefab"] = root;
   }
   for (std::string_view fx : {"UI/UICameraColor", "Skill/Lizihua1", "Skill/Lizihua2", "Skill/50003a2"}) AddEffect(fx);
-  AddSound("Assets/Audio/BattleAniEffect/hurt_sky2.ogg");
+  AddSound(PlayBattleAni::SoundAssetPath("hurt_sky2"));
   AddSound("Assets/Audio/Scene/battle.mp3", 60);
 
   platform::EditorAssets::SetSource([this](std::string_view path) -> platform::Object* {
@@ -131,7 +131,7 @@ GameObject* StageKit::AddCameraRig(std::string path, const std::vector<std::stri
 }
 
 GameObject* StageKit::AddEffect(std::string_view name) {
-  const std::string path = "Assets/Effect/" + std::string(name) + ".prefab";
+  const std::string path = PlayBattleAni::EffectAssetPath(name);
   const size_t slash = name.rfind('/');
   auto root = GameObject::CreateDetached(std::string(slash == std::string_view::npos ? name : name.substr(slash + 1)));
   root->CreateChild("Rotation");
