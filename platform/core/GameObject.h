@@ -84,6 +84,14 @@ class GameObject final : public Object {
     }
     return out;
   }
+  // The first live component of type T on this object or, nearest first, on
+  // one of its parents (inactive ones too).
+  template <class T>
+  T* GetComponentInParent() const {
+    for (const GameObject* g = this; g != nullptr; g = g->parent_)
+      if (auto* t = g->GetComponent<T>()) return t;
+    return nullptr;
+  }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy()) return nullptr;

@@ -16,6 +16,25 @@ std::vector<std::string> Names(const std::vector<GameObject*>& objects) {
   return out;
 }
 
+struct Mark : MonoBehaviour {
+  int id = 0;
+};
+
+TEST(GetComponentInParent, NearestFirstFromTheObjectThroughInactiveParents) {
+  GlobalState::Reset();
+  GameObject* top = GameObject::Create("top");
+  top->AddComponent<Mark>()->id = 1;
+  GameObject* mid = top->CreateChild("mid");
+  GameObject* leaf = mid->CreateChild("leaf");
+  EXPECT_EQ(leaf->GetComponentInParent<Mark>()->id, 1);
+  mid->AddComponent<Mark>()->id = 2;
+  mid->SetActive(false);
+  EXPECT_EQ(leaf->GetComponentInParent<Mark>()->id, 2) << "the nearest, on an inactive parent too";
+  leaf->AddComponent<Mark>()->id = 3;
+  EXPECT_EQ(leaf->GetComponentInParent<Mark>()->id, 3);
+  EXPECT_EQ(GameObject::Create("alone")->GetComponentInParent<Mark>(), nullptr);
+}
+
 TEST(FindActiveSceneObjects, ActiveObjectsParentsFirstWithoutTemplates) {
   GlobalState::Reset();
   GameObject* a = GameObject::Create("a");

@@ -17,9 +17,7 @@ namespace {
 
 template <class T>
 T* InParents(Transform* t) {
-  for (; t != nullptr; t = t->parent())
-    if (auto* c = t->gameObject()->GetComponent<T>()) return c;
-  return nullptr;
+  return t != nullptr ? t->gameObject()->GetComponentInParent<T>() : nullptr;
 }
 
 void Switch(GameObject* go, bool on) {

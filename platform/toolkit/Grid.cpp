@@ -58,12 +58,8 @@ void Grid::ResetPosition(const std::vector<Transform*>& list) const {
 
 void Grid::Finish() {
   if (keepWithinPanel) {
-    for (Transform* p = transform()->parent(); p != nullptr; p = p->parent()) {
-      if (auto* view = p->gameObject()->GetComponent<ScrollView>()) {
-        view->RestrictWithinBounds(true);
-        break;
-      }
-    }
+    if (Transform* p = transform()->parent())
+      if (auto* view = p->gameObject()->GetComponentInParent<ScrollView>()) view->RestrictWithinBounds(true);
   }
   Call(onReposition, this);
 }

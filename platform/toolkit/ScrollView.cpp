@@ -265,13 +265,7 @@ void ScrollView::Update() {
 }
 
 void DragScrollView::Start() {
-  if (scrollView) return;
-  for (Transform* p = transform(); p != nullptr; p = p->parent()) {
-    if (auto* view = p->gameObject()->GetComponent<ScrollView>()) {
-      scrollView = view;
-      return;
-    }
-  }
+  if (!scrollView) scrollView = gameObject()->GetComponentInParent<ScrollView>();
 }
 
 void DragScrollView::OnPress(bool pressed) {

@@ -47,9 +47,7 @@ float UIRoot::GetPixelSizeAdjustment(int height) const {
 float UIRoot::pixelSizeAdjustment() const { return GetPixelSizeAdjustment(Screen::height); }
 
 UIRoot* UIRoot::FindInParents(const GameObject* go) {
-  for (const Transform* t = go != nullptr ? go->transform() : nullptr; t != nullptr; t = t->parent())
-    if (auto* root = t->gameObject()->GetComponent<UIRoot>()) return root;
-  return nullptr;
+  return go != nullptr ? go->GetComponentInParent<UIRoot>() : nullptr;
 }
 
 }  // namespace platform::toolkit
